@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Text boxes are the store of inputs and results, and every value is parsed back from its
+// text before use, so these functions decide most figures of the suite. All of them follow
+// the default QLocale (the system's unless a test pinned another).
+namespace NumberText {
+
+// Currency text in the locale's format ("R400 000,00" under en_ZA). decimals < 0: the
+// locale's own number of currency decimals. The exact binary value is rounded to the
+// shown decimals, an exact tie to the even neighbour. nullopt when value is not finite:
+// the box it was meant for keeps its text.
+std::optional<QString> currency(double value, int decimals = -1);
+
+// A number with exactly `decimals` decimals, the locale's decimal sign, no grouping
+// ("10.38" / "10,38"); rounded as currency(). nullopt when not finite.
+std::optional<QString> fixed(double value, int decimals);
+
+// "Text of a number": shortest form with at most 15 significant digits, the locale's
+// decimal sign, no trailing zeros, no grouping, never "-0". nullopt when not finite.
+std::optional<QString> number(double value);
+
+// Reads what the functions above write, plain numbers in the locale and the locale's
+// negative forms (parentheses included). Where the decimal sign is ',' and '.' is not the
+// group separator, '.' is taken as a decimal sign too. Any other text (letters, empty,
+// overflow, a partial number) is nullopt, never 0.
+std::optional<double> parse(const QString &text);
+
+// As parse(), after dropping one trailing "%" (and blanks before it).
+std::optional<double> parsePercent(const QString &text);
+
+// Whole-number conversions: a half goes to the even neighbour; out of range is nullopt.
+std::optional<std::int16_t> toInt16(double value);
+std::optional<std::int32_t> toInt32(double value);
+// Round(x, n): n decimals, a half (of the exact binary value) to the even neighbour.
+double round(double value, int decimals = 0);
+
+// The locale's short date format ("2004/01/01" under en_ZA), parsed strictly; an
+// impossible date is nullopt.
+QString date(const QDate &date);
+std::optional<QDate> parseDate(const QString &text);
+
+} // namespace NumberText

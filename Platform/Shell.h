@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Platform {
+
+// Opening documents and web addresses with the desktop's own handler, and starting
+// programs. Every program goes through this, so tests can record what was opened.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // A file path or a web address, opened with the default handler. Returns whether the
+    // desktop accepted it; most callers do not look.
+    virtual bool openDocument(QWidget *owner, const QString &pathOrAddress) = 0;
+    // Starts a program directly with an argument vector (never through a shell command
+    // line) and does not wait for it.
+    virtual bool startProgram(const QString &program, const QStringList &arguments = {},
+                              const QString &workingFolder = QString()) = 0;
+};
+
+Shell &shell();
+// Installs a double (not owned); nullptr restores the desktop shell.
+void setShell(Shell *replacement);
+
+class DesktopShell : public Shell {
+public:
+    bool openDocument(QWidget *owner, const QString &pathOrAddress) override;
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder) override;
+};
+
+} // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "MessageBoxes.h"
+#include "Shell.h"
+
+#include <QList>
+#include <QLocale>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+namespace TestSupport {
+
+// Pins the default locale for the life of the object (en_ZA unless told otherwise) and
+// puts the previous one back afterwards.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale &locale = QLocale(QLocale::English, QLocale::SouthAfrica));
+    ~LocaleGuard();
+    LocaleGuard(const LocaleGuard &) = delete;
+    LocaleGuard &operator=(const LocaleGuard &) = delete;
+
+private:
+    QLocale m_previous;
+};
+
+// Records every box and answers with pre-set results (OK, or the first button, when none
+// is queued). Installed for the life of the object.
+class ScriptedMessageBoxes : public Platform::MessageBoxes {
+public:
+    ScriptedMessageBoxes();
+    ~ScriptedMessageBoxes() override;
+
+    void queueAnswer(Platform::MsgResult answer) { m_answers.enqueue(answer); }
+    Platform::MsgResult show(QWidget *owner, const Platform::MessageRequest &request) override;
+
+    const QList<Platform::MessageRequest> &shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    QQueue<Platform::MsgResult> m_answers;
+    QList<Platform::MessageRequest> m_shown;
+};
+
+// Records every document opened and program started; answers with `result`.
+class RecordingShell : public Platform::Shell {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+
+    RecordingShell();
+    ~RecordingShell() override;
+
+    bool openDocument(QWidget *owner, const QString &pathOrAddress) override;
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder) override;
+
+    QStringList opened;
+    QList<Start> started;
+    bool result = true;
+};
+
+} // namespace TestSupport
