@@ -240,6 +240,9 @@ std::optional<double> Rate(double nper, double pmt, double pv, double fv, Due du
     if (!std::isfinite(nper) || !std::isfinite(pmt) || !std::isfinite(pv) || !std::isfinite(fv) ||
         !(nper > 0.0))
         return std::nullopt;
+    // With no money at all every rate balances: that is no answer either.
+    if (pmt == 0.0 && pv == 0.0 && fv == 0.0)
+        return std::nullopt;
     if (!std::isfinite(guess) || guess <= -1.0)
         guess = 0.1;
     const Equation eq{nper, pmt, pv, fv, due};
