@@ -56,6 +56,8 @@ int currencyDecimals();
 
 // The locale's short date format ("2004/01/01" under en_ZA), parsed strictly; an
 // impossible date is nullopt.
+// A two-digit year in the format is written with four digits, so that the text keeps its
+// century; a typed two-digit year reads as 1930 to 2029.
 QString date(const QDate &date);
 std::optional<QDate> parseDate(const QString &text);
 
