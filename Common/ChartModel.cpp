@@ -93,12 +93,10 @@ AxisLabels axisLabels(const QList<LabelRun> &runs, int rows, double plotWidth, c
     if (rows <= 0 || plotWidth <= 0)
         return result;
     const double perRow = plotWidth / rows;
-    constexpr int Gap = 6;
-    constexpr int CentredRoom = 16; // a centred label needs clear space on both sides
+    constexpr int Gap = 16; // clear space around a label, or the axis shortens it to "20..."
     bool allFit = true;
     for (const LabelRun &run : runs)
-        allFit = allFit &&
-                 (run.last - run.first + 1) * perRow >= metrics.horizontalAdvance(run.text) + CentredRoom;
+        allFit = allFit && (run.last - run.first + 1) * perRow >= metrics.horizontalAdvance(run.text) + Gap;
     if (allFit) {
         for (const LabelRun &run : runs)
             result.labels.append({(run.first + run.last) / 2.0, run.text});
