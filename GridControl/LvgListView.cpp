@@ -27,6 +27,8 @@ protected:
         option->displayAlignment = Qt::Alignment(horizontal) | Qt::AlignVCenter;
         if (!m_list->FullRowSelect() && index.column() != 0)
             option->state &= ~QStyle::State_Selected;
+        // The current row is marked by a dotted frame only (drawRow), so its colours show.
+        option->state &= ~QStyle::State_HasFocus;
     }
 
 private:
@@ -191,7 +193,6 @@ LvgListView::LvgListView(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
     // The vertical position counts rows and the horizontal one pixels, as the hosts read them.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -370,6 +371,13 @@ void LvgListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
         }
     }
     QTreeWidget::drawRow(painter, option, index);
+    if (hasFocus() && index == currentIndex()) {
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Text), 0, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(left, top, total - 1, h - 1));
+        painter->restore();
+    }
     if (m_gridLines) {
         const QColor grid =
             QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
