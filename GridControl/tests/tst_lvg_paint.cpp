@@ -175,6 +175,9 @@ void TestLvgPaint::longListKeepsItsColoursAtTheEnd()
     QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
     grid->lv()->scrollToBottom();
     const QImage image = shoot(*grid, QStringLiteral("lvg-1300-end"));
+    // The vertical position counts rows: it is the first row in view.
+    QCOMPARE(grid->VerticalScrollBarPosition(), grid->lv()->indexAt(QPoint(2, 2)).row());
+    QVERIFY(grid->VerticalScrollBarPosition() > 1200);
     QVERIFY(rowVisible(*grid, rows));
     QVERIFY(rowVisible(*grid, rows - 1));
     QCOMPARE(colourAt(image, cellPoint(*grid, rows - 1, 1)), expected(AltRowColor));
