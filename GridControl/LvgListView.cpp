@@ -1,0 +1,391 @@
+#include "LvgListView.h"
+
+#include "Colours.h"
+#include "Twips.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int CheckStateSeenRole = Qt::UserRole + 1;
+
+// Column alignment and the selection look of a list without full-row select.
+class LvgItemDelegate : public QStyledItemDelegate {
+public:
+    explicit LvgItemDelegate(LvgListView *list) : QStyledItemDelegate(list), m_list(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int horizontal =
+            m_list->columnAlignment(index.column() + 1) == 1 ? Qt::AlignRight : Qt::AlignLeft;
+        option->displayAlignment = Qt::Alignment(horizontal) | Qt::AlignVCenter;
+        if (!m_list->FullRowSelect() && index.column() != 0)
+            option->state &= ~QStyle::State_Selected;
+        // The current row is marked by a dotted frame only (drawRow), so its colours show.
+        option->state &= ~QStyle::State_HasFocus;
+    }
+
+private:
+    LvgListView *m_list;
+};
+
+QColor colourOf(std::int32_t entry)
+{
+    return Platform::toQColor(entry < 0 ? -entry : entry);
+}
+
+} // namespace
+
+// ---- columns -------------------------------------------------------------------------------
+
+bool LvgColumnHeader::isValid() const
+{
+    return m_list && m_index >= 1 && m_index <= m_list->columnCount();
+}
+
+QString LvgColumnHeader::Text() const
+{
+    return isValid() ? m_list->headerItem()->text(m_index - 1) : QString();
+}
+
+void LvgColumnHeader::setText(const QString &text)
+{
+    if (isValid())
+        m_list->headerItem()->setText(m_index - 1, text);
+}
+
+double LvgColumnHeader::Width() const
+{
+    return isValid() ? Platform::pixelsToTwips(m_list->header()->sectionSize(m_index - 1)) : 0.0;
+}
+
+void LvgColumnHeader::setWidth(double twips)
+{
+    if (isValid())
+        m_list->header()->resizeSection(m_index - 1, std::max(0, Platform::twipsToPixels(twips)));
+}
+
+int LvgColumnHeader::Alignment() const
+{
+    return isValid() ? m_list->columnAlignment(m_index) : 0;
+}
+
+int LvgColumnHeader::Position() const
+{
+    return isValid() ? m_list->header()->visualIndex(m_index - 1) + 1 : 0;
+}
+
+LvgColumnHeader LvgColumnHeaders::Add(const QString &text, double widthTwips, int alignment)
+{
+    const int index = m_list->columnCount();
+    m_list->m_alignments.resize(std::size_t(index) + 1);
+    m_list->m_alignments[std::size_t(index)] = alignment == 1 ? 1 : 0;
+    m_list->setColumnCount(index + 1);
+    QTreeWidgetItem *header = m_list->headerItem();
+    header->setText(index, text);
+    header->setTextAlignment(index, (alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    LvgColumnHeader column(m_list, index + 1);
+    column.setWidth(widthTwips);
+    return column;
+}
+
+void LvgColumnHeaders::Clear()
+{
+    m_list->setColumnCount(0);
+    m_list->m_alignments.clear();
+    // The header item keeps texts beyond the column count; a new column starts blank.
+    QTreeWidgetItem *header = m_list->headerItem();
+    for (int i = header->columnCount() - 1; i >= 0; --i)
+        header->setText(i, QString());
+}
+
+int LvgColumnHeaders::Count() const
+{
+    return m_list->columnCount();
+}
+
+// ---- rows ----------------------------------------------------------------------------------
+
+QTreeWidgetItem *LvgListSubItem::item() const
+{
+    if (m_subItem < 1 || m_subItem >= m_list->columnCount() || m_row < 1)
+        return nullptr;
+    return m_list->topLevelItem(m_row - 1);
+}
+
+QString LvgListSubItem::Text() const
+{
+    const QTreeWidgetItem *row = item();
+    return row ? row->text(m_subItem) : QString();
+}
+
+void LvgListSubItem::setText(const QString &text)
+{
+    if (QTreeWidgetItem *row = item())
+        row->setText(m_subItem, text);
+}
+
+bool LvgListSubItem::Bold() const
+{
+    const QTreeWidgetItem *row = item();
+    return row && row->font(m_subItem).bold();
+}
+
+void LvgListSubItem::setBold(bool bold)
+{
+    if (QTreeWidgetItem *row = item()) {
+        QFont font = m_list->font();
+        font.setBold(bold);
+        row->setFont(m_subItem, font);
+    }
+}
+
+QTreeWidgetItem *LvgListItem::item() const
+{
+    return m_row >= 1 ? m_list->topLevelItem(m_row - 1) : nullptr;
+}
+
+QString LvgListItem::Text() const
+{
+    const QTreeWidgetItem *row = item();
+    return row ? row->text(0) : QString();
+}
+
+void LvgListItem::setText(const QString &text)
+{
+    if (QTreeWidgetItem *row = item())
+        row->setText(0, text);
+}
+
+LvgListItem LvgListItems::Add(const QString &text)
+{
+    auto *row = new QTreeWidgetItem(QStringList{text});
+    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    m_list->addTopLevelItem(row);
+    return LvgListItem(m_list, m_list->topLevelItemCount());
+}
+
+void LvgListItems::Clear()
+{
+    m_list->clear();
+}
+
+int LvgListItems::Count() const
+{
+    return m_list->topLevelItemCount();
+}
+
+// ---- the list ------------------------------------------------------------------------------
+
+LvgListView::LvgListView(QWidget *parent) : QTreeWidget(parent)
+{
+    setColumnCount(0);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The vertical position counts rows and the horizontal one pixels, as the hosts read them.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setItemDelegate(new LvgItemDelegate(this));
+
+    QHeaderView *columns = header();
+    columns->setStretchLastSection(false);
+    columns->setCascadingSectionResizes(false);
+    // A column at width 0 stays a real section, so the user can drag it open again.
+    columns->setMinimumSectionSize(0);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setSectionsClickable(true);
+    columns->setSectionsMovable(false);
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(columns, &QHeaderView::sectionClicked, this,
+            [this](int logical) { emit listColumnClick(logical + 1); });
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int) { emit listItemClick(indexOfTopLevelItem(item) + 1); });
+    connect(this, &QTreeWidget::itemChanged, this, &LvgListView::onItemChanged);
+}
+
+void LvgListView::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void LvgListView::setFontName(const QString &name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+}
+
+bool LvgListView::AllowColumnReorder() const
+{
+    return header()->sectionsMovable();
+}
+
+void LvgListView::setAllowColumnReorder(bool allow)
+{
+    header()->setSectionsMovable(allow);
+}
+
+void LvgListView::setFullRowSelect(bool on)
+{
+    m_fullRowSelect = on;
+    viewport()->update();
+}
+
+void LvgListView::setGridLines(bool on)
+{
+    m_gridLines = on;
+    viewport()->update();
+}
+
+double LvgListView::Width() const
+{
+    return Platform::pixelsToTwips(QWidget::width());
+}
+
+double LvgListView::Height() const
+{
+    return Platform::pixelsToTwips(QWidget::height());
+}
+
+int LvgListView::columnAlignment(int column) const
+{
+    if (column < 1 || std::size_t(column) > m_alignments.size())
+        return 0;
+    return m_alignments[std::size_t(column) - 1];
+}
+
+void LvgListView::setBackgroundPicture(const LvgColourTables &tables)
+{
+    m_picture = tables;
+    m_hasPicture = true;
+    viewport()->update();
+}
+
+void LvgListView::removeBackgroundPicture()
+{
+    m_hasPicture = false;
+    m_picture.reset();
+    viewport()->update();
+}
+
+void LvgListView::onItemChanged(QTreeWidgetItem *item, int column)
+{
+    if (column != 0)
+        return;
+    const QVariant state = item->data(0, Qt::CheckStateRole);
+    if (!state.isValid() || item->data(0, CheckStateSeenRole) == state)
+        return;
+    const bool first = !item->data(0, CheckStateSeenRole).isValid();
+    item->setData(0, CheckStateSeenRole, state);
+    if (!first)
+        emit listItemCheck(indexOfTopLevelItem(item) + 1);
+}
+
+void LvgListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    emit listClick();
+}
+
+void LvgListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    emit listDblClick();
+}
+
+// Column fills and column lines lie under everything and reach down the whole viewport, below
+// the last row too; the rows then paint their own fills over them.
+void LvgListView::paintEvent(QPaintEvent *event)
+{
+    if (m_hasPicture && topLevelItemCount() > 0) {
+        QPainter painter(viewport());
+        const QRect area = event->rect();
+        const QHeaderView *columns = header();
+        for (int logical = 0; logical < columnCount(); ++logical) {
+            const int c = logical + 1;
+            const int x = columns->sectionViewportPosition(logical);
+            const int w = columns->sectionSize(logical);
+            if (w <= 0)
+                continue;
+            if (const std::int32_t fill = m_picture.backColumnColors.at(c))
+                painter.fillRect(QRect(x, area.top(), w, area.height()), colourOf(fill));
+            const std::int32_t line = m_picture.gridLineColumnColors.at(c);
+            if (line < 0)
+                painter.fillRect(QRect(x, area.top(), 1, area.height()), colourOf(line));
+            else if (line > 0)
+                painter.fillRect(QRect(x + w - 1 - lineInset(), area.top(), 1, area.height()),
+                                 colourOf(line));
+        }
+    }
+    QTreeWidget::paintEvent(event);
+}
+
+// Per row, in this order: the row's fill over the column colours, its line, then the cell
+// fills and cell boxes, then the list's own grid lines and the row's texts.
+void LvgListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const
+{
+    const QHeaderView *columns = header();
+    const int top = option.rect.top();
+    const int h = option.rect.height();
+    const int left = -columns->offset();
+    const int total = columns->length();
+    if (m_hasPicture && !index.parent().isValid()) {
+        const int r = index.row() + 1;
+        if (const std::int32_t fill = m_picture.backRowColors.at(r))
+            painter->fillRect(QRect(left, top, total, h), colourOf(fill));
+        const std::int32_t line = m_picture.gridLineRowColors.at(r);
+        if (line < 0)
+            painter->fillRect(QRect(left, top, total, 1), colourOf(line));
+        else if (line > 0)
+            painter->fillRect(QRect(left, top + h - 1 - lineInset(), total, 1), colourOf(line));
+        for (int logical = 0; logical < columnCount(); ++logical) {
+            const int c = logical + 1;
+            const int x = columns->sectionViewportPosition(logical);
+            const int w = columns->sectionSize(logical);
+            if (w <= 0)
+                continue;
+            if (const std::int32_t fill = m_picture.cellColors.at(r, c))
+                painter->fillRect(QRect(x, top, w, h), colourOf(fill));
+            if (const std::int32_t box = m_picture.gridLineBoxCellColors.at(r, c)) {
+                painter->save();
+                painter->setPen(QPen(colourOf(box), 0));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(QRect(x, top, w - 1 - lineInset(), h - 1 - lineInset()));
+                painter->restore();
+            }
+        }
+    }
+    QTreeWidget::drawRow(painter, option, index);
+    if (hasFocus() && index == currentIndex()) {
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Text), 0, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(left, top, total - 1, h - 1));
+        painter->restore();
+    }
+    if (m_gridLines) {
+        const QColor grid =
+            QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        painter->fillRect(QRect(left, top + h - 1, total, 1), grid);
+        for (int logical = 0; logical < columnCount(); ++logical) {
+            const int w = columns->sectionSize(logical);
+            if (w > 0)
+                painter->fillRect(QRect(columns->sectionViewportPosition(logical) + w - 1, top, 1, h), grid);
+        }
+    }
+}

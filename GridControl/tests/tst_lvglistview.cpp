@@ -1,0 +1,170 @@
+#include "LVG.h"
+
+#include "Twips.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+// What the hosts do with the inner list: columns in twips, header texts, rows, sub-items,
+// bold sub-items and the list options.
+class TestLvgListView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Platform::setLogicalDpiForTests(96.0); }
+    void cleanupTestCase() { Platform::setLogicalDpiForTests(0.0); }
+
+    void columns_data();
+    void columns();
+    void rowsAndSubItems();
+    void outOfRangeHandlesDoNothing_data();
+    void outOfRangeHandlesDoNothing();
+    void clearingRowsKeepsTheColumns();
+    void listOptions();
+};
+
+void TestLvgListView::columns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("readBack");
+    QTest::newRow("left, whole pixels") << QStringLiteral("Month") << 1440.0 << 0 << 1440.0;
+    QTest::newRow("right aligned") << QStringLiteral("Balance") << 1200.0 << 1 << 1200.0;
+    QTest::newRow("width 0 stays a column") << QString() << 0.0 << 0 << 0.0;
+    QTest::newRow("twips between pixels round to the nearest")
+        << QStringLiteral("x") << 1000.0 << 0 << 1005.0;
+}
+
+void TestLvgListView::columns()
+{
+    QFETCH(QString, text);
+    QFETCH(double, twips);
+    QFETCH(int, alignment);
+    QFETCH(double, readBack);
+    LVG grid;
+    LvgColumnHeaders headers = grid.lv()->ColumnHeaders();
+    QCOMPARE(headers.Count(), 0);
+    headers.Add(QStringLiteral("first"), 500.0);
+    const LvgColumnHeader added = headers.Add(text, twips, alignment);
+    QCOMPARE(added.Index(), 2);
+    QCOMPARE(headers.Count(), 2);
+    QCOMPARE(headers(2).Text(), text);
+    QCOMPARE(headers(2).Width(), readBack);
+    QCOMPARE(headers(2).Alignment(), alignment);
+    QCOMPARE(headers(2).Position(), 2);
+    QVERIFY(!grid.lv()->header()->isSectionHidden(1));
+
+    headers(2).setText(QStringLiteral("Interest (R)"));
+    QCOMPARE(headers(2).Text(), QStringLiteral("Interest (R)"));
+    headers(2).setWidth(2880.0);
+    QCOMPARE(headers(2).Width(), 2880.0);
+
+    headers.Clear();
+    QCOMPARE(headers.Count(), 0);
+    headers.Add();
+    QCOMPARE(headers(1).Text(), QString()); // no text left over from before the clear
+    QCOMPARE(headers(1).Width(), LvgColumnHeaders::DefaultWidth);
+}
+
+void TestLvgListView::rowsAndSubItems()
+{
+    LVG grid;
+    LvgListView *list = grid.lv();
+    for (int c = 1; c <= 3; ++c)
+        list->ColumnHeaders().Add(QStringLiteral("C%1").arg(c), 1000.0, c == 3 ? 1 : 0);
+    LvgListItem first = list->ListItems().Add(QStringLiteral("Jan"));
+    LvgListItem second = list->ListItems().Add(12);
+    QCOMPARE(first.Index(), 1);
+    QCOMPARE(second.Index(), 2);
+    QCOMPARE(list->ListItems().Count(), 2);
+    QCOMPARE(list->ListItems()(2).Text(), QStringLiteral("12"));
+
+    second.setSubItems(1, QStringLiteral("R 1 000,00"));
+    second.setSubItems(2, QStringLiteral("3,5%"));
+    QCOMPARE(list->ListItems()(2).SubItems(1), QStringLiteral("R 1 000,00"));
+    QCOMPARE(list->ListItems()(2).ListSubItems(2).Text(), QStringLiteral("3,5%"));
+    QCOMPARE(list->ListItems()(1).SubItems(1), QString());
+
+    QVERIFY(!second.ListSubItems(2).Bold());
+    second.ListSubItems(2).setBold(true);
+    QVERIFY(list->ListItems()(2).ListSubItems(2).Bold());
+    QVERIFY(!list->ListItems()(2).ListSubItems(1).Bold());
+    QVERIFY(list->topLevelItem(1)->font(2).bold());
+}
+
+void TestLvgListView::outOfRangeHandlesDoNothing_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("subItem");
+    QTest::newRow("row 0") << 0 << 1;
+    QTest::newRow("row past the end") << 3 << 1;
+    QTest::newRow("sub-item 0 is not a sub-item") << 1 << 0;
+    QTest::newRow("sub-item past the last column") << 1 << 2;
+}
+
+void TestLvgListView::outOfRangeHandlesDoNothing()
+{
+    QFETCH(int, row);
+    QFETCH(int, subItem);
+    LVG grid;
+    LvgListView *list = grid.lv();
+    list->ColumnHeaders().Add(QStringLiteral("a"));
+    list->ColumnHeaders().Add(QStringLiteral("b"));
+    list->ListItems().Add(QStringLiteral("one")).setSubItems(1, QStringLiteral("one.b"));
+    list->ListItems().Add(QStringLiteral("two"));
+
+    list->ListItems()(row).setSubItems(subItem, QStringLiteral("stray"));
+    list->ListItems()(row).ListSubItems(subItem).setBold(true);
+    QCOMPARE(list->ListItems()(row).SubItems(subItem), QString());
+    QVERIFY(!list->ListItems()(row).ListSubItems(subItem).Bold());
+    QCOMPARE(list->ListItems()(1).Text(), QStringLiteral("one"));
+    QCOMPARE(list->ListItems()(1).SubItems(1), QStringLiteral("one.b"));
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("one"));
+    QCOMPARE(list->ColumnHeaders()(3).Text(), QString());
+    list->ColumnHeaders()(3).setWidth(100.0);
+    QCOMPARE(list->ColumnHeaders().Count(), 2);
+}
+
+void TestLvgListView::clearingRowsKeepsTheColumns()
+{
+    LVG grid;
+    LvgListView *list = grid.lv();
+    list->ColumnHeaders().Add(QStringLiteral("Month"), 900.0);
+    list->ColumnHeaders().Add(QStringLiteral("Payment"), 1500.0, 1);
+    list->ListItems().Add(QStringLiteral("1")).setSubItems(1, QStringLiteral("R 10"));
+    list->ListItems().Clear();
+    QCOMPARE(list->ListItems().Count(), 0);
+    QCOMPARE(list->ColumnHeaders().Count(), 2);
+    QCOMPARE(list->ColumnHeaders()(2).Text(), QStringLiteral("Payment"));
+    QCOMPARE(list->ColumnHeaders()(2).Width(), 1500.0);
+    QCOMPARE(list->ColumnHeaders()(2).Alignment(), 1);
+}
+
+void TestLvgListView::listOptions()
+{
+    LVG grid;
+    LvgListView *list = grid.lv();
+    QCOMPARE(grid.lv(), list); // the same object on every call
+    list->setBorderStyle(0);
+    QCOMPARE(list->frameShape(), QFrame::NoFrame);
+    list->setFontName(QStringLiteral("arial"));
+    QCOMPARE(list->FontName(), QStringLiteral("arial"));
+    QVERIFY(!list->AllowColumnReorder());
+    list->setAllowColumnReorder(true);
+    QVERIFY(list->header()->sectionsMovable());
+    list->setLabelEdit(1);
+    QCOMPARE(list->LabelEdit(), 1);
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    list->setFullRowSelect(true);
+    QVERIFY(list->FullRowSelect());
+    list->setGridLines(true);
+    QVERIFY(list->GridLines());
+    list->setView(3);
+    QCOMPARE(list->View(), 3);
+    grid.setWidth(4500);
+    QCOMPARE(list->Width(), 4500.0);
+}
+
+QTEST_MAIN(TestLvgListView)
+#include "tst_lvglistview.moc"

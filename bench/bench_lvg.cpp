@@ -1,0 +1,95 @@
+#include "LVG.h"
+
+#include "Colours.h"
+#include "Twips.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<LVG> filledGrid(int rows, int columns)
+{
+    auto grid = std::make_unique<LVG>();
+    for (int c = 1; c <= columns; ++c)
+        grid->lv()->ColumnHeaders().Add(QStringLiteral("Column %1").arg(c), 1300.0);
+    for (int r = 1; r <= rows; ++r) {
+        LvgListItem item = grid->lv()->ListItems().Add(r);
+        for (int n = 1; n < columns; ++n)
+            item.setSubItems(n, QStringLiteral("%1.%2").arg(r).arg(n + 1));
+    }
+    grid->resize(720, 360);
+    return grid;
+}
+
+} // namespace
+
+class BenchLvg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void colourEveryRowAndRepaint();
+    void paintVisibleRows();
+    void setterCall_data();
+    void setterCall();
+};
+
+// What a payment schedule does after filling its rows: one colour per row, then the repaint
+// that the next poll tick makes.
+void BenchLvg::colourEveryRowAndRepaint()
+{
+    auto grid = filledGrid(1300, 8);
+    int band = 0;
+    QBENCHMARK
+    {
+        band ^= 1; // alternate so that every call stores a new colour
+        for (int r = 1; r <= 1300; ++r)
+            grid->SetBackRowColor(r, (r + band) % 2 ? AltRowColor : Platform::rgb(254, 255, 255));
+        grid->pollOnce();
+    }
+    QVERIFY(grid->repaintCount() > 0);
+}
+
+// One full paint of the visible rows of a coloured 1,300-row list.
+void BenchLvg::paintVisibleRows()
+{
+    auto grid = filledGrid(1300, 8);
+    for (int r = 1; r <= 1300; ++r)
+        grid->SetBackRowColor(r, r % 2 ? AltRowColor : Platform::rgb(254, 255, 255));
+    grid->SetBackColumnColor(3, Platform::rgb(250, 200, 60));
+    grid->pollOnce();
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    QBENCHMARK
+    {
+        const QPixmap picture = grid->grab();
+        QVERIFY(!picture.isNull());
+    }
+}
+
+void BenchLvg::setterCall_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("1300 rows") << 1300;
+    QTest::newRow("13000 rows") << 13000;
+    QTest::newRow("32767 rows") << 32767;
+}
+
+// 1,000 setter calls on lists of growing length: the time per call must not grow with the
+// list when its counts have not changed.
+void BenchLvg::setterCall()
+{
+    QFETCH(int, rows);
+    auto grid = filledGrid(rows, 8);
+    grid->SetBackRowColor(1, 1); // sizes the tables once
+    int colour = 2;
+    QBENCHMARK
+    {
+        ++colour;
+        for (int i = 1; i <= 1000; ++i)
+            grid->SetCellColor(i, 1 + i % 8, colour);
+    }
+}
+
+QTEST_MAIN(BenchLvg)
+#include "bench_lvg.moc"
