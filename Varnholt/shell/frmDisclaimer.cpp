@@ -4,6 +4,7 @@
 #include "Colours.h"
 #include "Twips.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,10 +14,10 @@
 using Platform::twipsRect;
 
 namespace {
-QFont designFont(const QStringList &families, double points, bool bold = false)
+// The design's font where the system has it, else Arial (or what stands in for it).
+QFont designFont(const QString &family, double points, bool bold = false)
 {
-    QFont font;
-    font.setFamilies(families);
+    QFont font(QFontDatabase::hasFamily(family) ? family : QStringLiteral("Arial"));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -30,8 +31,7 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
     setObjectName(QStringLiteral("frmDisclaimer"));
     setWindowTitle(QStringLiteral("Disclaimer"));
     setFixedSize(Platform::twipsSize(7575, 3495));
-    // The sans-serif system font of the design where there is one, else the closest match.
-    setFont(designFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 8.25));
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -40,11 +40,13 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("Welcome!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(designFont({QStringLiteral("Arial")}, 15.75, true));
+    Label1->setFont(designFont(QStringLiteral("Arial"), 15.75, true));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setGeometry(twipsRect(240, 120, 2175, 375));
 
     Label2 = new QLabel(QStringLiteral("Please read this importaint information."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setGeometry(twipsRect(240, 400, 3975, 255));
 
     Line1 = new QFrame(this);
@@ -71,7 +73,7 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 
     AdvButton1 = new AdvButton(QStringLiteral("Ok"), this);
     AdvButton1->setObjectName(QStringLiteral("AdvButton1"));
-    AdvButton1->setFont(designFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}, 8.25));
+    AdvButton1->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     AdvButton1->setTwipsGeometry(3000, 3050, 1455, 375);
     AdvButton1->setDefault(true);
     connect(AdvButton1, &AdvButton::Click, this, &frmDisclaimer::AdvButton1_Click);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -185,6 +186,7 @@ void TestFrmMain::windowDesign()
 {
     auto w = makeWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("Varnholt"));
+    w->layout()->activate();
     QCOMPARE(w->centralWidget()->size(), QSize(800, 600));
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
