@@ -116,6 +116,7 @@ private slots:
     void showTipNow();
     void helpAndAbout_data();
     void helpAndAbout();
+    void helpPageShipped();
     void disclaimerMenu();
     void resizeShrinksStripAndPanel_data();
     void resizeShrinksStripAndPanel();
@@ -399,6 +400,17 @@ void TestFrmMain::helpAndAbout()
     w->findChild<QAction *>(item)->trigger();
     QCOMPARE(m_shell->opened, QStringList{m_folder->filePath(QStringLiteral("help/Help.htm"))});
     QCOMPARE(m_boxes->shown().size(), 0);
+}
+
+void TestFrmMain::helpPageShipped()
+{
+    // The page Help and About open, beside the built program.
+    QFile page(QStringLiteral(SUITE_PROGRAM_DIR "/help/Help.htm"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    auto w = makeWindow();
+    for (int i = 0; i < w->Tabrill1->count(); ++i)
+        QVERIFY2(html.contains(w->Tabrill1->tabText(i)), qPrintable(w->Tabrill1->tabText(i)));
 }
 
 void TestFrmMain::disclaimerMenu()
