@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Text boxes are the store of inputs and results, and every value is parsed back from its
 // text before use, so these functions decide most figures of the suite. All of them follow
@@ -39,8 +40,24 @@ std::optional<std::int32_t> toInt32(double value);
 // Round(x, n): n decimals, a half (of the exact binary value) to the even neighbour.
 double round(double value, int decimals = 0);
 
+// A number read from text as its decimal digits, before any conversion to binary:
+// the value is (intDigits "." fracDigits) x 10^exponent, with ASCII digits only.
+struct DecimalText {
+    bool negative = false;
+    std::string intDigits;
+    std::string fracDigits;
+    int exponent = 0;
+};
+// The reading step of parse(), for callers that round from the text's own digits.
+std::optional<DecimalText> parseDecimal(const QString &text);
+
+// The locale's own number of currency decimals (2 under en_ZA, 0 under ja_JP).
+int currencyDecimals();
+
 // The locale's short date format ("2004/01/01" under en_ZA), parsed strictly; an
 // impossible date is nullopt.
+// A two-digit year in the format is written with four digits, so that the text keeps its
+// century; a typed two-digit year reads as 1930 to 2029.
 QString date(const QDate &date);
 std::optional<QDate> parseDate(const QString &text);
 

@@ -1,0 +1,297 @@
+#include "Annuity.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using Annuity::Due;
+using Result = std::optional<double>;
+
+Q_DECLARE_METATYPE(Annuity::Due)
+
+namespace {
+// Published spreadsheet values carry 15 significant digits.
+bool near(double actual, double expected, double tolerance)
+{
+    return std::fabs(actual - expected) <= tolerance * std::max(1.0, std::fabs(expected));
+}
+
+#define COMPARE_NEAR(actual, expected, tolerance)                                                            \
+    QVERIFY2(near((actual), (expected), (tolerance)),                                                        \
+             qPrintable(QString::number(actual, 'g', 17) + " != " + QString::number(expected, 'g', 17)))
+} // namespace
+
+class tst_Annuity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pmt_data();
+    void pmt();
+    void ipmt_data();
+    void ipmt();
+    void interestAddsUpToTotal();
+    void pvAndFv_data();
+    void pvAndFv();
+    void nper_data();
+    void nper();
+    void rate_data();
+    void rate();
+    void rateRecoversLoanRate_data();
+    void rateRecoversLoanRate();
+    void rateWithoutSolution_data();
+    void rateWithoutSolution();
+};
+
+void tst_Annuity::pmt_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("pv");
+    QTest::addColumn<double>("fv");
+    QTest::addColumn<Due>("due");
+    QTest::addColumn<Result>("expected");
+
+    QTest::newRow("bond 20 years") << 0.11 / 12 << 240.0 << -424583.0 << 0.0 << Due::EndOfPeriod
+                                   << Result(4382.496442);
+    QTest::newRow("default window") << 0.11 / 12 << 240.0 << -100000.0 << 0.0 << Due::EndOfPeriod
+                                    << Result(1032.188392376057);
+    QTest::newRow("in advance") << 0.01 << 12.0 << 1000.0 << 0.0 << Due::StartOfPeriod
+                                << Result(-87.96909770132842);
+    QTest::newRow("rate 0") << 0.0 << 12.0 << 1200.0 << 0.0 << Due::EndOfPeriod << Result(-100.0);
+    QTest::newRow("rate 0 with fv") << 0.0 << 10.0 << 1000.0 << -500.0 << Due::StartOfPeriod << Result(-50.0);
+    QTest::newRow("tiny rate") << 1e-12 << 240.0 << -240000.0 << 0.0 << Due::EndOfPeriod
+                               << Result(1000.00000012);
+    QTest::newRow("no periods") << 0.01 << 0.0 << 1000.0 << 0.0 << Due::EndOfPeriod << Result();
+    QTest::newRow("no periods rate 0") << 0.0 << 0.0 << 1000.0 << 0.0 << Due::EndOfPeriod << Result();
+}
+
+void tst_Annuity::pmt()
+{
+    QFETCH(double, rate);
+    QFETCH(double, nper);
+    QFETCH(double, pv);
+    QFETCH(double, fv);
+    QFETCH(Due, due);
+    QFETCH(Result, expected);
+    const Result actual = Annuity::Pmt(rate, nper, pv, fv, due);
+    QCOMPARE(actual.has_value(), expected.has_value());
+    if (expected)
+        COMPARE_NEAR(*actual, *expected, 1e-12);
+}
+
+void tst_Annuity::ipmt_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("per");
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("pv");
+    QTest::addColumn<Due>("due");
+    QTest::addColumn<Result>("expected");
+
+    QTest::newRow("fortnightly first")
+        << 0.11 / 26.071429 << 1.0 << 521.0 << -424583.0 << Due::EndOfPeriod << Result(1791.391258223705);
+    // Second month: 100000 less the first principal, at 11 % / 12.
+    QTest::newRow("second month") << 0.11 / 12 << 2.0 << 240.0 << -100000.0 << Due::EndOfPeriod
+                                  << Result((100000 - (1032.188392376057 - 916.6666666666667)) * 0.11 / 12);
+    QTest::newRow("in advance first") << 0.01 << 1.0 << 12.0 << 1000.0 << Due::StartOfPeriod << Result(0.0);
+    // In advance, the first payment comes off the whole loan at once.
+    QTest::newRow("in advance second")
+        << 0.01 << 2.0 << 12.0 << 1000.0 << Due::StartOfPeriod << Result(-(1000 - 87.96909770132842) * 0.01);
+    QTest::newRow("rate 0") << 0.0 << 3.0 << 12.0 << 1000.0 << Due::EndOfPeriod << Result(0.0);
+    QTest::newRow("period 0") << 0.01 << 0.0 << 12.0 << 1000.0 << Due::EndOfPeriod << Result();
+    QTest::newRow("past the end") << 0.01 << 13.0 << 12.0 << 1000.0 << Due::EndOfPeriod << Result();
+}
+
+void tst_Annuity::ipmt()
+{
+    QFETCH(double, rate);
+    QFETCH(double, per);
+    QFETCH(double, nper);
+    QFETCH(double, pv);
+    QFETCH(Due, due);
+    QFETCH(Result, expected);
+    const Result actual = Annuity::IPmt(rate, per, nper, pv, 0.0, due);
+    QCOMPARE(actual.has_value(), expected.has_value());
+    if (expected)
+        COMPARE_NEAR(*actual, *expected, 1e-10);
+}
+
+void tst_Annuity::interestAddsUpToTotal()
+{
+    // The interest of all payments is what is paid beyond the loan.
+    for (Due due : {Due::EndOfPeriod, Due::StartOfPeriod}) {
+        const double rate = 0.11 / 12, nper = 240, loan = 424583;
+        const double payment = Annuity::Pmt(rate, nper, -loan, 0, due).value();
+        double interest = 0;
+        for (int per = 1; per <= nper; ++per)
+            interest += Annuity::IPmt(rate, per, nper, -loan, 0, due).value();
+        COMPARE_NEAR(interest, payment * nper - loan, 1e-9);
+    }
+}
+
+void tst_Annuity::pvAndFv_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("pmt");
+    QTest::addColumn<double>("other");
+    QTest::addColumn<Due>("due");
+    QTest::addColumn<Result>("expected");
+
+    // The loan that the shown payment repays is a little more than the loan itself.
+    QTest::newRow("pv of shown payment")
+        << "PV" << 0.11 / 12 << 240.0 << -1032.19 << 0.0 << Due::EndOfPeriod << Result(100000.1557490818);
+    QTest::newRow("pv rate 0") << "PV" << 0.0 << 10.0 << -100.0 << 0.0 << Due::EndOfPeriod << Result(1000.0);
+    QTest::newRow("pv in advance") << "PV" << 0.01 << 12.0 << -87.96909770132842 << 0.0 << Due::StartOfPeriod
+                                   << Result(1000.0);
+    QTest::newRow("pv no periods") << "PV" << 0.01 << 0.0 << -100.0 << 0.0 << Due::EndOfPeriod
+                                   << Result(-0.0);
+    QTest::newRow("fv savings") << "FV" << 0.05 << 10.0 << -100.0 << -1000.0 << Due::EndOfPeriod
+                                << Result(2886.683880332324);
+    QTest::newRow("fv rate 0") << "FV" << 0.0 << 10.0 << -100.0 << -1000.0 << Due::EndOfPeriod
+                               << Result(2000.0);
+    QTest::newRow("fv overflow") << "FV" << 10.0 << 1000.0 << -100.0 << 0.0 << Due::EndOfPeriod << Result();
+}
+
+void tst_Annuity::pvAndFv()
+{
+    QFETCH(QString, function);
+    QFETCH(double, rate);
+    QFETCH(double, nper);
+    QFETCH(double, pmt);
+    QFETCH(double, other);
+    QFETCH(Due, due);
+    QFETCH(Result, expected);
+    const Result actual = function == "PV" ? Annuity::PV(rate, nper, pmt, other, due)
+                                           : Annuity::FV(rate, nper, pmt, other, due);
+    QCOMPARE(actual.has_value(), expected.has_value());
+    if (expected)
+        COMPARE_NEAR(*actual, *expected, 1e-12);
+}
+
+void tst_Annuity::nper_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("pmt");
+    QTest::addColumn<double>("pv");
+    QTest::addColumn<double>("fv");
+    QTest::addColumn<Due>("due");
+    QTest::addColumn<Result>("expected");
+
+    QTest::newRow("bond") << 0.11 / 12 << -1032.188392376057 << 100000.0 << 0.0 << Due::EndOfPeriod
+                          << Result(240.0);
+    QTest::newRow("in advance") << 0.01 << -87.96909770132842 << 1000.0 << 0.0 << Due::StartOfPeriod
+                                << Result(12.0);
+    QTest::newRow("rate 0") << 0.0 << -100.0 << 1000.0 << 0.0 << Due::EndOfPeriod << Result(10.0);
+    // A payment below one period's interest never repays the loan.
+    QTest::newRow("payment below interest")
+        << 0.01 << -100.0 << 20000.0 << 0.0 << Due::EndOfPeriod << Result();
+    QTest::newRow("payment equals interest")
+        << 0.01 << -200.0 << 20000.0 << 0.0 << Due::EndOfPeriod << Result();
+    QTest::newRow("no payment rate 0") << 0.0 << 0.0 << 1000.0 << 0.0 << Due::EndOfPeriod << Result();
+    QTest::newRow("rate -1") << -1.0 << -100.0 << 1000.0 << 0.0 << Due::EndOfPeriod << Result();
+}
+
+void tst_Annuity::nper()
+{
+    QFETCH(double, rate);
+    QFETCH(double, pmt);
+    QFETCH(double, pv);
+    QFETCH(double, fv);
+    QFETCH(Due, due);
+    QFETCH(Result, expected);
+    const Result actual = Annuity::NPer(rate, pmt, pv, fv, due);
+    QCOMPARE(actual.has_value(), expected.has_value());
+    if (expected)
+        COMPARE_NEAR(*actual, *expected, 1e-10);
+}
+
+void tst_Annuity::rate_data()
+{
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("pmt");
+    QTest::addColumn<double>("pv");
+    QTest::addColumn<double>("fv");
+    QTest::addColumn<Due>("due");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("car loan") << 48.0 << -200.0 << 8000.0 << 0.0 << Due::EndOfPeriod << 0.00770147248823279;
+    QTest::newRow("negative rate") << 3.0 << -10.0 << 900.0 << 0.0 << Due::EndOfPeriod << -0.75626593687807;
+    QTest::newRow("growth one year") << 1.0 << 0.0 << -380000.0 << 600000.0 << Due::EndOfPeriod
+                                     << 600000.0 / 380000.0 - 1;
+    QTest::newRow("growth five years")
+        << 5.0 << 0.0 << -380000.0 << 600000.0 << Due::EndOfPeriod << 0.09565425774785378;
+    QTest::newRow("rate exactly 0") << 240.0 << -1000.0 << 240000.0 << 0.0 << Due::EndOfPeriod << 0.0;
+    QTest::newRow("in advance") << 12.0 << -87.96909770132842 << 1000.0 << 0.0 << Due::StartOfPeriod << 0.01;
+}
+
+void tst_Annuity::rate()
+{
+    QFETCH(double, nper);
+    QFETCH(double, pmt);
+    QFETCH(double, pv);
+    QFETCH(double, fv);
+    QFETCH(Due, due);
+    QFETCH(double, expected);
+    const Result actual = Annuity::Rate(nper, pmt, pv, fv, due);
+    QVERIFY(actual);
+    // Spreadsheets stop iterating a little short of the root (the car loan's exact root is
+    // 0.0077014724882020438...), so their published values agree to about 12 digits.
+    QVERIFY2(std::fabs(*actual - expected) <= 1e-15 + 1e-11 * std::fabs(expected),
+             qPrintable(QString::number(*actual, 'g', 17)));
+}
+
+void tst_Annuity::rateRecoversLoanRate_data()
+{
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("monthlyRate");
+
+    for (double years : {20.0, 30.0, 40.0, 50.0}) {
+        for (double annual : {0.11, 0.25, 0.0001, 1e-7, -0.02}) {
+            QTest::addRow("%g years at %g", years, annual) << years * 12 << annual / 12;
+        }
+    }
+}
+
+void tst_Annuity::rateRecoversLoanRate()
+{
+    // What the rate grid does: the rate at which a bond's own payment repays it.
+    QFETCH(double, nper);
+    QFETCH(double, monthlyRate);
+    const double loan = 424583;
+    const double payment = Annuity::Pmt(monthlyRate, nper, loan).value();
+    const Result found = Annuity::Rate(nper, payment, loan);
+    QVERIFY(found);
+    QVERIFY2(std::fabs(*found - monthlyRate) <= 1e-15 + 1e-11 * std::fabs(monthlyRate),
+             qPrintable(QString::number(*found, 'g', 17)));
+}
+
+void tst_Annuity::rateWithoutSolution_data()
+{
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("pmt");
+    QTest::addColumn<double>("pv");
+    QTest::addColumn<double>("fv");
+
+    // Money only paid out or only received: no rate balances it.
+    QTest::newRow("payments and loan same sign") << 48.0 << 200.0 << 8000.0 << 0.0;
+    QTest::newRow("no payment") << 48.0 << 0.0 << 8000.0 << 0.0;
+    QTest::newRow("growth of nothing") << 5.0 << 0.0 << -380000.0 << -600000.0;
+    QTest::newRow("no periods") << 0.0 << -200.0 << 8000.0 << 0.0;
+    QTest::newRow("nothing at all") << 240.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("not a number") << 240.0 << std::numeric_limits<double>::quiet_NaN() << 8000.0 << 0.0;
+}
+
+void tst_Annuity::rateWithoutSolution()
+{
+    QFETCH(double, nper);
+    QFETCH(double, pmt);
+    QFETCH(double, pv);
+    QFETCH(double, fv);
+    const Result found = Annuity::Rate(nper, pmt, pv, fv);
+    QVERIFY2(!found, qPrintable(QString::number(found.value_or(0), 'g', 17)));
+}
+
+QTEST_GUILESS_MAIN(tst_Annuity)
+#include "tst_Annuity.moc"
