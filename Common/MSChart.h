@@ -2,6 +2,10 @@
 
 #include "VariantTable.h"
 
+namespace ChartModel {
+struct Data;
+}
+
 #include <QWidget>
 
 // The chart component. The program gives data, series labels and the chart type; drawing,
@@ -43,7 +47,16 @@ public:
     int ChartType() const;
     void setChartType(int type);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Changes are gathered and drawn once, when the program returns to the event loop.
+    void scheduleRebuild();
+    void rebuild();
+    void buildSeries(const ChartModel::Data &data, int series, const QString &label);
+    void buildPies(const ChartModel::Data &data);
+
     struct Private;
     Private *d;
 };

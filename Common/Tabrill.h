@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 
+#include <QPointer>
 #include <QTabWidget>
 
 // The tab strip: pages of other controls, one shown at a time. The programs add their
@@ -16,6 +17,9 @@ public:
     int ActiveTab() const;
     void setActiveTab(int index);
 
+    // The tab the window opens on, as designed: shown without raising TabChange.
+    void setDesignActiveTab(int index);
+
     // A disabled tab cannot be chosen by the user and shows the disabled colours.
     bool TabEnabled(int index) const;
     void setTabEnabled(int index, bool enabled);
@@ -29,4 +33,17 @@ signals:
     // After every change of the shown tab, by a click or by setting ActiveTab; not when the
     // window opens.
     void TabChange();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void shownPageChanged();
+    void applyPageColour();
+
+    Platform::RgbValue m_pageBackColor;
+    Platform::RgbValue m_stripBackColor;
+    QPointer<QWidget> m_shown; // the page last shown, to tell a real change from a re-index
+    bool m_quiet = false;      // changes made by the strip itself raise nothing
 };

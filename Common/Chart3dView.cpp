@@ -1,0 +1,252 @@
+#include "Chart3dView.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont chartFont(double points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+// The screen geometry of the front plane and the depth direction.
+struct Projection {
+    double left = 0; // front plane, pixels
+    double width = 1;
+    double top = 0;
+    double height = 1;
+    int rows = 1;
+    ChartModel::ValueScale scale;
+    QPointF depth; // from the front to the back of the whole plot
+
+    double x(double row) const { return left + (row - 0.5) / rows * width; }
+    double y(double value) const
+    {
+        const double v = std::clamp(value, scale.min, scale.max);
+        return top + height - (v - scale.min) / (scale.max - scale.min) * height;
+    }
+    QPointF at(double row, double value, double depthFraction) const
+    {
+        return QPointF(x(row), y(value)) + depth * depthFraction;
+    }
+};
+
+void fillPolygon(QPainter &painter, const QList<QPointF> &points, const QColor &colour, bool outline)
+{
+    painter.setBrush(colour);
+    painter.setPen(outline ? QPen(colour.darker(150), 0) : QPen(Qt::NoPen));
+    painter.drawPolygon(points.constData(), int(points.size()));
+}
+
+// A box from `from` to `to` rows wide, between the value and the base, over a depth lane.
+void drawBox(QPainter &painter, const Projection &p, double from, double to, double value, double f0,
+             double f1, const QColor &colour)
+{
+    const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+    const double upper = std::max(value, base);
+    const double lower = std::min(value, base);
+    const bool outline = p.x(to) - p.x(from) >= 4;
+    const QPointF a = p.at(from, upper, f0), b = p.at(to, upper, f0);
+    const QPointF c = p.at(to, lower, f0), d = p.at(from, lower, f0);
+    const QPointF back = p.depth * (f1 - f0);
+    fillPolygon(painter, {a, b, c, d}, colour, outline);
+    fillPolygon(painter, {a, b, b + back, a + back}, colour.lighter(135), outline);
+    fillPolygon(painter, {b, c, c + back, b + back}, colour.darker(135), outline);
+}
+
+} // namespace
+
+Chart3dView::Chart3dView(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+}
+
+void Chart3dView::setContent(const ChartModel::Data &data, const QStringList &seriesLabels, Shape shape)
+{
+    m_data = data;
+    m_labels = seriesLabels;
+    m_shape = shape;
+    update();
+}
+
+void Chart3dView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QFont font = chartFont(8);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int seriesCount = int(m_data.series.size());
+
+    // Legend on the right, one entry per labelled series.
+    QList<int> legendSeries;
+    int legendWidth = 0;
+    for (int s = 0; s < seriesCount; ++s) {
+        if (s < m_labels.size() && !m_labels.at(s).isEmpty()) {
+            legendSeries.append(s);
+            legendWidth = std::max(legendWidth, metrics.horizontalAdvance(m_labels.at(s)));
+        }
+    }
+    if (!legendSeries.isEmpty())
+        legendWidth += 30;
+    const int lineHeight = metrics.height() + 3;
+    {
+        int y = (height() - int(legendSeries.size()) * lineHeight) / 2;
+        const int x = width() - legendWidth + 6;
+        for (int s : legendSeries) {
+            painter.fillRect(QRect(x, y + 3, 10, metrics.height() - 5), ChartModel::seriesColour(s + 1));
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(x + 15, y, legendWidth - 20, lineHeight), Qt::AlignVCenter,
+                             m_labels.at(s));
+            y += lineHeight;
+        }
+    }
+
+    // Plot area: value labels on the left, category labels below.
+    const QRect area = rect().adjusted(6, 6, -6 - legendWidth, -(metrics.height() + 6));
+    const double depthLength = std::clamp(std::min(area.width(), area.height()) * 0.22, 10.0, 70.0);
+    Projection p;
+    p.depth = QPointF(depthLength * 0.8, -depthLength * 0.6);
+    p.rows = std::max(1, m_data.rows);
+    const double plotHeight = area.height() - (-p.depth.y());
+    p.scale =
+        ChartModel::niceScale(m_data.minValue, m_data.maxValue, std::clamp(int(plotHeight / 28), 1, 10));
+    QLocale locale;
+    int labelWidth = 0;
+    for (int i = 0; i < p.scale.ticks(); ++i)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(locale.toString(
+                                              p.scale.min + i * p.scale.step, 'f', p.scale.decimals)));
+    p.left = area.left() + labelWidth + 6;
+    p.width = std::max(10.0, area.right() - p.left - p.depth.x());
+    p.top = area.top() - p.depth.y();
+    p.height = std::max(10.0, plotHeight);
+    if (area.width() < 40 || area.height() < 30)
+        return;
+
+    // Walls: back, left and floor, with the value grid on the back and left walls.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF fl = p.at(0.5, p.scale.min, 0), fr = p.at(p.rows + 0.5, p.scale.min, 0);
+    const QPointF tl = p.at(0.5, p.scale.max, 0);
+    const QPointF D = p.depth;
+    fillPolygon(painter, {tl + D, QPointF(fr.x(), tl.y()) + D, fr + D, fl + D}, QColor(246, 247, 250), false);
+    fillPolygon(painter, {tl, tl + D, fl + D, fl}, QColor(232, 234, 240), false);
+    fillPolygon(painter, {fl, fl + D, fr + D, fr}, QColor(220, 222, 230), false);
+    for (int i = 0; i < p.scale.ticks(); ++i) {
+        const double value = p.scale.min + i * p.scale.step;
+        const QPointF front = p.at(0.5, value, 0);
+        painter.setPen(QColor(190, 192, 200));
+        painter.drawLine(front, front + D);
+        painter.drawLine(front + D, p.at(p.rows + 0.5, value, 1));
+        painter.setPen(Qt::black);
+        const QString text = locale.toString(value, 'f', p.scale.decimals);
+        painter.drawText(QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    painter.setPen(QColor(120, 120, 130));
+    painter.drawLine(tl, fl);
+    painter.drawLine(fl, fr);
+
+    // Category labels under the front edge of the floor.
+    const auto labels =
+        ChartModel::axisLabels(ChartModel::labelRuns(m_data.rowLabels), m_data.rows, p.width, metrics);
+    painter.setPen(Qt::black);
+    for (const auto &label : labels.labels) {
+        const double x = p.x(label.position);
+        const int w = metrics.horizontalAdvance(label.text) + 4;
+        if (!labels.centred)
+            painter.drawLine(QPointF(x, fl.y()), QPointF(x, fl.y() + 3));
+        painter.drawText(QRectF(x - w / 2.0, fl.y() + 2, w, metrics.height()), Qt::AlignCenter, label.text);
+    }
+
+    if (seriesCount == 0 || m_data.rows == 0)
+        return;
+
+    // Lanes in depth, the back one first. Combination: the bars stand in the back lane.
+    const bool clustered = m_shape == Shape::Bar && m_data.rows <= 24 && seriesCount > 1;
+    const int lanes = clustered ? 1 : seriesCount;
+    auto laneOf = [&](int s) {
+        if (clustered)
+            return 0;
+        if (m_shape == Shape::Combination)
+            return s == 0 ? lanes - 1 : s - 1;
+        return s;
+    };
+    for (int lane = lanes - 1; lane >= 0; --lane) {
+        const double f0 = (lane + 0.15) / lanes, f1 = (lane + 0.85) / lanes;
+        for (int s = 0; s < seriesCount; ++s) {
+            if (laneOf(s) != lane)
+                continue;
+            const auto &values = m_data.series.at(s);
+            const QColor colour = ChartModel::seriesColour(s + 1);
+            const bool boxes =
+                m_shape == Shape::Bar || m_shape == Shape::Step || (m_shape == Shape::Combination && s == 0);
+            if (boxes) {
+                const double gap = m_shape == Shape::Step ? 0.0 : 0.15;
+                const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
+                for (int r = 1; r <= m_data.rows; ++r) {
+                    if (!values.at(r - 1))
+                        continue;
+                    const double from = r - 0.5 + gap + (clustered ? s * share : 0);
+                    drawBox(painter, p, from, from + share, *values.at(r - 1), clustered ? 0.1 : f0,
+                            clustered ? 0.9 : f1, colour);
+                }
+                continue;
+            }
+            // Ribbons (and for areas the slab below them), contiguous runs of numbers.
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+            int r = 1;
+            while (r <= m_data.rows) {
+                if (!values.at(r - 1)) {
+                    ++r;
+                    continue;
+                }
+                int end = r;
+                while (end < m_data.rows && values.at(end))
+                    ++end;
+                if (end == r) {
+                    drawBox(painter, p, r - 0.15, r + 0.15, *values.at(r - 1), f0, f1, colour);
+                } else {
+                    for (int i = r; i < end; ++i) {
+                        const QPointF a = p.at(i, *values.at(i - 1), f0);
+                        const QPointF b = p.at(i + 1, *values.at(i), f0);
+                        const QPointF back = p.depth * (f1 - f0);
+                        const double cross = (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x();
+                        const QColor face = cross < 0 ? colour.lighter(125) : colour.darker(140);
+                        painter.setBrush(face);
+                        painter.setPen(QPen(face, 0));
+                        const QPointF quad[] = {a, b, b + back, a + back};
+                        painter.drawPolygon(quad, 4);
+                    }
+                    QPolygonF edge;
+                    for (int i = r; i <= end; ++i)
+                        edge << p.at(i, *values.at(i - 1), f0);
+                    if (m_shape == Shape::Area) {
+                        QPolygonF slab = edge;
+                        slab << p.at(end, base, f0) << p.at(r, base, f0);
+                        painter.setBrush(colour);
+                        painter.setPen(QPen(colour.darker(130), 0));
+                        painter.drawPolygon(slab);
+                        const QPointF back = p.depth * (f1 - f0);
+                        const QPointF top = p.at(end, *values.at(end - 1), f0), bottom = p.at(end, base, f0);
+                        const QPointF cap[] = {top, bottom, bottom + back, top + back};
+                        painter.setBrush(colour.darker(135));
+                        painter.drawPolygon(cap, 4);
+                    } else {
+                        painter.setPen(QPen(colour.darker(150), 1.2));
+                        painter.drawPolyline(edge);
+                    }
+                }
+                r = end + 1;
+            }
+            painter.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+}

@@ -1,0 +1,171 @@
+#include "ChartModel.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ChartModel {
+
+std::optional<double> cellNumber(const QVariant &cell)
+{
+    if (!cell.isValid() || cell.isNull())
+        return std::nullopt;
+    bool ok = false;
+    double value = 0;
+    switch (cell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: value = cell.toDouble(&ok); break;
+    case QMetaType::QString: {
+        const QString text = cell.toString().trimmed();
+        value = QLocale().toDouble(text, &ok);
+        if (!ok)
+            value = QLocale::c().toDouble(text, &ok);
+        break;
+    }
+    default: break;
+    }
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+Data fromTable(const VariantTable &table)
+{
+    Data data;
+    const int seriesCount = std::max(0, table.columns() - 1);
+    int lastUsed = 0;
+    for (int r = 1; r <= table.rows(); ++r) {
+        bool used = !table.cell(r, 1).toString().trimmed().isEmpty();
+        for (int c = 2; c <= table.columns() && !used; ++c)
+            used = cellNumber(table.cell(r, c)).has_value();
+        if (used)
+            lastUsed = r;
+    }
+    // A table with nothing in it still shows its width of empty rows.
+    data.rows = lastUsed > 0 ? lastUsed : table.rows();
+    data.series.resize(seriesCount);
+    for (auto &values : data.series)
+        values.resize(data.rows);
+    for (int r = 1; r <= data.rows; ++r) {
+        const QVariant label = table.cell(r, 1);
+        data.rowLabels.append(label.canConvert<QString>() ? label.toString() : QString());
+        for (int s = 0; s < seriesCount; ++s) {
+            const auto value = cellNumber(table.cell(r, s + 2));
+            data.series[s][r - 1] = value;
+            if (value) {
+                data.minValue = std::min(data.minValue, *value);
+                data.maxValue = std::max(data.maxValue, *value);
+                data.hasNumbers = true;
+            }
+        }
+    }
+    return data;
+}
+
+QList<LabelRun> labelRuns(const QStringList &rowLabels)
+{
+    QList<LabelRun> runs;
+    for (int i = 0; i < rowLabels.size(); ++i) {
+        const QString text = rowLabels.at(i).trimmed();
+        if (!runs.isEmpty() && runs.last().text == text && runs.last().last == i)
+            runs.last().last = i + 1;
+        else
+            runs.append({i + 1, i + 1, text});
+    }
+    return runs;
+}
+
+AxisLabels axisLabels(const QList<LabelRun> &runs, int rows, double plotWidth, const QFontMetrics &metrics)
+{
+    AxisLabels result;
+    if (rows <= 0 || plotWidth <= 0)
+        return result;
+    const double perRow = plotWidth / rows;
+    constexpr int Gap = 16; // clear space around a label, or the axis shortens it to "20..."
+    bool allFit = true;
+    for (const LabelRun &run : runs)
+        allFit = allFit && (run.last - run.first + 1) * perRow >= metrics.horizontalAdvance(run.text) + Gap;
+    if (allFit) {
+        for (const LabelRun &run : runs)
+            result.labels.append({(run.first + run.last) / 2.0, run.text});
+        return result;
+    }
+    // Label the starts of runs, at an even stride where the runs are of equal length,
+    // skipping any that would overlap the one before.
+    result.centred = false;
+    int widest = 0;
+    int shortest = rows;
+    for (const LabelRun &run : runs) {
+        widest = std::max(widest, metrics.horizontalAdvance(run.text));
+        shortest = std::min(shortest, run.last - run.first + 1);
+    }
+    int typical = runs.size() > 2 ? runs.at(1).last - runs.at(1).first + 1 : shortest;
+    typical = std::max(typical, 1);
+    const int stride = std::max(1, int(std::ceil((widest + Gap) / (typical * perRow))));
+    double lastRight = -1e9;
+    for (int i = 0; i < runs.size(); ++i) {
+        const LabelRun &run = runs.at(i);
+        if (run.text.isEmpty() || (i % stride) != 0)
+            continue;
+        const double x = (run.first - 0.5) * perRow;
+        const double half = metrics.horizontalAdvance(run.text) / 2.0;
+        if (x - half < lastRight + Gap)
+            continue;
+        result.labels.append({run.first - 0.5, run.text});
+        lastRight = x + half;
+    }
+    return result;
+}
+
+int ValueScale::ticks() const
+{
+    return int(std::lround((max - min) / step)) + 1;
+}
+
+ValueScale niceScale(double low, double high, int maxIntervals)
+{
+    ValueScale scale;
+    maxIntervals = std::max(1, maxIntervals);
+    if (!(high > low)) {
+        high = low + 1;
+    }
+    const double raw = (high - low) / maxIntervals;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = power;
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * power;
+        if (step >= raw * (1 - 1e-9))
+            break;
+    }
+    scale.step = step;
+    scale.min = std::floor(low / step + 1e-9) * step;
+    scale.max = std::ceil(high / step - 1e-9) * step;
+    if (scale.max <= scale.min)
+        scale.max = scale.min + step;
+    scale.decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
+    return scale;
+}
+
+QColor seriesColour(int series)
+{
+    static const QColor colours[] = {
+        QColor(52, 93, 170),  QColor(214, 96, 48),  QColor(98, 160, 72), QColor(232, 176, 40),
+        QColor(132, 88, 168), QColor(64, 160, 176), QColor(176, 64, 96), QColor(128, 128, 128),
+    };
+    const int count = int(std::size(colours));
+    return colours[((series - 1) % count + count) % count];
+}
+
+} // namespace ChartModel

@@ -1,0 +1,311 @@
+#include "Tabrill.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QColor ActiveBack(251, 253, 251);
+const QColor InactiveTop(255, 255, 255);
+const QColor InactiveBottom(240, 240, 234);
+const QColor OuterBorder(145, 156, 155);
+const QColor InnerBorder(255, 255, 255);
+const QColor DisabledText(160, 160, 160);
+
+constexpr int TextPadding = 7;  // each side of a tab's caption
+constexpr int LiftInactive = 2; // inactive tabs stand this much lower than the shown one
+
+QFont tabFont(bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+// Where to break the caption into two lines so that the wider line is narrowest; -1 when
+// it has no blank.
+qsizetype bestBreak(const QFontMetrics &metrics, const QString &text)
+{
+    qsizetype best = -1;
+    int bestWidth = metrics.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1)) {
+        const int width =
+            std::max(metrics.horizontalAdvance(text.left(i)), metrics.horizontalAdvance(text.mid(i + 1)));
+        if (width < bestWidth) {
+            bestWidth = width;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The widest line when the caption is broken at its best blank.
+int twoLineWidth(const QFontMetrics &metrics, const QString &text)
+{
+    const qsizetype at = bestBreak(metrics, text);
+    if (at < 0)
+        return metrics.horizontalAdvance(text);
+    return std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+}
+
+// Draws the tabs in the strip's own colours. When the captions do not fit on one row, the
+// longest ones break into two lines instead of scrolling or hiding tabs.
+class TabrillBar : public QTabBar {
+public:
+    explicit TabrillBar(QWidget *parent) : QTabBar(parent)
+    {
+        setUsesScrollButtons(false);
+        setExpanding(false);
+        setElideMode(Qt::ElideNone);
+        setDrawBase(false);
+        setFont(tabFont(false));
+    }
+
+    // Marks the tab layout for a fresh computation, e.g. after the strip's width changed.
+    void relayout() { setIconSize(iconSize()); }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const Layout layout = computeLayout();
+        if (index < 0 || index >= layout.widths.size())
+            return QTabBar::tabSizeHint(index);
+        return QSize(layout.widths.at(index), layout.height);
+    }
+
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int current = currentIndex();
+        const int baseline = height() - 1;
+        painter.setPen(OuterBorder);
+        painter.drawLine(0, baseline, width() - 1, baseline);
+        for (int i = 0; i < count(); ++i) {
+            if (i != current && isTabVisible(i))
+                paintTab(painter, i, false);
+        }
+        if (current >= 0)
+            paintTab(painter, current, true);
+    }
+
+private:
+    struct Layout {
+        QList<int> widths;
+        int height = 0;
+    };
+
+    Layout computeLayout() const
+    {
+        const QFontMetrics metrics(tabFont(true));
+        Layout layout;
+        QList<int> wrapped;
+        for (int i = 0; i < count(); ++i) {
+            layout.widths.append(metrics.horizontalAdvance(tabText(i)) + 2 * TextPadding);
+            wrapped.append(twoLineWidth(metrics, tabText(i)) + 2 * TextPadding);
+        }
+        const int available = parentWidget() ? parentWidget()->width() - 2 : 0;
+        int total = std::accumulate(layout.widths.begin(), layout.widths.end(), 0);
+        bool twoLines = false;
+        if (available > 0 && total > available) {
+            // Break the captions that gain most first, until the row fits.
+            QList<int> order(count());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return layout.widths.at(a) - wrapped.at(a) > layout.widths.at(b) - wrapped.at(b);
+            });
+            for (int i : order) {
+                if (total <= available)
+                    break;
+                if (wrapped.at(i) < layout.widths.at(i)) {
+                    total -= layout.widths.at(i) - wrapped.at(i);
+                    layout.widths[i] = wrapped.at(i);
+                    twoLines = true;
+                }
+            }
+            if (total > available) {
+                // Still too wide: every tab gives up the same share; the paint elides.
+                const double scale = double(available) / total;
+                for (int &w : layout.widths)
+                    w = std::max(24, int(w * scale));
+            }
+        }
+        layout.height = metrics.height() * (twoLines ? 2 : 1) + 8 + LiftInactive;
+        return layout;
+    }
+
+    void paintTab(QPainter &painter, int index, bool active) const
+    {
+        QRect r = tabRect(index);
+        if (!active)
+            r.setTop(r.top() + LiftInactive);
+        else
+            r.setBottom(r.bottom() + 1); // joins the page below
+        const bool enabled = isTabEnabled(index);
+        const QRect body = r.adjusted(0, 0, -1, 0);
+        if (!enabled) {
+            painter.fillRect(body, Platform::toQColor(Platform::SystemButtonFace));
+        } else if (active) {
+            painter.fillRect(body, ActiveBack);
+        } else {
+            QLinearGradient gradient(body.topLeft(), body.bottomLeft());
+            gradient.setColorAt(0, InactiveTop);
+            gradient.setColorAt(1, InactiveBottom);
+            painter.fillRect(body, gradient);
+        }
+        // Outer border on top and both sides, a white line just inside it.
+        const int bottom = active ? body.bottom() : body.bottom() - 1;
+        painter.setPen(OuterBorder);
+        painter.drawLine(body.left(), bottom, body.left(), body.top() + 2);
+        painter.drawLine(body.left() + 2, body.top(), body.right() - 2, body.top());
+        painter.drawLine(body.right(), body.top() + 2, body.right(), bottom);
+        painter.drawPoint(body.left() + 1, body.top() + 1);
+        painter.drawPoint(body.right() - 1, body.top() + 1);
+        painter.setPen(InnerBorder);
+        painter.drawLine(body.left() + 1, bottom, body.left() + 1, body.top() + 2);
+        painter.drawLine(body.left() + 2, body.top() + 1, body.right() - 2, body.top() + 1);
+
+        const QFont font = tabFont(active);
+        painter.setFont(font);
+        painter.setPen(enabled ? palette().color(QPalette::WindowText) : DisabledText);
+        const QRect textRect = body.adjusted(TextPadding / 2, 2, -TextPadding / 2, 0);
+        const QFontMetrics metrics(font);
+        QString text = tabText(index);
+        text.remove(u'&');
+        if (metrics.horizontalAdvance(text) > textRect.width()) {
+            const qsizetype at = bestBreak(metrics, text);
+            if (at >= 0)
+                text = text.left(at) + u'\n' + text.mid(at + 1);
+            QStringList lines = text.split(u'\n');
+            for (QString &line : lines)
+                line = metrics.elidedText(line, Qt::ElideRight, textRect.width());
+            text = lines.join(u'\n');
+        }
+        painter.drawText(textRect, Qt::AlignCenter, text);
+    }
+};
+
+} // namespace
+
+Tabrill::Tabrill(QWidget *parent)
+    : QTabWidget(parent), m_pageBackColor(Platform::SystemButtonFace),
+      m_stripBackColor(Platform::SystemButtonFace)
+{
+    setTabBar(new TabrillBar(this));
+    setFont(tabFont(false));
+    connect(this, &QTabWidget::currentChanged, this, &Tabrill::shownPageChanged);
+    applyPageColour();
+}
+
+int Tabrill::ActiveTab() const
+{
+    return currentIndex();
+}
+
+void Tabrill::setActiveTab(int index)
+{
+    if (index < 0 || index >= count() || index == currentIndex())
+        return;
+    setCurrentIndex(index); // also a disabled tab; TabChange follows from the change
+}
+
+void Tabrill::setDesignActiveTab(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_quiet = true;
+    setCurrentIndex(index);
+    m_quiet = false;
+}
+
+bool Tabrill::TabEnabled(int index) const
+{
+    return isTabEnabled(index);
+}
+
+void Tabrill::setTabEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= count())
+        return;
+    // The tab bar would move away from a shown tab that gets disabled; the strip keeps
+    // showing it and raises nothing.
+    const int shown = currentIndex();
+    m_quiet = true;
+    QTabWidget::setTabEnabled(index, enabled);
+    if (currentIndex() != shown && shown >= 0)
+        setCurrentIndex(shown);
+    m_quiet = false;
+    update();
+}
+
+Platform::RgbValue Tabrill::PageBackColor() const
+{
+    return m_pageBackColor;
+}
+
+void Tabrill::setPageBackColor(Platform::RgbValue colour)
+{
+    m_pageBackColor = colour;
+    applyPageColour();
+    update();
+}
+
+Platform::RgbValue Tabrill::StripBackColor() const
+{
+    return m_stripBackColor;
+}
+
+void Tabrill::setStripBackColor(Platform::RgbValue colour)
+{
+    m_stripBackColor = colour;
+    update();
+}
+
+void Tabrill::shownPageChanged()
+{
+    QWidget *before = m_shown;
+    QWidget *now = currentWidget();
+    m_shown = now;
+    // Adding the first tab, re-indexing after an insert, and losing the shown page are not
+    // changes the user made.
+    if (m_quiet || !before || !now || before == now || indexOf(before) < 0)
+        return;
+    emit TabChange();
+}
+
+void Tabrill::applyPageColour()
+{
+    if (auto *pages = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QPalette palette = pages->palette();
+        palette.setColor(QPalette::Window, Platform::toQColor(m_pageBackColor));
+        pages->setPalette(palette);
+        pages->setAutoFillBackground(true);
+    }
+}
+
+void Tabrill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Platform::toQColor(m_stripBackColor));
+    const int top = tabBar()->isVisible() ? tabBar()->geometry().bottom() : 0;
+    const QRect pane(0, top, width(), height() - top);
+    painter.fillRect(pane, Platform::toQColor(m_pageBackColor));
+    painter.setPen(OuterBorder);
+    painter.drawRect(pane.adjusted(0, 0, -1, -1));
+    painter.setPen(InnerBorder);
+    painter.drawRect(pane.adjusted(1, 1, -2, -2));
+}
+
+void Tabrill::resizeEvent(QResizeEvent *event)
+{
+    static_cast<TabrillBar *>(tabBar())->relayout();
+    QTabWidget::resizeEvent(event);
+}

@@ -1,0 +1,143 @@
+#include "ChartModel.h"
+
+#include <QTest>
+
+using namespace ChartModel;
+
+class ChartModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cellNumber_data()
+    {
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::newRow("empty") << QVariant() << false << 0.0;
+        QTest::newRow("double") << QVariant(400000.5) << true << 400000.5;
+        QTest::newRow("integer") << QVariant(-3) << true << -3.0;
+        QTest::newRow("numeric text") << QVariant(QStringLiteral("12.5")) << true << 12.5;
+        QTest::newRow("year label") << QVariant(QStringLiteral(" 2004")) << true << 2004.0;
+        QTest::newRow("words") << QVariant(QStringLiteral("% Growth")) << false << 0.0;
+        QTest::newRow("blank text") << QVariant(QString()) << false << 0.0;
+        QTest::newRow("infinity") << QVariant(qInf()) << false << 0.0;
+        QTest::newRow("not a number") << QVariant(qQNaN()) << false << 0.0;
+        QTest::newRow("list") << QVariant(QStringList{QStringLiteral("1")}) << false << 0.0;
+    }
+
+    void cellNumber()
+    {
+        QFETCH(QVariant, cell);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const auto number = ChartModel::cellNumber(cell);
+        QCOMPARE(number.has_value(), isNumber);
+        if (isNumber)
+            QCOMPARE(*number, value);
+    }
+
+    void fromTableLeavesOutTrailingEmptyRows()
+    {
+        VariantTable table(3, 3);
+        table.setCell(1, 1, QStringLiteral(" 2004"));
+        table.setCell(1, 2, 5.0);
+        table.setCell(2, 3, -2.0);
+        const Data data = fromTable(table);
+        QCOMPARE(data.rows, 2);
+        QCOMPARE(data.series.size(), 2);
+        QCOMPARE(data.series.at(0).at(0), std::optional<double>(5.0));
+        QCOMPARE(data.series.at(0).at(1), std::nullopt);
+        QCOMPARE(data.minValue, -2.0);
+        QCOMPARE(data.maxValue, 5.0);
+        QCOMPARE(fromTable(VariantTable(240, 3)).rows, 240);
+        QVERIFY(!fromTable(VariantTable(240, 3)).hasNumbers);
+    }
+
+    void labelRuns()
+    {
+        QStringList labels;
+        for (int year = 2004; year < 2006; ++year)
+            for (int month = 0; month < 12; ++month)
+                labels << QStringLiteral(" %1").arg(year);
+        labels << QStringLiteral(" 2004"); // a later run of an earlier text stays its own
+        const auto runs = ChartModel::labelRuns(labels);
+        QCOMPARE(runs.size(), 3);
+        QCOMPARE(runs.at(0).first, 1);
+        QCOMPARE(runs.at(0).last, 12);
+        QCOMPARE(runs.at(0).text, QStringLiteral("2004"));
+        QCOMPARE(runs.at(1).first, 13);
+        QCOMPARE(runs.at(1).last, 24);
+        QCOMPARE(runs.at(2).first, 25);
+    }
+
+    // Printed year labels never overlap, however many years and however narrow the plot.
+    void axisLabelsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("rowsPerYear");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("monthly 20 years, wide window") << 12 << 20 << 900 << true;
+        QTest::newRow("monthly 50 years, strip") << 12 << 50 << 640 << false;
+        QTest::newRow("biweekly 50 years, strip") << 26 << 50 << 640 << false;
+        QTest::newRow("biweekly 50 years, narrow") << 26 << 50 << 200 << false;
+        QTest::newRow("every row its own label") << 1 << 240 << 640 << false;
+    }
+
+    void axisLabelsDoNotOverlap()
+    {
+        QFETCH(int, rowsPerYear);
+        QFETCH(int, years);
+        QFETCH(int, width);
+        QFETCH(bool, centred);
+        QStringList labels;
+        for (int y = 0; y < years; ++y)
+            for (int m = 0; m < rowsPerYear; ++m)
+                labels << QStringLiteral(" %1").arg(2004 + y);
+        const QFontMetrics metrics(QFont(QStringLiteral("Arial"), 8));
+        const int rows = int(labels.size());
+        const auto axis = axisLabels(ChartModel::labelRuns(labels), rows, width, metrics);
+        QCOMPARE(axis.centred, centred);
+        QVERIFY(!axis.labels.isEmpty());
+        QCOMPARE(axis.labels.first().text, QStringLiteral("2004"));
+        double lastRight = -1e9;
+        for (const auto &label : axis.labels) {
+            const double x = (label.position - 0.5) * width / rows;
+            const double half = metrics.horizontalAdvance(label.text) / 2.0;
+            QVERIFY2(x - half > lastRight, qPrintable(label.text));
+            lastRight = x + half;
+        }
+    }
+
+    void niceScale_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("intervals");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("step");
+        QTest::newRow("balance") << 0.0 << 400000.0 << 5 << 0.0 << 400000.0 << 100000.0;
+        QTest::newRow("interest") << 0.0 << 587321.4 << 5 << 0.0 << 600000.0 << 200000.0;
+        QTest::newRow("growth") << 0.0 << 21.5 << 10 << 0.0 << 25.0 << 5.0;
+        QTest::newRow("loss") << -3.2 << 21.5 << 10 << -5.0 << 25.0 << 5.0;
+        QTest::newRow("nothing") << 0.0 << 0.0 << 5 << 0.0 << 1.0 << 0.2;
+    }
+
+    void niceScale()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, intervals);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, step);
+        const auto scale = ChartModel::niceScale(low, high, intervals);
+        QCOMPARE(scale.min, min);
+        QCOMPARE(scale.max, max);
+        QCOMPARE(scale.step, step);
+        QVERIFY(scale.ticks() - 1 <= intervals);
+    }
+};
+
+QTEST_MAIN(ChartModelTest)
+#include "tst_ChartModel.moc"

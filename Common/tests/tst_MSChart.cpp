@@ -1,0 +1,301 @@
+#include "Chart3dView.h"
+#include "ChartModel.h"
+#include "MSChart.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QStackedLayout>
+#include <QTest>
+
+namespace {
+
+const int AllTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 16};
+
+// A schedule's balance chart: one row a month from January 2004, the balance falling from
+// 400 000 to 0 and the interest paid so far rising.
+VariantTable balanceChart(int rows)
+{
+    VariantTable table(rows, 3);
+    double interest = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const double balance = 400000.0 * (rows - r) / (rows - 1);
+        interest += balance * 0.11 / 12;
+        table.setCell(r, 1, QStringLiteral(" %1").arg(2004 + (r - 1) / 12));
+        table.setCell(r, 2, balance);
+        table.setCell(r, 3, interest);
+    }
+    return table;
+}
+
+// The investment comparison: one row of five growth figures and an empty second row.
+VariantTable comparisonChart()
+{
+    VariantTable table(2, 6);
+    table.setCell(1, 1, QStringLiteral("% Growth"));
+    const double growth[] = {14.7, 11.1, 20.4, 21.5, 19.2};
+    for (int s = 0; s < 5; ++s)
+        table.setCell(1, s + 2, growth[s]);
+    return table;
+}
+
+void labelBalance(MSChart &chart)
+{
+    chart.setColumn(1);
+    chart.setColumnLabel(QStringLiteral("Balance"));
+    chart.setColumn(2);
+    chart.setColumnLabel(QStringLiteral("Accumulative interest"));
+}
+
+void labelComparison(MSChart &chart)
+{
+    const char *const labels[] = {"Property Investments", "Fixed Deposits", "Bonds", "Property Unit Trusts",
+                                  "Kruger Rands"};
+    for (int s = 0; s < 5; ++s) {
+        chart.setColumn(s + 1);
+        chart.setColumnLabel(QString::fromLatin1(labels[s]));
+    }
+}
+
+QImage draw(MSChart &chart, const QString &shotName = {})
+{
+    QCoreApplication::processEvents(); // the chart draws its changes from the event loop
+    QCoreApplication::processEvents();
+    const QImage image = chart.grab().toImage();
+    if (!shotName.isEmpty() && qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
+        image.save(qEnvironmentVariable("SUITE_SCREENSHOTS") + u'/' + shotName + QStringLiteral(".png"));
+    return image;
+}
+
+int inkPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)).saturation() > 60;
+    return count;
+}
+
+QChart *chartOf(MSChart &chart)
+{
+    return chart.findChild<QChartView *>()->chart();
+}
+
+} // namespace
+
+class MSChartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTypeReadsBack_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : AllTypes)
+            QTest::addRow("%d", type) << type;
+    }
+
+    void everyTypeReadsBack()
+    {
+        QFETCH(int, type);
+        MSChart chart;
+        chart.setChartType(type);
+        QCOMPARE(chart.ChartType(), type);
+    }
+
+    void unknownTypesAreIgnored_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {-1, 10, 11, 12, 13, 15, 17, 100})
+            QTest::addRow("%d", type) << type;
+    }
+
+    void unknownTypesAreIgnored()
+    {
+        QFETCH(int, type);
+        MSChart chart;
+        chart.setChartType(MSChart::Bar2d);
+        chart.setChartType(type);
+        QCOMPARE(chart.ChartType(), int(MSChart::Bar2d));
+    }
+
+    void dataAndLabelsSurviveTypeChanges()
+    {
+        MSChart chart;
+        const VariantTable table = balanceChart(240);
+        chart.setChartData(table);
+        labelBalance(chart);
+        for (int type : AllTypes) {
+            chart.setChartType(type);
+            draw(chart);
+            QCOMPARE(chart.ChartData(), table);
+            chart.setColumn(1);
+            QCOMPARE(chart.ColumnLabel(), QStringLiteral("Balance"));
+            chart.setColumn(2);
+            QCOMPARE(chart.ColumnLabel(), QStringLiteral("Accumulative interest"));
+        }
+    }
+
+    void columnBelowOneKeepsTheColumnChosen()
+    {
+        MSChart chart;
+        chart.setColumn(2);
+        chart.setColumn(0);
+        QCOMPARE(chart.Column(), 2);
+        chart.setColumnLabel(QStringLiteral("Interest"));
+        chart.setColumn(1);
+        QCOMPARE(chart.ColumnLabel(), QString());
+    }
+
+    // Before the first calculation the strip is given its arrays empty.
+    void emptyTableDrawsInEveryType_data() { everyTypeReadsBack_data(); }
+
+    void emptyTableDrawsInEveryType()
+    {
+        QFETCH(int, type);
+        MSChart chart;
+        chart.resize(785, 161);
+        chart.setChartType(type);
+        chart.setChartData(VariantTable(240, 3));
+        QVERIFY(!draw(chart).isNull());
+        chart.setChartData(VariantTable());
+        QVERIFY(!draw(chart).isNull());
+    }
+
+    void oddCellsAreGaps_data() { everyTypeReadsBack_data(); }
+
+    void oddCellsAreGaps()
+    {
+        QFETCH(int, type);
+        MSChart chart;
+        chart.resize(690, 520);
+        VariantTable table = balanceChart(60);
+        table.setCell(5, 2, QStringLiteral("abc"));
+        table.setCell(6, 2, QVariant());
+        table.setCell(7, 3, QVariant(QStringList{QStringLiteral("x")}));
+        table.setCell(8, 2, std::numeric_limits<double>::infinity());
+        table.setCell(1, 1, QVariant());
+        chart.setChartData(table);
+        chart.setChartType(type);
+        QVERIFY(inkPixels(draw(chart)) > 0);
+    }
+
+    // Every row is a point of its own, whatever its label: twelve rows labelled " 2004"
+    // stay twelve points, and the year labels sit on the category axis.
+    void repeatedLabelsKeepEveryRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("width");
+        QTest::newRow("20 years, window") << 240 << 690;
+        QTest::newRow("20 years, strip") << 240 << 785;
+        QTest::newRow("50 years biweekly, strip") << 1300 << 785;
+    }
+
+    void repeatedLabelsKeepEveryRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, width);
+        MSChart chart;
+        chart.resize(width, 161);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        chart.setChartType(MSChart::Line2d);
+        draw(chart);
+        const auto series = chartOf(chart)->series();
+        QCOMPARE(series.size(), 2);
+        for (QAbstractSeries *s : series)
+            QCOMPARE(static_cast<QLineSeries *>(s)->count(), rows);
+        chart.setChartType(MSChart::Bar2d);
+        draw(chart);
+        for (QAbstractSeries *s : chartOf(chart)->series())
+            QCOMPARE(static_cast<QAreaSeries *>(s)->upperSeries()->count(), rows * 4);
+
+        auto *axis = qobject_cast<QCategoryAxis *>(chartOf(chart)->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        const QStringList labels = axis->categoriesLabels();
+        QVERIFY(labels.size() >= 4);
+        QCOMPARE(QString(labels.first()).remove(QChar(0x200B)), QStringLiteral("2004"));
+        QCOMPARE(axis->min(), 0.5);
+        QCOMPARE(axis->max(), rows + 0.5);
+    }
+
+    void threeDTypesDrawInDepth_data()
+    {
+        QTest::addColumn<int>("flat");
+        QTest::addColumn<int>("deep");
+        QTest::newRow("bar") << 1 << 0;
+        QTest::newRow("line") << 3 << 2;
+        QTest::newRow("area") << 5 << 4;
+        QTest::newRow("step") << 7 << 6;
+        QTest::newRow("combination") << 9 << 8;
+    }
+
+    void threeDTypesDrawInDepth()
+    {
+        QFETCH(int, flat);
+        QFETCH(int, deep);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        chart.setChartType(flat);
+        const QImage flatImage = draw(chart);
+        QVERIFY(chart.findChild<QStackedLayout *>()->currentWidget() != chart.findChild<Chart3dView *>());
+        chart.setChartType(deep);
+        const QImage deepImage = draw(chart);
+        QVERIFY(chart.findChild<QStackedLayout *>()->currentWidget() == chart.findChild<Chart3dView *>());
+        QVERIFY(inkPixels(deepImage) > 1000);
+        QVERIFY(flatImage != deepImage);
+    }
+
+    void pieOfTheComparison()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartData(comparisonChart());
+        labelComparison(chart);
+        chart.setChartType(MSChart::Pie2d);
+        draw(chart);
+        const auto series = chartOf(chart)->series();
+        QCOMPARE(series.size(), 1); // the empty second row makes no pie
+        auto *pie = qobject_cast<QPieSeries *>(series.first());
+        QVERIFY(pie);
+        QCOMPARE(pie->count(), 5);
+        QCOMPARE(pie->sum(), 14.7 + 11.1 + 20.4 + 21.5 + 19.2);
+    }
+
+    // The pictures a user sees: written out when SUITE_SCREENSHOTS names a folder.
+    void screenshots()
+    {
+        struct Shot {
+            const char *name;
+            int type;
+            bool comparison;
+            QSize size;
+        };
+        const Shot shots[] = {
+            {"balance-line2d-strip", 3, false, {785, 161}},  {"balance-line2d", 3, false, {690, 520}},
+            {"balance-bar2d", 1, false, {690, 520}},         {"balance-bar3d", 0, false, {690, 520}},
+            {"balance-line3d", 2, false, {690, 520}},        {"balance-area3d", 4, false, {690, 520}},
+            {"balance-bar3d-strip", 0, false, {785, 161}},   {"balance-area2d", 5, false, {690, 520}},
+            {"comparison-bar2d", 1, true, {690, 520}},       {"comparison-pie", 14, true, {690, 520}},
+            {"comparison-bar2d-strip", 1, true, {785, 161}}, {"comparison-pie-strip", 14, true, {785, 161}},
+            {"comparison-bar3d", 0, true, {690, 520}},       {"comparison-line2d", 3, true, {690, 520}},
+        };
+        for (const Shot &shot : shots) {
+            MSChart chart;
+            chart.resize(shot.size);
+            chart.setChartType(shot.type);
+            chart.setChartData(shot.comparison ? comparisonChart() : balanceChart(240));
+            if (shot.comparison)
+                labelComparison(chart);
+            else
+                labelBalance(chart);
+            QVERIFY(inkPixels(draw(chart, QString::fromLatin1(shot.name))) > 100);
+        }
+    }
+};
+
+QTEST_MAIN(MSChartTest)
+#include "tst_MSChart.moc"
