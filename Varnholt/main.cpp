@@ -1,13 +1,17 @@
+#include "frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Varnholt"));
-    window.resize(800, 600);
+    // The program ends when its last window closes: closing the main window leaves the
+    // tips or chart window open until they are closed too.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    frmMain window;
+    window.Form_Load();
     window.show();
     return app.exec();
 }

@@ -1,0 +1,31 @@
+#include "ShellLayout.h"
+
+#include "NumberText.h"
+#include "Twips.h"
+
+#include <algorithm>
+
+namespace ShellLayout {
+
+std::optional<Shrink> shrinkFor(double outerHeight)
+{
+    if (!(outerHeight < FullOuterHeight))
+        return std::nullopt;
+    Shrink s;
+    s.shortfall = std::min(int(NumberText::round(FullOuterHeight - outerHeight)), MaxShortfall);
+    s.windowHeight = FullOuterHeight - s.shortfall;
+    s.chartHeight = ChartHeight - s.shortfall;
+    s.panelHeight = PanelHeight - s.shortfall;
+    s.infoTextHeight = InfoTextHeight - s.shortfall;
+    s.logoHeight = s.infoTextHeight;
+    s.linkTop = InfoTextTop + s.infoTextHeight + LinkGap;
+    return s;
+}
+
+double outerHeight(const QRect &frameGeometry, const QRect &geometry, int availableScreenHeightPixels)
+{
+    const bool frameKnown = frameGeometry.height() > geometry.height();
+    return Platform::pixelsToTwips(frameKnown ? frameGeometry.height() : availableScreenHeightPixels);
+}
+
+} // namespace ShellLayout

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <optional>
+
+// How the main window fits a short screen. All figures in twips.
+namespace ShellLayout {
+
+// The window's designed outer height (title bar, menu bar and borders included): below it
+// the chart strip and the information panel give up what is missing.
+constexpr double FullOuterHeight = 9780;
+// They never give up more; a lower window is raised to FullOuterHeight - MaxShortfall.
+constexpr int MaxShortfall = 1230;
+
+// Designed sizes the shrink works from.
+constexpr int ChartHeight = 2415;
+constexpr int PanelHeight = 2295;
+constexpr int InfoTextTop = 480;
+constexpr int InfoTextHeight = 1455;
+constexpr int LinkGap = 25;
+
+struct Shrink {
+    int shortfall = 0;
+    double windowHeight = 0; // the outer height the window is to have
+    int chartHeight = 0;     // MSChart1
+    int panelHeight = 0;     // Frame3
+    int infoTextHeight = 0;  // txtUsefullInfo
+    int logoHeight = 0;      // ImgLogo
+    int linkTop = 0;         // lblLink
+};
+
+// nullopt when the window is high enough: nothing is resized then (and nothing grows back
+// if the window later does). Otherwise the shortfall, rounded half to even and cut to
+// MaxShortfall, comes off each designed height.
+std::optional<Shrink> shrinkFor(double outerHeight);
+
+// The outer height to judge by: the frame's height where the window system reports a frame
+// round the window, else the height of the screen area that windows may use.
+double outerHeight(const QRect &frameGeometry, const QRect &geometry, int availableScreenHeightPixels);
+
+} // namespace ShellLayout

@@ -1,0 +1,282 @@
+#include "frmMain.h"
+
+#include "Environment.h"
+#include "MSChart.h"
+#include "MessageBoxes.h"
+#include "Shell.h"
+#include "ShellLayout.h"
+#include "Tabrill.h"
+#include "Twips.h"
+#include "frmDisclaimer.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using Platform::twipsRect;
+
+bool IgnoreErrors = false;
+
+namespace {
+// Designed client area below the menu bar, in twips.
+constexpr double ClientWidth = 12000;
+constexpr double ClientHeight = 9000;
+
+const char *const TabCaptions[] = {
+    "Bond Payback Breakdown", "Bond Monthly Payback Breakdown", "Bond Optimization",       "Monthly Return",
+    "Target Year Analysis",   "Return on Investment",           "Bond and Transfer Costs", "Welcome",
+};
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Varnholt"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Tabrill1 = new Tabrill(client);
+    Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
+    for (const char *caption : TabCaptions)
+        Tabrill1->addTab(new QWidget, QString::fromLatin1(caption));
+    Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
+    Tabrill1->setActiveTab(TabWelcome);
+
+    MSChart1 = new MSChart(client);
+    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    MSChart1->setGeometry(twipsRect(120, 6480, 11775, ShellLayout::ChartHeight));
+
+    // The information panel lies over the chart strip; the link bar fills and shows it.
+    Frame3 = new QGroupBox(client);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(twipsRect(240, 6500, 11535, ShellLayout::PanelHeight));
+    txtUsefullInfo = new QPlainTextEdit(Frame3);
+    txtUsefullInfo->setObjectName(QStringLiteral("txtUsefullInfo"));
+    txtUsefullInfo->setReadOnly(true);
+    txtUsefullInfo->setGeometry(twipsRect(1920, ShellLayout::InfoTextTop, 9495, ShellLayout::InfoTextHeight));
+    ImgLogo = new QLabel(Frame3);
+    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo->setGeometry(twipsRect(120, ShellLayout::InfoTextTop, 1695, ShellLayout::InfoTextHeight));
+    lblLink = new QLabel(Frame3);
+    lblLink->setObjectName(QStringLiteral("lblLink"));
+    lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
+    Frame3->hide();
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    MnuFileShowTips = mnuFile->addAction(QStringLiteral("Show tips on startup"));
+    MnuFileShowTips->setObjectName(QStringLiteral("MnuFileShowTips"));
+    MnuFileShowTips->setCheckable(true);
+    MnuFileShowTips->setChecked(true);
+    menuFileShowTipNow = mnuFile->addAction(QStringLiteral("Show tip Now"));
+    menuFileShowTipNow->setObjectName(QStringLiteral("menuFileShowTipNow"));
+    mnuFileSeparatorTips = mnuFile->addSeparator();
+    mnuFileSeparatorExit = mnuFile->addSeparator();
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpHelp = mnuHelp->addAction(QStringLiteral("H&elp"));
+    mnuHelpHelp->setObjectName(QStringLiteral("mnuHelpHelp"));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    mnuHelp->addSeparator();
+    mnuHelpDisclaimer = mnuHelp->addAction(QStringLiteral("&Disclaimer"));
+    mnuHelpDisclaimer->setObjectName(QStringLiteral("mnuHelpDisclaimer"));
+
+    connect(MnuFileShowTips, &QAction::triggered, this, &frmMain::MnuFileShowTips_Click);
+    connect(menuFileShowTipNow, &QAction::triggered, this, &frmMain::menuFileShowTipNow_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(mnuHelpHelp, &QAction::triggered, this, &frmMain::mnuHelpHelp_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    connect(mnuHelpDisclaimer, &QAction::triggered, this, &frmMain::mnuHelpDisclaimer_Click);
+
+    showDisclaimer = [this] {
+        frmDisclaimer disclaimer(isVisible() ? this : nullptr);
+        disclaimer.exec();
+    };
+    endProgram = [] {
+        // Straight out, as the window system's "end": no close event, no destructor of a
+        // window runs. Nothing of ours is left unwritten; stdio is flushed for good measure.
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    };
+
+    // Fixed size: the designed client area under the menu bar, centred on the screen.
+    setFixedSize(Platform::twipsToPixels(ClientWidth),
+                 Platform::twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect centred = rect();
+        centred.moveCenter(screen->availableGeometry().center());
+        move(centred.topLeft());
+    }
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Form_Load()
+{
+    IgnoreErrors = true;
+
+    SettingsFileName = DefaultSettingsFileName;
+    GetAppData();
+
+    if (AppData.HasRunBefore == 0) {
+        MnuFileShowTips->setChecked(true);
+        AppData.AutoDialNextTime = -1;
+        AppData.ShowTipsOnStartup = -1;
+        if (showDisclaimer)
+            showDisclaimer();
+    } else {
+        MnuFileShowTips->setChecked(AppData.ShowTipsOnStartup != 0);
+    }
+
+    // Then, in this order: the link list and its information panel; the first block of
+    // the calculator tabs' set-up; the "Welcome" tab's texts; the second block of the
+    // calculator tabs' set-up; the calculator list.
+}
+
+QString frmMain::SettingsFilePath() const
+{
+    return Platform::programFile(SettingsFileName);
+}
+
+void frmMain::GetAppData()
+{
+    AppData.DialUpConnectionName.clear();
+    // A file that cannot be opened leaves the record as it was: all zero at start-up.
+    if (const auto record = readAppDataFile(SettingsFilePath()))
+        AppData = *record;
+}
+
+void frmMain::SaveAppData()
+{
+    // A file that cannot be written loses this run's settings without a word.
+    writeAppDataFile(SettingsFilePath(), AppData);
+}
+
+void frmMain::ShowTipsOnce()
+{
+    if (TipsShown)
+        return;
+    QString error;
+    if (showTipsWindow)
+        error = showTipsWindow();
+    // Set also after a failure, so the next resize does not try again.
+    TipsShown = true;
+    if (!error.isEmpty())
+        Platform::showMessage(this, error, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                              QStringLiteral("Tips Error"));
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    int available = height();
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        available = screen->availableGeometry().height();
+    Form_Resize(ShellLayout::outerHeight(frameGeometry(), geometry(), available));
+}
+
+void frmMain::Form_Resize(double outerHeightTwips)
+{
+    if (const auto shrink = ShellLayout::shrinkFor(outerHeightTwips)) {
+        ApplyWindowHeight(shrink->windowHeight);
+        MSChart1->resize(MSChart1->width(), Platform::twipsToPixels(shrink->chartHeight));
+        Frame3->resize(Frame3->width(), Platform::twipsToPixels(shrink->panelHeight));
+        txtUsefullInfo->resize(txtUsefullInfo->width(), Platform::twipsToPixels(shrink->infoTextHeight));
+        ImgLogo->resize(ImgLogo->width(), Platform::twipsToPixels(shrink->logoHeight));
+        lblLink->move(lblLink->x(), Platform::twipsToPixels(shrink->linkTop));
+    }
+    if (MnuFileShowTips->isChecked())
+        ShowTipsOnce();
+}
+
+void frmMain::ApplyWindowHeight(double outerHeightTwips)
+{
+    // The window follows the outer height the shrink was judged by, so that it fits the
+    // screen; a window lower than the least height is raised to it.
+    const int frameExtra = std::max(0, frameGeometry().height() - geometry().height());
+    const int wanted = Platform::twipsToPixels(outerHeightTwips) - frameExtra;
+    if (wanted > 0 && wanted != height())
+        setFixedHeight(wanted);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    // Never refused. Other windows stay open; the program ends with the last of them.
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    MarkHasRunBefore();
+    SaveAppData();
+    // The link list is written here, after the settings.
+}
+
+void frmMain::MarkHasRunBefore()
+{
+    // A value other than 0 (1 from an older file, say) is kept as it is.
+    if (AppData.HasRunBefore == 0)
+        AppData.HasRunBefore = -1;
+}
+
+void frmMain::MnuFileShowTips_Click(bool checked)
+{
+    // The action has toggled its check mark already; the new state takes effect through
+    // the settings file at the next start.
+    AppData.ShowTipsOnStartup = checked ? -1 : 0;
+}
+
+void frmMain::menuFileShowTipNow_Click()
+{
+    TipsShown = false;
+    ShowTipsOnce();
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    MarkHasRunBefore();
+    SaveAppData();
+    if (endProgram)
+        endProgram();
+}
+
+void frmMain::OpenHelpPage()
+{
+    // A missing page shows nothing: the desktop's answer is not looked at.
+    Platform::shell().openDocument(this, Platform::programFile(QStringLiteral("help/Help.htm")));
+}
+
+void frmMain::mnuHelpHelp_Click()
+{
+    OpenHelpPage();
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    OpenHelpPage();
+}
+
+void frmMain::mnuHelpDisclaimer_Click()
+{
+    if (showDisclaimer)
+        showDisclaimer();
+}

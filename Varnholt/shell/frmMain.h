@@ -1,0 +1,106 @@
+#pragma once
+
+#include "AppData.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class MSChart;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class Tabrill;
+
+// Set by the first statement of the start-up and never cleared: from then on a step that
+// fails is skipped and the next one runs.
+extern bool IgnoreErrors;
+
+// Varnholt's main window: the frame of the suite around the calculator tabs. It owns the
+// start-up, the shrink on short screens, the two ways the program ends, the settings
+// record and the shell's own menu items.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The start-up, once per run, before the window is shown.
+    void Form_Load();
+
+    // The settings record and its file in the program folder.
+    AppDataRecord AppData;
+    QString SettingsFileName;
+    QString SettingsFilePath() const;
+    void GetAppData();
+    void SaveAppData();
+
+    // Shows the tips window unless it was shown in this run.
+    void ShowTipsOnce();
+    bool TipsShown = false;
+
+    // The shrink on short screens for a given outer height (twips), then the tips window on
+    // start-up; the resize event measures the height and calls this.
+    void Form_Resize(double outerHeightTwips);
+
+    // Hooks the windows of the suite fill in; tests replace them.
+    // Shows the tips window modeless, or brings an open one forward; returns the
+    // description of an error that kept it from showing, empty when it showed. Until the
+    // tips window exists this does nothing.
+    std::function<QString()> showTipsWindow;
+    // Shows the disclaimer modally and returns when it is closed.
+    std::function<void()> showDisclaimer;
+    // Ends the program at once: no window gets its close handling. The settings file has
+    // been written and closed before this is called.
+    std::function<void()> endProgram;
+
+    // Controls.
+    Tabrill *Tabrill1 = nullptr;
+    MSChart *MSChart1 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QPlainTextEdit *txtUsefullInfo = nullptr;
+    QLabel *ImgLogo = nullptr;
+    QLabel *lblLink = nullptr;
+
+    // Menus. Items of the calculator go into "&File" before mnuFileSeparatorExit; menus of
+    // their own go before mnuHelp.
+    QMenu *mnuFile = nullptr;
+    QAction *MnuFileShowTips = nullptr;
+    QAction *menuFileShowTipNow = nullptr;
+    QAction *mnuFileSeparatorTips = nullptr;
+    QAction *mnuFileSeparatorExit = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpHelp = nullptr;
+    QAction *mnuHelpAbout = nullptr;
+    QAction *mnuHelpDisclaimer = nullptr;
+
+    // Tab indices of Tabrill1.
+    enum TabIndex {
+        TabBondPayback = 0,
+        TabMonthlyPayback = 1,
+        TabOptimization = 2,
+        TabMonthlyReturn = 3,
+        TabTargetYear = 4,
+        TabReturnOnInvestment = 5,
+        TabCosts = 6,
+        TabWelcome = 7,
+    };
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Unload();
+    void MnuFileShowTips_Click(bool checked);
+    void menuFileShowTipNow_Click();
+    void mnuFileExit_Click();
+    void mnuHelpHelp_Click();
+    void mnuHelpAbout_Click();
+    void mnuHelpDisclaimer_Click();
+    void MarkHasRunBefore();
+    void OpenHelpPage();
+    void ApplyWindowHeight(double outerHeightTwips);
+};

@@ -1,0 +1,546 @@
+#include "AppData.h"
+#include "Environment.h"
+#include "MSChart.h"
+#include "Tabrill.h"
+#include "TestSupport.h"
+#include "Twips.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using Platform::MsgButtons;
+using Platform::MsgIcon;
+
+namespace {
+const char *const ExitChildVariable = "VARNHOLT_EXIT_CHILD_FOLDER";
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A window that notes in the program folder when its close handling runs.
+class MarkingWindow : public QWidget {
+public:
+    explicit MarkingWindow(QString marker) : m_marker(std::move(marker)) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        writeAll(m_marker, "closed");
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QString m_marker;
+};
+
+class MarkingMain : public frmMain {
+public:
+    explicit MarkingMain(QString marker) : m_marker(std::move(marker)) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        writeAll(m_marker, "closed");
+        frmMain::closeEvent(event);
+    }
+
+private:
+    QString m_marker;
+};
+
+// Runs in a process of its own: starts Varnholt's main window in the given program folder
+// with a second window open, then chooses File > Exit with the real way of ending.
+int runExitChild(const QString &folder)
+{
+    Platform::setProgramFolder(folder);
+    TestSupport::ScriptedMessageBoxes boxes;
+    MarkingMain window(folder + QStringLiteral("/main-closed"));
+    window.showDisclaimer = [] {};
+    window.Form_Load();
+    window.show();
+    MarkingWindow other(folder + QStringLiteral("/other-closed"));
+    other.show();
+    QCoreApplication::processEvents();
+    window.mnuFileExit->trigger();
+    // Only reached when Exit did not end the program at once.
+    writeAll(folder + QStringLiteral("/exit-returned"), "returned");
+    return 3;
+}
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowDesign();
+    void menus();
+    void firstRun();
+    void laterRun_data();
+    void laterRun();
+    void closeWritesSettings_data();
+    void closeWritesSettings();
+    void showTipsOnStartupToggle();
+    void tipsErrorIsReportedOnce();
+    void showTipNow();
+    void helpAndAbout_data();
+    void helpAndAbout();
+    void helpPageShipped();
+    void disclaimerMenu();
+    void resizeShrinksStripAndPanel_data();
+    void resizeShrinksStripAndPanel();
+    void exitWritesSettingsAndEnds();
+    void exitEndsWithoutAnyCloseHandling();
+    void closingMainLeavesOtherWindowsOpen();
+
+private:
+    // A main window whose hooks count instead of opening windows or ending the test.
+    std::unique_ptr<frmMain> makeWindow();
+    QString settingsPath() const { return m_folder->filePath(QStringLiteral("QVINI.ini")); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<TestSupport::RecordingShell> m_shell;
+    int m_disclaimers = 0;
+    bool m_disclaimerWhileHidden = false;
+    int m_tips = 0;
+    QString m_tipsError;
+    int m_ends = 0;
+};
+
+void TestFrmMain::initTestCase()
+{
+    Platform::setLogicalDpiForTests(96);
+}
+
+void TestFrmMain::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    Platform::setProgramFolder(m_folder->path());
+    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
+    m_shell = std::make_unique<TestSupport::RecordingShell>();
+    m_disclaimers = 0;
+    m_disclaimerWhileHidden = false;
+    m_tips = 0;
+    m_tipsError.clear();
+    m_ends = 0;
+    IgnoreErrors = false;
+}
+
+void TestFrmMain::cleanup()
+{
+    m_shell.reset();
+    m_boxes.reset();
+    Platform::setProgramFolder(QString());
+    m_folder.reset();
+}
+
+std::unique_ptr<frmMain> TestFrmMain::makeWindow()
+{
+    auto window = std::make_unique<frmMain>();
+    frmMain *w = window.get();
+    window->showDisclaimer = [this, w] {
+        ++m_disclaimers;
+        m_disclaimerWhileHidden = !w->isVisible();
+    };
+    window->showTipsWindow = [this] {
+        ++m_tips;
+        return m_tipsError;
+    };
+    window->endProgram = [this] { ++m_ends; };
+    return window;
+}
+
+void TestFrmMain::windowDesign()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Varnholt"));
+    w->layout()->activate();
+    QCOMPARE(w->centralWidget()->size(), QSize(800, 600));
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(w->font().pointSizeF(), 8.25);
+
+    QCOMPARE(w->Tabrill1->geometry(), QRect(8, 144, 785, 241));
+    const QStringList captions = {"Bond Payback Breakdown",  "Bond Monthly Payback Breakdown",
+                                  "Bond Optimization",       "Monthly Return",
+                                  "Target Year Analysis",    "Return on Investment",
+                                  "Bond and Transfer Costs", "Welcome"};
+    QCOMPARE(w->Tabrill1->count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(w->Tabrill1->tabText(i), captions.at(i));
+    QCOMPARE(w->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+
+    QCOMPARE(w->MSChart1->geometry(), QRect(8, 432, 785, 161));
+    QCOMPARE(w->Frame3->geometry(), QRect(16, 433, 769, 153));
+    QCOMPARE(w->txtUsefullInfo->geometry(), QRect(128, 32, 633, 97));
+    QCOMPARE(w->ImgLogo->geometry(), QRect(8, 32, 113, 97));
+    QCOMPARE(w->lblLink->pos(), QPoint(8, 131));
+}
+
+void TestFrmMain::menus()
+{
+    auto w = makeWindow();
+    const auto texts = [](QMenu *menu) {
+        QStringList list;
+        for (QAction *action : menu->actions())
+            list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    };
+    QStringList bar;
+    for (QAction *action : w->menuBar()->actions())
+        bar << action->text();
+    QCOMPARE(bar, QStringList({"&File", "&Help"}));
+    QCOMPARE(texts(w->mnuFile), QStringList({"Show tips on startup", "Show tip Now", "-", "-", "E&xit"}));
+    QCOMPARE(texts(w->mnuHelp), QStringList({"H&elp", "&About", "-", "&Disclaimer"}));
+    QVERIFY(w->MnuFileShowTips->isCheckable());
+    QVERIFY(w->MnuFileShowTips->isChecked());
+    QVERIFY(!w->menuFileShowTipNow->isCheckable());
+}
+
+void TestFrmMain::firstRun()
+{
+    QVERIFY(!QFile::exists(settingsPath()));
+    auto w = makeWindow();
+    w->MnuFileShowTips->setChecked(false); // the first run must set it, not the design
+    w->Form_Load();
+
+    QVERIFY(IgnoreErrors);
+    QCOMPARE(w->SettingsFileName, QStringLiteral("QVINI.ini"));
+    QCOMPARE(m_disclaimers, 1);
+    QVERIFY(m_disclaimerWhileHidden);
+    QVERIFY(w->MnuFileShowTips->isChecked());
+    QCOMPARE(w->AppData.ShowTipsOnStartup, std::int16_t(-1));
+    QCOMPARE(w->AppData.AutoDialNextTime, std::int16_t(-1));
+    QCOMPARE(w->AppData.HasRunBefore, std::int16_t(0));
+    // The read created the file, empty; nothing is written before the run ends.
+    QCOMPARE(readAll(settingsPath()), QByteArray());
+    QCOMPARE(m_tips, 0);
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(m_tips, 1);
+    QVERIFY(w->TipsShown);
+    w->Form_Resize(9000);
+    w->Form_Resize(12000);
+    QCOMPARE(m_tips, 1);
+    QCOMPARE(m_boxes->shown().size(), 0);
+    w->hide();
+}
+
+void TestFrmMain::laterRun_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("tips");
+
+    QTest::newRow("tips on") << hex("ffff 0000 0000 0000 ffff 0500") << true << 1;
+    QTest::newRow("tips off") << hex("0000 ffff ffff 0000 ffff 0500") << false << 0;
+    QTest::newRow("flags of 1 count as set") << hex("0100 0000 0000 0000 0100 0000") << true << 1;
+    QTest::newRow("record cut after HasRunBefore") << hex("0000 0000 0000 0000 ffff") << false << 0;
+}
+
+void TestFrmMain::laterRun()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, checked);
+    QFETCH(int, tips);
+    writeAll(settingsPath(), file);
+
+    auto w = makeWindow();
+    w->Form_Load();
+    QCOMPARE(m_disclaimers, 0);
+    QCOMPARE(w->MnuFileShowTips->isChecked(), checked);
+    QCOMPARE(w->AppData, decodeAppData(file)); // nothing switched on behind the user's back
+    w->Form_Resize(12000);
+    QCOMPARE(m_tips, tips);
+}
+
+void TestFrmMain::closeWritesSettings_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    // A first run writes what it switched on, and that it has run.
+    QTest::newRow("first run") << QByteArray() << hex("ffff 0000 ffff 0000 ffff 0000");
+    QTest::newRow("HasRunBefore 1 stays 1")
+        << hex("0000 0000 0000 0000 0100 0900") << hex("0000 0000 0000 0000 0100 0900");
+    QTest::newRow("name and counter kept")
+        << hex("ffff ffff 0000 0300 414243 ffff 0200") << hex("ffff ffff 0000 0300 414243 ffff 0200");
+}
+
+void TestFrmMain::closeWritesSettings()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    writeAll(settingsPath(), before);
+    auto w = makeWindow();
+    w->Form_Load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->close());
+    QCOMPARE(readAll(settingsPath()).toHex(' '), after.toHex(' '));
+    QCOMPARE(m_ends, 0);
+
+    // The next start is no longer a first run.
+    auto next = makeWindow();
+    next->Form_Load();
+    QCOMPARE(m_disclaimers, before.isEmpty() ? 1 : 0);
+}
+
+void TestFrmMain::showTipsOnStartupToggle()
+{
+    writeAll(settingsPath(), hex("ffff 0000 0000 0000 ffff 0000"));
+    {
+        auto w = makeWindow();
+        w->Form_Load();
+        w->Form_Resize(12000);
+        QCOMPARE(m_tips, 1);
+        w->MnuFileShowTips->trigger();
+        QVERIFY(!w->MnuFileShowTips->isChecked());
+        QCOMPARE(w->AppData.ShowTipsOnStartup, std::int16_t(0));
+        QVERIFY(w->TipsShown); // unchanged by the menu item
+        w->close();
+    }
+    QCOMPARE(readAll(settingsPath()).left(2), hex("0000"));
+
+    // The next start shows no tips; checking the item lets the next resize show them.
+    m_tips = 0;
+    auto w = makeWindow();
+    w->Form_Load();
+    QVERIFY(!w->MnuFileShowTips->isChecked());
+    w->Form_Resize(12000);
+    QCOMPARE(m_tips, 0);
+    w->MnuFileShowTips->trigger();
+    QCOMPARE(w->AppData.ShowTipsOnStartup, std::int16_t(-1));
+    QCOMPARE(m_tips, 0);
+    w->Form_Resize(12000);
+    QCOMPARE(m_tips, 1);
+}
+
+void TestFrmMain::tipsErrorIsReportedOnce()
+{
+    m_tipsError = QStringLiteral("Cannot create the browser");
+    auto w = makeWindow();
+    w->Form_Load();
+    w->Form_Resize(12000);
+    w->Form_Resize(9000);
+    QCOMPARE(m_tips, 1);
+    QVERIFY(w->TipsShown);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    const Platform::MessageRequest box = m_boxes->shown().first();
+    QCOMPARE(box.title, QStringLiteral("Tips Error"));
+    QCOMPARE(box.text, m_tipsError);
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QCOMPARE(box.buttons, MsgButtons::Ok);
+}
+
+void TestFrmMain::showTipNow()
+{
+    writeAll(settingsPath(), hex("0000 0000 0000 0000 ffff 0000"));
+    auto w = makeWindow();
+    w->Form_Load();
+    w->Form_Resize(12000);
+    QCOMPARE(m_tips, 0);
+    // Each click asks again: the tips window brings itself forward when it is open.
+    w->menuFileShowTipNow->trigger();
+    w->menuFileShowTipNow->trigger();
+    QCOMPARE(m_tips, 2);
+    QVERIFY(w->TipsShown);
+    QVERIFY(!w->MnuFileShowTips->isChecked());
+}
+
+void TestFrmMain::helpAndAbout_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Help") << QStringLiteral("mnuHelpHelp");
+    QTest::newRow("About") << QStringLiteral("mnuHelpAbout");
+}
+
+void TestFrmMain::helpAndAbout()
+{
+    QFETCH(QString, item);
+    auto w = makeWindow();
+    m_shell->result = false; // a missing page: nothing more happens
+    w->findChild<QAction *>(item)->trigger();
+    QCOMPARE(m_shell->opened, QStringList{m_folder->filePath(QStringLiteral("help/Help.htm"))});
+    QCOMPARE(m_boxes->shown().size(), 0);
+}
+
+void TestFrmMain::helpPageShipped()
+{
+    // The page Help and About open, beside the built program.
+    QFile page(QStringLiteral(SUITE_PROGRAM_DIR "/help/Help.htm"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    auto w = makeWindow();
+    for (int i = 0; i < w->Tabrill1->count(); ++i)
+        QVERIFY2(html.contains(w->Tabrill1->tabText(i)), qPrintable(w->Tabrill1->tabText(i)));
+}
+
+void TestFrmMain::disclaimerMenu()
+{
+    writeAll(settingsPath(), hex("ffff 0000 0000 0000 ffff 0000"));
+    auto w = makeWindow();
+    w->Form_Load();
+    QCOMPARE(m_disclaimers, 0);
+    w->mnuHelpDisclaimer->trigger();
+    QCOMPARE(m_disclaimers, 1);
+}
+
+void TestFrmMain::resizeShrinksStripAndPanel_data()
+{
+    QTest::addColumn<double>("outer");
+    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("link");
+
+    // Pixels at 96 DPI (15 twips each); -1: as designed.
+    QTest::newRow("tall enough") << 9780.0 << -1 << 161 << 153 << 97 << 131;
+    QTest::newRow("9000") << 9000.0 << 600 << 109 << 101 << 45 << 79;
+    QTest::newRow("8000 raised to 8550") << 8000.0 << 570 << 79 << 71 << 15 << 49;
+}
+
+void TestFrmMain::resizeShrinksStripAndPanel()
+{
+    QFETCH(double, outer);
+    QFETCH(int, windowHeight);
+    writeAll(settingsPath(), hex("0000 0000 0000 0000 ffff 0000"));
+    auto w = makeWindow();
+    w->Form_Load();
+    const int designed = w->height();
+    w->Form_Resize(outer);
+    QCOMPARE(w->height(), windowHeight < 0 ? designed : windowHeight);
+    QTEST(w->MSChart1->height(), "chart");
+    QTEST(w->Frame3->height(), "panel");
+    QTEST(w->txtUsefullInfo->height(), "text");
+    QTEST(w->ImgLogo->height(), "text");
+    QTEST(w->lblLink->y(), "link");
+    QCOMPARE(w->MSChart1->y(), 432);
+    QCOMPARE(w->MSChart1->width(), 785);
+
+    // Nothing grows back when the window is tall again.
+    w->Form_Resize(12000);
+    QTEST(w->MSChart1->height(), "chart");
+    QTEST(w->lblLink->y(), "link");
+}
+
+void TestFrmMain::exitWritesSettingsAndEnds()
+{
+    // Right after a first run's start: the settings record is written with the flag set.
+    auto w = makeWindow();
+    w->Form_Load();
+    w->mnuFileExit->trigger();
+    QCOMPARE(m_ends, 1);
+    QCOMPARE(readAll(settingsPath()).toHex(' '), hex("ffff 0000 ffff 0000 ffff 0000").toHex(' '));
+
+    auto next = makeWindow();
+    next->Form_Load();
+    QCOMPARE(m_disclaimers, 1);
+}
+
+void TestFrmMain::exitEndsWithoutAnyCloseHandling()
+{
+    QTemporaryDir folder;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ExitChildVariable), folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    const QDir dir(folder.path());
+    QVERIFY(!dir.exists(QStringLiteral("exit-returned")));
+    QVERIFY(!dir.exists(QStringLiteral("main-closed")));
+    QVERIFY(!dir.exists(QStringLiteral("other-closed")));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("QVINI.ini"))).toHex(' '),
+             hex("ffff 0000 ffff 0000 ffff 0000").toHex(' '));
+}
+
+void TestFrmMain::closingMainLeavesOtherWindowsOpen()
+{
+    writeAll(settingsPath(), hex("0000 0000 0000 0000 ffff 0000"));
+    auto w = makeWindow();
+    w->Form_Load();
+    w->show();
+    QWidget other; // stands for the tips or the chart window
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    bool otherOpenAfterMainClosed = false;
+    bool settingsWritten = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        w->close();
+        QTimer::singleShot(50, &other, [&] {
+            otherOpenAfterMainClosed = other.isVisible();
+            settingsWritten = readAll(settingsPath()) == hex("0000 0000 0000 0000 ffff 0000");
+            other.close();
+        });
+    });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    failsafe.start(10000);
+    const bool quit = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends with its last window.
+    const int result = QCoreApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quit);
+    QCOMPARE(result, 0);
+    QVERIFY(otherOpenAfterMainClosed);
+    QVERIFY(settingsWritten);
+    QCOMPARE(m_ends, 0);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString childFolder = qEnvironmentVariable(ExitChildVariable);
+    if (!childFolder.isEmpty())
+        return runExitChild(childFolder);
+    TestFrmMain test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_frmmain.moc"

@@ -1,0 +1,82 @@
+#include "ShellLayout.h"
+#include "Twips.h"
+
+#include <QtTest>
+
+class TestShellLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Platform::setLogicalDpiForTests(96); }
+    void cleanupTestCase() { Platform::setLogicalDpiForTests(0); }
+    void shrink_data();
+    void shrink();
+    void outerHeight_data();
+    void outerHeight();
+};
+
+void TestShellLayout::shrink_data()
+{
+    QTest::addColumn<double>("outer");
+    QTest::addColumn<bool>("resized");
+    QTest::addColumn<int>("shortfall");
+    QTest::addColumn<double>("window");
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("link");
+
+    QTest::newRow("tall window") << 12000.0 << false << 0 << 0.0 << 0 << 0 << 0 << 0;
+    QTest::newRow("exactly the full height") << 9780.0 << false << 0 << 0.0 << 0 << 0 << 0 << 0;
+    QTest::newRow("one twip short") << 9779.0 << true << 1 << 9779.0 << 2414 << 2294 << 1454 << 1959;
+    QTest::newRow("9000") << 9000.0 << true << 780 << 9000.0 << 1635 << 1515 << 675 << 1180;
+    QTest::newRow("half rounds to even (down)")
+        << 9777.5 << true << 2 << 9778.0 << 2413 << 2293 << 1453 << 1958;
+    QTest::newRow("half rounds to even (up)")
+        << 9778.5 << true << 2 << 9778.0 << 2413 << 2293 << 1453 << 1958;
+    QTest::newRow("the least height") << 8550.0 << true << 1230 << 8550.0 << 1185 << 1065 << 225 << 730;
+    QTest::newRow("8000 is raised") << 8000.0 << true << 1230 << 8550.0 << 1185 << 1065 << 225 << 730;
+    QTest::newRow("no height at all") << 0.0 << true << 1230 << 8550.0 << 1185 << 1065 << 225 << 730;
+}
+
+void TestShellLayout::shrink()
+{
+    QFETCH(double, outer);
+    QFETCH(bool, resized);
+    const auto got = ShellLayout::shrinkFor(outer);
+    QCOMPARE(got.has_value(), resized);
+    if (!got)
+        return;
+    QTEST(got->shortfall, "shortfall");
+    QTEST(got->windowHeight, "window");
+    QTEST(got->chartHeight, "chart");
+    QTEST(got->panelHeight, "panel");
+    QTEST(got->infoTextHeight, "text");
+    QTEST(got->logoHeight, "text");
+    QTEST(got->linkTop, "link");
+}
+
+void TestShellLayout::outerHeight_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<double>("twips");
+
+    QTest::newRow("frame round the window")
+        << QRect(0, 0, 806, 652) << QRect(3, 29, 800, 620) << 1040 << 652 * 15.0;
+    QTest::newRow("no frame: the screen decides")
+        << QRect(0, 0, 800, 620) << QRect(0, 0, 800, 620) << 600 << 9000.0;
+    QTest::newRow("no frame, tall screen")
+        << QRect(10, 10, 800, 620) << QRect(10, 10, 800, 620) << 1040 << 15600.0;
+}
+
+void TestShellLayout::outerHeight()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, geometry);
+    QFETCH(int, available);
+    QTEST(ShellLayout::outerHeight(frame, geometry, available), "twips");
+}
+
+QTEST_GUILESS_MAIN(TestShellLayout)
+#include "tst_shelllayout.moc"
