@@ -25,14 +25,14 @@ QColor systemColour(int index)
     case 12: return palette.color(QPalette::Dark);           // application workspace
     case 13: return palette.color(QPalette::Highlight);
     case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);         // button face
-    case 16: return palette.color(QPalette::Dark);           // button shadow
+    case 15: return palette.color(QPalette::Button);                   // button face
+    case 16: return palette.color(QPalette::Dark);                     // button shadow
     case 17: return palette.color(QPalette::Disabled, QPalette::Text); // grey text
     case 18: return palette.color(QPalette::ButtonText);
     case 19: return palette.color(QPalette::Disabled, QPalette::WindowText);
-    case 20: return palette.color(QPalette::Light);          // button highlight
-    case 21: return palette.color(QPalette::Shadow);         // 3-D dark shadow
-    case 22: return palette.color(QPalette::Midlight);       // 3-D light
+    case 20: return palette.color(QPalette::Light);    // button highlight
+    case 21: return palette.color(QPalette::Shadow);   // 3-D dark shadow
+    case 22: return palette.color(QPalette::Midlight); // 3-D light
     case 23: return palette.color(QPalette::ToolTipText);
     case 24: return palette.color(QPalette::ToolTipBase);
     default: return palette.color(QPalette::Window);

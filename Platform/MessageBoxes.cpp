@@ -65,7 +65,8 @@ MsgResult QtMessageBoxes::show(QWidget *owner, const MessageRequest &request)
                    {QStringLiteral("Cancel"), MsgResult::Cancel}};
         break;
     case MsgButtons::RetryCancel:
-        choices = {{QStringLiteral("&Retry"), MsgResult::Retry}, {QStringLiteral("Cancel"), MsgResult::Cancel}};
+        choices = {{QStringLiteral("&Retry"), MsgResult::Retry},
+                   {QStringLiteral("Cancel"), MsgResult::Cancel}};
         break;
     case MsgButtons::AbortRetryIgnore:
         choices = {{QStringLiteral("&Abort"), MsgResult::Abort},

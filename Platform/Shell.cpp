@@ -26,7 +26,7 @@ bool DesktopShell::openDocument(QWidget *, const QString &pathOrAddress)
 {
     // A bare path is a local file; anything with a scheme (http:, mailto:) is an address.
     const QUrl url = QFileInfo(pathOrAddress).isAbsolute() ? QUrl::fromLocalFile(pathOrAddress)
-                                                            : QUrl::fromUserInput(pathOrAddress);
+                                                           : QUrl::fromUserInput(pathOrAddress);
     return QDesktopServices::openUrl(url);
 }
 

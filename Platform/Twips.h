@@ -14,7 +14,7 @@ double logicalDpi();
 void setLogicalDpiForTests(double dpi); // 0 restores the screen's
 
 double twipsPerPixel();
-int twipsToPixels(double twips);   // nearest pixel
+int twipsToPixels(double twips); // nearest pixel
 double pixelsToTwips(double pixels);
 
 QRect twipsRect(double left, double top, double width, double height);
