@@ -54,7 +54,7 @@ frmMain::frmMain(QWidget *parent)
     for (const char *caption : TabCaptions)
         Tabrill1->addTab(new QWidget, QString::fromLatin1(caption));
     Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
-    Tabrill1->setActiveTab(TabWelcome);
+    Tabrill1->setDesignActiveTab(TabWelcome); // the design's opening tab: no TabChange
 
     MSChart1 = new MSChart(client);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
