@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace {
@@ -162,6 +163,11 @@ std::int32_t LVG::setColour(Table table, std::int32_t row, std::int32_t column, 
         return mapped;
     }
 
+    // The most negative colour has no negative to put on the other side.
+    if (!positiveSide && mapped == std::numeric_limits<std::int32_t>::min()) {
+        reportFailure(QStringLiteral("Overflow"), 6);
+        return mapped;
+    }
     const std::int32_t value = positiveSide ? mapped : -mapped;
     if (*entry == value)
         return mapped;
@@ -235,16 +241,24 @@ void LVG::ShowColumn(std::int32_t lngColumnToShow)
 
 void LVG::RepaintListView()
 {
-    WaitCursor hourglass;
-    ++m_repaintCount;
-    if (rowCount() == 0) {
-        m_list->removeBackgroundPicture();
-        return;
+    {
+        WaitCursor hourglass;
+        ++m_repaintCount;
+        if (rowCount() == 0) {
+            m_list->removeBackgroundPicture();
+            return;
+        }
+        if (m_columnWidths.upperBound() != columnCount())
+            captureColumns();
+        // Rows or columns added since the tables were last re-sized have no entries to paint
+        // from: report it and leave the list its old picture.
+        if (rowCount() <= m_tables.backRowColors.upperBound() &&
+            columnCount() <= m_tables.backColumnColors.upperBound()) {
+            m_list->setBackgroundPicture(m_tables);
+            return;
+        }
     }
-    if (m_columnWidths.upperBound() != columnCount())
-        captureColumns();
-    // Entries the tables do not hold yet (rows added since the last re-size) paint as no colour.
-    m_list->setBackgroundPicture(m_tables);
+    reportFailure(QStringLiteral("Subscript out of range"), 9);
 }
 
 void LVG::captureColumns()

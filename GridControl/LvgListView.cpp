@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <cstdlib>
 
 namespace {
 
@@ -35,9 +36,16 @@ private:
     LvgListView *m_list;
 };
 
+// Fills and boxes paint their entry as it is (a system colour included); a line's sign only
+// says which edge it is on.
 QColor colourOf(std::int32_t entry)
 {
-    return Platform::toQColor(entry < 0 ? -entry : entry);
+    return Platform::toQColor(entry);
+}
+
+QColor lineColourOf(std::int32_t entry)
+{
+    return Platform::toQColor(Platform::RgbValue(std::uint32_t(std::llabs(entry))));
 }
 
 } // namespace
@@ -325,10 +333,10 @@ void LvgListView::paintEvent(QPaintEvent *event)
                 painter.fillRect(QRect(x, area.top(), w, area.height()), colourOf(fill));
             const std::int32_t line = m_picture.gridLineColumnColors.at(c);
             if (line < 0)
-                painter.fillRect(QRect(x, area.top(), 1, area.height()), colourOf(line));
+                painter.fillRect(QRect(x, area.top(), 1, area.height()), lineColourOf(line));
             else if (line > 0)
                 painter.fillRect(QRect(x + w - 1 - lineInset(), area.top(), 1, area.height()),
-                                 colourOf(line));
+                                 lineColourOf(line));
         }
     }
     QTreeWidget::paintEvent(event);
@@ -350,9 +358,9 @@ void LvgListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
             painter->fillRect(QRect(left, top, total, h), colourOf(fill));
         const std::int32_t line = m_picture.gridLineRowColors.at(r);
         if (line < 0)
-            painter->fillRect(QRect(left, top, total, 1), colourOf(line));
+            painter->fillRect(QRect(left, top, total, 1), lineColourOf(line));
         else if (line > 0)
-            painter->fillRect(QRect(left, top + h - 1 - lineInset(), total, 1), colourOf(line));
+            painter->fillRect(QRect(left, top + h - 1 - lineInset(), total, 1), lineColourOf(line));
         for (int logical = 0; logical < columnCount(); ++logical) {
             const int c = logical + 1;
             const int x = columns->sectionViewportPosition(logical);

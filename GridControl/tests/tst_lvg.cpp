@@ -5,10 +5,12 @@
 #include "TestSupport.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -64,7 +66,9 @@ void verifyTablesSized(const LVG &grid, int rows, int columns)
 
 constexpr int Blue = Platform::rgb(10, 20, 200);
 constexpr int Green = Platform::rgb(30, 200, 40);
+constexpr int MostNegative = std::numeric_limits<std::int32_t>::min();
 const QString OutOfRange = QStringLiteral("Subscript out of range 9");
+const QString Overflow = QStringLiteral("Overflow 6");
 
 Call row(int r, int colour)
 {
@@ -116,7 +120,8 @@ private slots:
     void scrollEvents();
     void writingTheScrollPositionDoesNotScroll();
     void repaintOfAnEmptyListRemovesThePicture();
-    void repaintAfterRowsWereAddedIsSilent();
+    void repaintBeforeTheTablesFollowTheList_data();
+    void repaintBeforeTheTablesFollowTheList();
     void sizeInTwips_data();
     void sizeInTwips();
     void listEventsArePassedOn();
@@ -196,6 +201,16 @@ void TestLvg::setters_data()
         << 3 << 2 << none << box(4, 1, Blue) << 0 << false << OutOfRange << Blue;
     QTest::newRow("failing call still maps the colour")
         << 3 << 2 << none << row(9, 0) << 0 << false << OutOfRange << 1;
+    QTest::newRow("most negative colour has no left side")
+        << 3 << 2 << none << columnLine(2, MostNegative, false) << 0 << false << Overflow << MostNegative;
+    QTest::newRow("most negative colour has no top side")
+        << 3 << 2 << QList<Call>{rowLine(2, Blue, true)} << rowLine(2, MostNegative, false) << Blue << false
+        << Overflow << MostNegative;
+    QTest::newRow("most negative colour on the right side is stored")
+        << 3 << 2 << none << columnLine(2, MostNegative, true) << MostNegative << true << QString()
+        << MostNegative;
+    QTest::newRow("row past the count is reported before the side")
+        << 3 << 2 << none << rowLine(4, MostNegative, false) << 0 << false << OutOfRange << MostNegative;
     QTest::newRow("empty list accepts row 0")
         << 0 << 2 << none << rowLine(0, Blue, true) << Blue << true << QString() << Blue;
     QTest::newRow("empty list rejects row 1")
@@ -301,22 +316,31 @@ void TestLvg::tablesKeepTheOverlapWhenTheListChanges()
 void TestLvg::clearAllColorsKeepsThePictureUntilTheNextRepaint()
 {
     TestSupport::ScriptedMessageBoxes boxes;
-    auto grid = makeGrid(3, 2);
+    auto grid = makeGrid(60, 2);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
     grid->SetBackRowColor(2, Blue);
     grid->HideColumn(2);
+    grid->lv()->verticalScrollBar()->setValue(7);
     grid->pollOnce();
+    QCOMPARE(grid->VerticalScrollBarPosition(), 7);
     const int repaints = grid->repaintCount();
     QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(2), Blue);
 
     grid->ClearAllColors();
     QVERIFY(!grid->repaintPending());
-    verifyTablesSized(*grid, 3, 2);
+    verifyTablesSized(*grid, 60, 2);
     QCOMPARE(grid->colourTables().backRowColors.at(2), 0);
     QCOMPARE(grid->hiddenColumns(), (std::vector<std::int32_t>{0, 2}));
+    QCOMPARE(grid->VerticalScrollBarPosition(), 7);
 
     QSignalSpy resized(grid.get(), &LVG::ListViewHasBeenResized);
+    QSignalSpy vertical(grid.get(), &LVG::VerticalScrollBarListViewPositionChanged);
+    // The saved layout was emptied, so a width changed now is simply taken as it is.
+    grid->lv()->ColumnHeaders().Item(1).setWidth(2000.0);
     grid->pollOnce(); // captures the layout afresh, without an event or a repaint
     QCOMPARE(resized.count(), 0);
+    QVERIFY(vertical.isEmpty());
     QCOMPARE(grid->repaintCount(), repaints);
     QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(2), Blue);
 
@@ -554,19 +578,59 @@ void TestLvg::repaintOfAnEmptyListRemovesThePicture()
     QVERIFY(boxes.shown().isEmpty());
 }
 
-// Rows the tables do not hold yet paint as uncoloured; the repaint reports nothing.
-void TestLvg::repaintAfterRowsWereAddedIsSilent()
+void TestLvg::repaintBeforeTheTablesFollowTheList_data()
 {
+    QTest::addColumn<int>("addRows");
+    QTest::addColumn<int>("addColumns");
+    QTest::addColumn<int>("removeRows");
+    QTest::addColumn<bool>("setterAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rows added") << 5 << 0 << 0 << false << OutOfRange;
+    QTest::newRow("column added") << 0 << 1 << 0 << false << OutOfRange;
+    QTest::newRow("rows removed") << 0 << 0 << 1 << false << QString();
+    QTest::newRow("rows added, then a setter") << 5 << 1 << 0 << true << QString();
+}
+
+// A repaint asked for before any setter or tick has re-sized the tables to new rows or columns
+// reports it and leaves the old picture on screen.
+void TestLvg::repaintBeforeTheTablesFollowTheList()
+{
+    QFETCH(int, addRows);
+    QFETCH(int, addColumns);
+    QFETCH(int, removeRows);
+    QFETCH(bool, setterAfter);
+    QFETCH(QString, message);
     TestSupport::ScriptedMessageBoxes boxes;
     auto grid = makeGrid(3, 2);
-    grid->SetBackRowColor(3, Blue);
-    for (int i = 0; i < 5; ++i)
+    grid->SetBackRowColor(1, Blue);
+    grid->pollOnce();
+    QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(1), Blue);
+
+    grid->SetBackRowColor(1, Green);
+    for (int i = 0; i < addRows; ++i)
         grid->lv()->ListItems().Add(QStringLiteral("more"));
-    grid->lv()->ColumnHeaders().Add(QStringLiteral("more"));
+    for (int i = 0; i < addColumns; ++i)
+        grid->lv()->ColumnHeaders().Add(QStringLiteral("more"));
+    for (int i = 0; i < removeRows; ++i)
+        delete grid->lv()->takeTopLevelItem(0);
+    if (setterAfter)
+        grid->SetBackRowColor(2, Blue);
     grid->RepaintListView();
-    QVERIFY(boxes.shown().isEmpty());
-    QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(3), Blue);
-    QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(8), 0);
+
+    if (message.isEmpty()) {
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(1), Green);
+    } else {
+        QCOMPARE(boxes.shown().size(), 1);
+        const Platform::MessageRequest &shown = boxes.shown().first();
+        QCOMPARE(shown.text, message);
+        QCOMPARE(shown.buttons, Platform::MsgButtons::Ok);
+        QCOMPARE(shown.icon, Platform::MsgIcon::None);
+        QVERIFY(shown.title.isEmpty());
+        QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(1), Blue);
+    }
+    QVERIFY(grid->lv()->hasBackgroundPicture());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestLvg::sizeInTwips_data()

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -108,7 +109,16 @@ void TestLvgPaint::scheduleRowsShowTheirColours()
 }
 
 namespace {
-enum class Paint { ColumnOnly, RowOverColumn, CellOverRow, RowOverColumnLine, BoxOverCell };
+enum class Paint {
+    ColumnOnly,
+    RowOverColumn,
+    CellOverRow,
+    RowOverColumnLine,
+    BoxOverCell,
+    SystemColourRow,
+    SystemColourCellAndBox,
+    MostNegativeLine,
+};
 }
 Q_DECLARE_METATYPE(Paint)
 
@@ -121,6 +131,10 @@ void TestLvgPaint::precedence_data()
     QTest::newRow("cell fill beats the row fill") << Paint::CellOverRow << Red;
     QTest::newRow("row fill covers a left column line") << Paint::RowOverColumnLine << NearWhite;
     QTest::newRow("box outlines the cell") << Paint::BoxOverCell << Navy;
+    QTest::newRow("row fill in a system colour") << Paint::SystemColourRow << Platform::SystemButtonFace;
+    QTest::newRow("box in a system colour") << Paint::SystemColourCellAndBox << Platform::SystemWindowText;
+    QTest::newRow("line in the most negative colour")
+        << Paint::MostNegativeLine << std::numeric_limits<std::int32_t>::min();
 }
 
 void TestLvgPaint::precedence()
@@ -148,10 +162,20 @@ void TestLvgPaint::precedence()
         grid->SetCellColor(2, 2, Red);
         grid->SetGridLineBoxCellColor(2, 2, Navy);
         break;
+    case Paint::SystemColourRow: grid->SetBackRowColor(2, Platform::SystemButtonFace); break;
+    case Paint::SystemColourCellAndBox:
+        grid->SetCellColor(2, 2, Red);
+        grid->SetGridLineBoxCellColor(2, 2, Platform::SystemWindowText);
+        break;
+    case Paint::MostNegativeLine:
+        // Stored as given; being negative, it is a line on the left edge.
+        grid->SetGridLineColumnColor(2, std::numeric_limits<std::int32_t>::min(), true);
+        break;
     }
     const QImage image = shoot(*grid, QStringLiteral("lvg-precedence-%1").arg(int(setup)));
     QPoint point = cellPoint(*grid, 2, 2);
-    if (setup == Paint::RowOverColumnLine || setup == Paint::BoxOverCell)
+    if (setup == Paint::RowOverColumnLine || setup == Paint::BoxOverCell ||
+        setup == Paint::SystemColourCellAndBox || setup == Paint::MostNegativeLine)
         point -= QPoint(1, 1); // the very edge of the cell
     QCOMPARE(colourAt(image, point), expected(colour));
     if (setup == Paint::RowOverColumnLine) // a row without a fill shows the line
