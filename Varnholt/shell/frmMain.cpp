@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -190,10 +191,31 @@ void frmMain::resizeEvent(QResizeEvent *event)
     int available = height();
     if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         available = screen->availableGeometry().height();
-    Form_Resize(ShellLayout::outerHeight(frameGeometry(), geometry(), available));
+    const double outer = ShellLayout::outerHeight(frameGeometry(), geometry(), available);
+    if (isVisible()) {
+        Form_Resize(outer);
+        return;
+    }
+    // The first resize arrives while the window is still being shown. The shrink is done
+    // now; the tips window waits until the main window is on screen, so that it comes up
+    // over it rather than behind it.
+    ShrinkToFit(outer);
+    QTimer::singleShot(0, this, [this] { ShowTipsIfChecked(); });
 }
 
 void frmMain::Form_Resize(double outerHeightTwips)
+{
+    ShrinkToFit(outerHeightTwips);
+    ShowTipsIfChecked();
+}
+
+void frmMain::ShowTipsIfChecked()
+{
+    if (MnuFileShowTips->isChecked())
+        ShowTipsOnce();
+}
+
+void frmMain::ShrinkToFit(double outerHeightTwips)
 {
     if (const auto shrink = ShellLayout::shrinkFor(outerHeightTwips)) {
         ApplyWindowHeight(shrink->windowHeight);
@@ -203,8 +225,6 @@ void frmMain::Form_Resize(double outerHeightTwips)
         ImgLogo->resize(ImgLogo->width(), Platform::twipsToPixels(shrink->logoHeight));
         lblLink->move(lblLink->x(), Platform::twipsToPixels(shrink->linkTop));
     }
-    if (MnuFileShowTips->isChecked())
-        ShowTipsOnce();
 }
 
 void frmMain::ApplyWindowHeight(double outerHeightTwips)

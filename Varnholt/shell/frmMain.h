@@ -41,7 +41,8 @@ public:
     bool TipsShown = false;
 
     // The shrink on short screens for a given outer height (twips), then the tips window on
-    // start-up; the resize event measures the height and calls this.
+    // start-up; the resize event measures the height and calls this. (The first resize comes
+    // before the window is on screen: its tips step then follows once the window shows.)
     void Form_Resize(double outerHeightTwips);
 
     // Hooks the windows of the suite fill in; tests replace them.
@@ -103,4 +104,6 @@ private:
     void MarkHasRunBefore();
     void OpenHelpPage();
     void ApplyWindowHeight(double outerHeightTwips);
+    void ShrinkToFit(double outerHeightTwips);
+    void ShowTipsIfChecked();
 };

@@ -135,6 +135,7 @@ private:
     int m_disclaimers = 0;
     bool m_disclaimerWhileHidden = false;
     int m_tips = 0;
+    bool m_tipsWhileHidden = false;
     QString m_tipsError;
     int m_ends = 0;
 };
@@ -154,6 +155,7 @@ void TestFrmMain::init()
     m_disclaimers = 0;
     m_disclaimerWhileHidden = false;
     m_tips = 0;
+    m_tipsWhileHidden = false;
     m_tipsError.clear();
     m_ends = 0;
     IgnoreErrors = false;
@@ -175,8 +177,9 @@ std::unique_ptr<frmMain> TestFrmMain::makeWindow()
         ++m_disclaimers;
         m_disclaimerWhileHidden = !w->isVisible();
     };
-    window->showTipsWindow = [this] {
+    window->showTipsWindow = [this, w] {
         ++m_tips;
+        m_tipsWhileHidden = m_tipsWhileHidden || !w->isVisible();
         return m_tipsError;
     };
     window->endProgram = [this] { ++m_ends; };
@@ -255,6 +258,8 @@ void TestFrmMain::firstRun()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCOMPARE(w->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
     QCOMPARE(m_tips, 1);
+    // The tips window comes up over the main window, not before it.
+    QVERIFY(!m_tipsWhileHidden);
     QVERIFY(w->TipsShown);
     w->Form_Resize(9000);
     w->Form_Resize(12000);
