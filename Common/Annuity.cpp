@@ -107,7 +107,9 @@ std::optional<double> newton(const Equation &eq, double guess)
             return eq.isRoot(next) ? std::optional<double>(next) : std::nullopt;
         r = next;
     }
-    return eq.isRoot(r) ? std::optional<double>(r) : std::nullopt;
+    // Not settled: a step that overshot into the steep part of the curve can leave the last
+    // point short of the root though near enough to pass isRoot(); bisection finishes it.
+    return std::nullopt;
 }
 
 // Points spreading out from the guess, towards -1 and upwards, searched for a change of

@@ -335,16 +335,28 @@ std::optional<QString> currency(double value, int decimals)
     return t.posPrefix + body + t.posSuffix;
 }
 
-std::optional<QString> fixed(double value, int decimals)
+namespace {
+std::optional<QString> fixedText(double value, int decimals, bool grouped)
 {
     if (!std::isfinite(value))
         return std::nullopt;
     const LocaleText &t = localeText();
     const std::string digits = fixedDigits(std::fabs(value), clampDecimals(decimals));
-    const QString body = numberBody(digits, false, t);
+    const QString body = numberBody(digits, grouped, t);
     if (value < 0 && !allZero(digits))
         return t.minus + body;
     return body;
+}
+} // namespace
+
+std::optional<QString> fixed(double value, int decimals)
+{
+    return fixedText(value, decimals, false);
+}
+
+std::optional<QString> fixedGrouped(double value, int decimals)
+{
+    return fixedText(value, decimals, true);
 }
 
 std::optional<QString> number(double value)

@@ -20,6 +20,9 @@ std::optional<QString> currency(double value, int decimals = -1);
 // A number with exactly `decimals` decimals, the locale's decimal sign, no grouping
 // ("10.38" / "10,38"); rounded as currency(). nullopt when not finite.
 std::optional<QString> fixed(double value, int decimals);
+// As fixed(), with the locale's group separators: the system's number format with a given
+// number of decimals ("1,532.19" / "1 532,19"). Reads back through parse().
+std::optional<QString> fixedGrouped(double value, int decimals);
 
 // "Text of a number": shortest form with at most 15 significant digits, the locale's
 // decimal sign, no trailing zeros, no grouping, never "-0". nullopt when not finite.

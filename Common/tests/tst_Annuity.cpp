@@ -252,6 +252,11 @@ void tst_Annuity::rateRecoversLoanRate_data()
             QTest::addRow("%g years at %g", years, annual) << years * 12 << annual / 12;
         }
     }
+    // Rates from which the first Newton step from the start value overshoots far below 0,
+    // so that the iteration creeps back and has not settled when it runs out of steps.
+    QTest::newRow("20 years at 0.223") << 240.0 << 0.223 / 12;
+    QTest::newRow("24 years at 0.247") << 288.0 << 0.247 / 12;
+    QTest::newRow("41 years at 0.319") << 492.0 << 0.319 / 12;
 }
 
 void tst_Annuity::rateRecoversLoanRate()

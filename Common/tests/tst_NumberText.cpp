@@ -28,6 +28,8 @@ private slots:
     void currencyText();
     void fixedText_data();
     void fixedText();
+    void fixedGroupedText_data();
+    void fixedGroupedText();
     void moneyRoundTrip_data();
     void moneyRoundTrip();
     void rateStepChain_data();
@@ -117,6 +119,38 @@ void tst_NumberText::fixedText()
     QFETCH(QString, expected);
     LocaleGuard guard(locale);
     QCOMPARE(NumberText::fixed(value, decimals).value_or("<none>"), expected);
+}
+
+void tst_NumberText::fixedGroupedText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+
+    // Payment row headings of the term grid run past a thousand.
+    QTest::newRow("za thousands") << SouthAfrica << 1532.188392376 << 2 << "1" + QString(Nbsp) + "532,19";
+    QTest::newRow("za below a thousand") << SouthAfrica << 532.188 << 2 << QStringLiteral("532,19");
+    QTest::newRow("za negative millions")
+        << SouthAfrica << -1234567.125 << 2 << "-1" + QString(Nbsp) + "234" + QString(Nbsp) + "567,12";
+    QTest::newRow("za whole") << SouthAfrica << 20.5 << 0 << QStringLiteral("20");
+    QTest::newRow("us thousands") << UnitedStates << 1532.188392376 << 2 << QStringLiteral("1,532.19");
+    QTest::newRow("us carry into group") << UnitedStates << 999.995 << 2 << QStringLiteral("1,000.00");
+    QTest::newRow("de thousands") << Germany << 1532.188392376 << 2 << QStringLiteral("1.532,19");
+}
+
+void tst_NumberText::fixedGroupedText()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    LocaleGuard guard(locale);
+    const auto text = NumberText::fixedGrouped(value, decimals);
+    QCOMPARE(text.value_or("<none>"), expected);
+    const auto back = NumberText::parse(*text);
+    QVERIFY(back);
+    QCOMPARE(NumberText::fixedGrouped(*back, decimals), text);
 }
 
 void tst_NumberText::moneyRoundTrip_data()
@@ -234,6 +268,7 @@ void tst_NumberText::notFiniteGivesNoText()
     for (double v : {inf, -inf, nan}) {
         QVERIFY(!NumberText::currency(v));
         QVERIFY(!NumberText::fixed(v, 2));
+        QVERIFY(!NumberText::fixedGrouped(v, 2));
         QVERIFY(!NumberText::number(v));
     }
 }
