@@ -315,6 +315,17 @@ void LvgListView::mouseDoubleClickEvent(QMouseEvent *event)
     emit listDblClick();
 }
 
+template <typename Paint> void LvgListView::forEachShownColumn(Paint paint) const
+{
+    // Numbered from 1 as the colour tables are; a column of width 0 has nothing to paint.
+    const QHeaderView *columns = header();
+    for (int logical = 0; logical < columnCount(); ++logical) {
+        const int w = columns->sectionSize(logical);
+        if (w > 0)
+            paint(logical + 1, columns->sectionViewportPosition(logical), w);
+    }
+}
+
 // Column fills and column lines lie under everything and reach down the whole viewport, below
 // the last row too; the rows then paint their own fills over them.
 void LvgListView::paintEvent(QPaintEvent *event)
@@ -322,13 +333,7 @@ void LvgListView::paintEvent(QPaintEvent *event)
     if (m_hasPicture && topLevelItemCount() > 0) {
         QPainter painter(viewport());
         const QRect area = event->rect();
-        const QHeaderView *columns = header();
-        for (int logical = 0; logical < columnCount(); ++logical) {
-            const int c = logical + 1;
-            const int x = columns->sectionViewportPosition(logical);
-            const int w = columns->sectionSize(logical);
-            if (w <= 0)
-                continue;
+        forEachShownColumn([&](int c, int x, int w) {
             if (const std::int32_t fill = m_picture.backColumnColors.at(c))
                 painter.fillRect(QRect(x, area.top(), w, area.height()), colourOf(fill));
             const std::int32_t line = m_picture.gridLineColumnColors.at(c);
@@ -337,7 +342,7 @@ void LvgListView::paintEvent(QPaintEvent *event)
             else if (line > 0)
                 painter.fillRect(QRect(x + w - 1 - lineInset(), area.top(), 1, area.height()),
                                  lineColourOf(line));
-        }
+        });
     }
     QTreeWidget::paintEvent(event);
 }
@@ -361,12 +366,7 @@ void LvgListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
             painter->fillRect(QRect(left, top, total, 1), lineColourOf(line));
         else if (line > 0)
             painter->fillRect(QRect(left, top + h - 1 - lineInset(), total, 1), lineColourOf(line));
-        for (int logical = 0; logical < columnCount(); ++logical) {
-            const int c = logical + 1;
-            const int x = columns->sectionViewportPosition(logical);
-            const int w = columns->sectionSize(logical);
-            if (w <= 0)
-                continue;
+        forEachShownColumn([&](int c, int x, int w) {
             if (const std::int32_t fill = m_picture.cellColors.at(r, c))
                 painter->fillRect(QRect(x, top, w, h), colourOf(fill));
             if (const std::int32_t box = m_picture.gridLineBoxCellColors.at(r, c)) {
@@ -376,7 +376,7 @@ void LvgListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                 painter->drawRect(QRect(x, top, w - 1 - lineInset(), h - 1 - lineInset()));
                 painter->restore();
             }
-        }
+        });
     }
     QTreeWidget::drawRow(painter, option, index);
     if (hasFocus() && index == currentIndex()) {

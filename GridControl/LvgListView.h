@@ -156,6 +156,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Calls paint(column, x, width) for each column wider than 0, in column-number order.
+    template <typename Paint> void forEachShownColumn(Paint paint) const;
+
     friend class LvgColumnHeaders;
     friend class LvgColumnHeader;
 

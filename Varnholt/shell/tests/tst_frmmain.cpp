@@ -47,35 +47,22 @@ void writeAll(const QString &path, const QByteArray &bytes)
 }
 
 // A window that notes in the program folder when its close handling runs.
-class MarkingWindow : public QWidget {
+template <typename Window> class Marking : public Window {
 public:
-    explicit MarkingWindow(QString marker) : m_marker(std::move(marker)) {}
+    explicit Marking(QString marker) : m_marker(std::move(marker)) {}
 
 protected:
     void closeEvent(QCloseEvent *event) override
     {
         writeAll(m_marker, "closed");
-        QWidget::closeEvent(event);
+        Window::closeEvent(event);
     }
 
 private:
     QString m_marker;
 };
-
-class MarkingMain : public frmMain {
-public:
-    explicit MarkingMain(QString marker) : m_marker(std::move(marker)) {}
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        writeAll(m_marker, "closed");
-        frmMain::closeEvent(event);
-    }
-
-private:
-    QString m_marker;
-};
+using MarkingWindow = Marking<QWidget>;
+using MarkingMain = Marking<frmMain>;
 
 // Runs in a process of its own: starts Varnholt's main window in the given program folder
 // with a second window open, then chooses File > Exit with the real way of ending.
