@@ -64,6 +64,17 @@ void verifyTablesSized(const LVG &grid, int rows, int columns)
     QCOMPARE(t.gridLineColumnColors.upperBound(), columns);
 }
 
+// The control's own error box: the text alone, OK only, no icon, no title of its own.
+void verifyErrorBox(const TestSupport::ScriptedMessageBoxes &boxes, const QString &message)
+{
+    QCOMPARE(boxes.shown().size(), 1);
+    const Platform::MessageRequest &shown = boxes.shown().first();
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.buttons, Platform::MsgButtons::Ok);
+    QCOMPARE(shown.icon, Platform::MsgIcon::None);
+    QVERIFY(shown.title.isEmpty());
+}
+
 constexpr int Blue = Platform::rgb(10, 20, 200);
 constexpr int Green = Platform::rgb(30, 200, 40);
 constexpr int MostNegative = std::numeric_limits<std::int32_t>::min();
@@ -252,12 +263,7 @@ void TestLvg::setters()
     if (message.isEmpty()) {
         QVERIFY(boxes.shown().isEmpty());
     } else {
-        QCOMPARE(boxes.shown().size(), 1);
-        const Platform::MessageRequest &shown = boxes.shown().first();
-        QCOMPARE(shown.text, message);
-        QCOMPARE(shown.buttons, Platform::MsgButtons::Ok);
-        QCOMPARE(shown.icon, Platform::MsgIcon::None);
-        QVERIFY(shown.title.isEmpty());
+        verifyErrorBox(boxes, message);
     }
 }
 
@@ -621,12 +627,7 @@ void TestLvg::repaintBeforeTheTablesFollowTheList()
         QVERIFY(boxes.shown().isEmpty());
         QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(1), Green);
     } else {
-        QCOMPARE(boxes.shown().size(), 1);
-        const Platform::MessageRequest &shown = boxes.shown().first();
-        QCOMPARE(shown.text, message);
-        QCOMPARE(shown.buttons, Platform::MsgButtons::Ok);
-        QCOMPARE(shown.icon, Platform::MsgIcon::None);
-        QVERIFY(shown.title.isEmpty());
+        verifyErrorBox(boxes, message);
         QCOMPARE(grid->lv()->backgroundPicture().backRowColors.at(1), Blue);
     }
     QVERIFY(grid->lv()->hasBackgroundPicture());
