@@ -1,6 +1,6 @@
-#include "AdvButton.h"
+#include "Common/AdvButton.h"
 
-#include "Twips.h"
+#include "Platform/Twips.h"
 
 AdvButton::AdvButton(QWidget *parent) : AdvButton(QString(), parent)
 {

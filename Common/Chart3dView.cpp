@@ -1,4 +1,4 @@
-#include "Chart3dView.h"
+#include "Common/Chart3dView.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartModel.h"
+#include "Common/ChartModel.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "MSChart.h"
+#include "Common/MSChart.h"
 
-#include "Chart3dView.h"
-#include "ChartModel.h"
+#include "Common/Chart3dView.h"
+#include "Common/ChartModel.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

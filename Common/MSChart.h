@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VariantTable.h"
+#include "Core/VariantTable.h"
 
 namespace ChartModel {
 struct Data;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colours.h"
+#include "Platform/Colours.h"
 
 #include <QPointer>
 #include <QTabWidget>

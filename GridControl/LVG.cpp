@@ -1,7 +1,7 @@
-#include "LVG.h"
+#include "GridControl/LVG.h"
 
-#include "MessageBoxes.h"
-#include "Twips.h"
+#include "Platform/MessageBoxes.h"
+#include "Platform/Twips.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LvgListView.h"
-#include "LvgTables.h"
+#include "GridControl/LvgListView.h"
+#include "GridControl/LvgTables.h"
 
 #include <QWidget>
 #include <cstdint>

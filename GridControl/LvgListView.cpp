@@ -1,7 +1,7 @@
-#include "LvgListView.h"
+#include "GridControl/LvgListView.h"
 
-#include "Colours.h"
-#include "Twips.h"
+#include "Platform/Colours.h"
+#include "Platform/Twips.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

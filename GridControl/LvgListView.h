@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LvgTables.h"
+#include "GridControl/LvgTables.h"
 
 #include <QString>
 #include <QTreeWidget>

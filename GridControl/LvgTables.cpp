@@ -1,4 +1,4 @@
-#include "LvgTables.h"
+#include "GridControl/LvgTables.h"
 
 #include <algorithm>
 

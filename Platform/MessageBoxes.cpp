@@ -1,4 +1,4 @@
-#include "MessageBoxes.h"
+#include "Platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestSupport/TestSupport.h"
 
 namespace TestSupport {
 

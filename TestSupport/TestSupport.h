@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MessageBoxes.h"
-#include "Shell.h"
+#include "Platform/MessageBoxes.h"
+#include "Platform/Shell.h"
 
 #include <QList>
 #include <QLocale>

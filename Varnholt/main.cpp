@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "Varnholt/shell/frmMain.h"
 
 #include <QApplication>
 

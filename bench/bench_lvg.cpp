@@ -1,7 +1,7 @@
-#include "LVG.h"
+#include "GridControl/LVG.h"
 
-#include "Colours.h"
-#include "Twips.h"
+#include "Platform/Colours.h"
+#include "Platform/Twips.h"
 
 #include <QTest>
 #include <memory>

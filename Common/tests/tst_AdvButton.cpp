@@ -1,5 +1,5 @@
-#include "AdvButton.h"
-#include "Twips.h"
+#include "Common/AdvButton.h"
+#include "Platform/Twips.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ChartModel.h"
+#include "Common/ChartModel.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "Chart3dView.h"
-#include "ChartModel.h"
-#include "MSChart.h"
+#include "Common/Chart3dView.h"
+#include "Common/ChartModel.h"
+#include "Common/MSChart.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

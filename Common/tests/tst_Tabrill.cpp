@@ -1,4 +1,4 @@
-#include "Tabrill.h"
+#include "Common/Tabrill.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LVG.h"
+#include "GridControl/LVG.h"
 
 #include <QString>
 #include <memory>

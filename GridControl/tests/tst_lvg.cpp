@@ -1,9 +1,9 @@
-#include "LVG.h"
-#include "LvgFixture.h"
+#include "GridControl/LVG.h"
+#include "GridControl/tests/LvgFixture.h"
 
-#include "Colours.h"
-#include "TestSupport.h"
-#include "Twips.h"
+#include "Platform/Colours.h"
+#include "Platform/Twips.h"
+#include "TestSupport/TestSupport.h"
 
 #include <QApplication>
 #include <QHeaderView>

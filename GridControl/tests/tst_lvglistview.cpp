@@ -1,6 +1,6 @@
-#include "LVG.h"
+#include "GridControl/LVG.h"
 
-#include "Twips.h"
+#include "Platform/Twips.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Colours.h"
+#include "Platform/Colours.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "Environment.h"
+#include "Platform/Environment.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "Platform/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

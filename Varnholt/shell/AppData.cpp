@@ -1,6 +1,6 @@
-#include "AppData.h"
+#include "Varnholt/shell/AppData.h"
 
-#include "BinaryRecord.h"
+#include "Core/BinaryRecord.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "ShellLayout.h"
+#include "Varnholt/shell/ShellLayout.h"
 
-#include "NumberText.h"
-#include "Twips.h"
+#include "Core/NumberText.h"
+#include "Platform/Twips.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "frmDisclaimer.h"
+#include "Varnholt/shell/frmDisclaimer.h"
 
-#include "AdvButton.h"
-#include "Colours.h"
-#include "Twips.h"
+#include "Common/AdvButton.h"
+#include "Platform/Colours.h"
+#include "Platform/Twips.h"
 
 #include <QFontDatabase>
 #include <QFrame>

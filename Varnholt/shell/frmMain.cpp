@@ -1,13 +1,13 @@
-#include "frmMain.h"
+#include "Varnholt/shell/frmMain.h"
 
-#include "Environment.h"
-#include "MSChart.h"
-#include "MessageBoxes.h"
-#include "Shell.h"
-#include "ShellLayout.h"
-#include "Tabrill.h"
-#include "Twips.h"
-#include "frmDisclaimer.h"
+#include "Common/MSChart.h"
+#include "Common/Tabrill.h"
+#include "Platform/Environment.h"
+#include "Platform/MessageBoxes.h"
+#include "Platform/Shell.h"
+#include "Platform/Twips.h"
+#include "Varnholt/shell/ShellLayout.h"
+#include "Varnholt/shell/frmDisclaimer.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppData.h"
+#include "Varnholt/shell/AppData.h"
 
 #include <QMainWindow>
 #include <functional>

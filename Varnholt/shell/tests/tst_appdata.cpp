@@ -1,4 +1,4 @@
-#include "AppData.h"
+#include "Varnholt/shell/AppData.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "AdvButton.h"
-#include "Environment.h"
-#include "TestSupport.h"
-#include "Twips.h"
-#include "frmDisclaimer.h"
-#include "frmMain.h"
+#include "Common/AdvButton.h"
+#include "Platform/Environment.h"
+#include "Platform/Twips.h"
+#include "TestSupport/TestSupport.h"
+#include "Varnholt/shell/frmDisclaimer.h"
+#include "Varnholt/shell/frmMain.h"
 
 #include <QApplication>
 #include <QFrame>

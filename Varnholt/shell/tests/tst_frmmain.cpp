@@ -1,10 +1,10 @@
-#include "AppData.h"
-#include "Environment.h"
-#include "MSChart.h"
-#include "Tabrill.h"
-#include "TestSupport.h"
-#include "Twips.h"
-#include "frmMain.h"
+#include "Common/MSChart.h"
+#include "Common/Tabrill.h"
+#include "Platform/Environment.h"
+#include "Platform/Twips.h"
+#include "TestSupport/TestSupport.h"
+#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>

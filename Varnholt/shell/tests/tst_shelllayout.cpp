@@ -1,5 +1,5 @@
-#include "ShellLayout.h"
-#include "Twips.h"
+#include "Platform/Twips.h"
+#include "Varnholt/shell/ShellLayout.h"
 
 #include <QtTest>
 

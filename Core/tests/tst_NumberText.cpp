@@ -1,5 +1,5 @@
-#include "NumberText.h"
-#include "TestSupport.h"
+#include "Core/NumberText.h"
+#include "TestSupport/TestSupport.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TextItems.h"
+#include "Core/TextItems.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "Annuity.h"
+#include "Core/Annuity.h"
 
 #include <QTest>
 #include <cmath>

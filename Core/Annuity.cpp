@@ -1,4 +1,4 @@
-#include "Annuity.h"
+#include "Core/Annuity.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "CodePage1252.h"
+#include "Core/CodePage1252.h"
 
 #include <QTest>
 

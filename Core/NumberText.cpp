@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "Core/NumberText.h"
 
 #include <QLocale>
 

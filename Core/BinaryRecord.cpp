@@ -1,6 +1,6 @@
-#include "BinaryRecord.h"
+#include "Core/BinaryRecord.h"
 
-#include "CodePage1252.h"
+#include "Core/CodePage1252.h"
 
 #include <bit>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "CurrencyValue.h"
-#include "TestSupport.h"
+#include "Core/CurrencyValue.h"
+#include "TestSupport/TestSupport.h"
 
 #include <QTest>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "VariantTable.h"
+#include "Core/VariantTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "CurrencyValue.h"
+#include "Core/CurrencyValue.h"
 
-#include "NumberText.h"
+#include "Core/NumberText.h"
 
 #include <charconv>
 #include <cmath>

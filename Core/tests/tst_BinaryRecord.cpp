@@ -1,4 +1,4 @@
-#include "BinaryRecord.h"
+#include "Core/BinaryRecord.h"
 
 #include <QRandomGenerator>
 #include <QTest>
