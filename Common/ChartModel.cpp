@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ChartModel {
 
@@ -131,17 +132,33 @@ AxisLabels axisLabels(const QList<LabelRun> &runs, int rows, double plotWidth, c
 
 int ValueScale::ticks() const
 {
-    return int(std::lround((max - min) / step)) + 1;
+    // Each end over the step on its own: the span of values near the ends of the double range
+    // does not fit a double.
+    return int(std::lround(max / step - min / step)) + 1;
 }
 
 ValueScale niceScale(double low, double high, int maxIntervals)
 {
     ValueScale scale;
     maxIntervals = std::max(1, maxIntervals);
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return scale;
     if (!(high > low)) {
-        high = low + 1;
+        // One value: the axis runs from it to the base line, or 0 to 1 when it is 0.
+        if (low > 0)
+            low = 0;
+        else if (low < 0)
+            high = 0;
+        else
+            high = 1;
     }
-    const double raw = (high - low) / maxIntervals;
+    // The span over the intervals, each end divided first so that nothing overflows; with
+    // one interval the span itself may not fit, two always do.
+    int intervals = maxIntervals;
+    if (!std::isfinite(high - low))
+        intervals = std::max(intervals, 2);
+    // A span below the least normal double would give no power of ten to step by.
+    const double raw = std::max(high / intervals - low / intervals, std::numeric_limits<double>::min());
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     double step = power;
     for (double factor : {1.0, 2.0, 5.0, 10.0}) {
@@ -149,9 +166,15 @@ ValueScale niceScale(double low, double high, int maxIntervals)
         if (step >= raw * (1 - 1e-9))
             break;
     }
+    if (!std::isfinite(step))
+        step = raw; // no round step that large fits a double
     scale.step = step;
     scale.min = std::floor(low / step + 1e-9) * step;
     scale.max = std::ceil(high / step - 1e-9) * step;
+    if (!std::isfinite(scale.min))
+        scale.min = low;
+    if (!std::isfinite(scale.max))
+        scale.max = high;
     if (scale.max <= scale.min)
         scale.max = scale.min + step;
     scale.decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));

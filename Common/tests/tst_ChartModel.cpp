@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace ChartModel;
 
 class ChartModelTest : public QObject {
@@ -136,6 +138,37 @@ private slots:
         QCOMPARE(scale.max, max);
         QCOMPARE(scale.step, step);
         QVERIFY(scale.ticks() - 1 <= intervals);
+    }
+
+    // Values at the ends of the double range: the axis still covers them with a finite,
+    // positive step and a sane count of decimals.
+    void niceScaleExtremes_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("intervals");
+        QTest::newRow("both ends of the range") << -1e308 << 1e308 << 5;
+        QTest::newRow("both ends, one interval") << -1.7e308 << 1.7e308 << 1;
+        QTest::newRow("largest double") << 0.0 << 1.7976931348623157e308 << 10;
+        QTest::newRow("most negative double") << -1.7976931348623157e308 << 0.0 << 10;
+        QTest::newRow("one huge value") << 1e308 << 1e308 << 5;
+        QTest::newRow("one negative value") << -7.5 << -7.5 << 5;
+        QTest::newRow("subnormal") << 0.0 << 4.9e-324 << 5;
+    }
+
+    void niceScaleExtremes()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, intervals);
+        const auto scale = ChartModel::niceScale(low, high, intervals);
+        QVERIFY(std::isfinite(scale.min) && std::isfinite(scale.max) && std::isfinite(scale.step));
+        QVERIFY(scale.step > 0);
+        QVERIFY(scale.min <= low);
+        QVERIFY(scale.max >= high);
+        QVERIFY(scale.ticks() >= 2);
+        QVERIFY(scale.ticks() - 1 <= std::max(intervals, 2));
+        QVERIFY(scale.decimals >= 0 && scale.decimals <= 400);
     }
 };
 
