@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Annuity {
 
@@ -86,84 +88,136 @@ struct Equation {
     }
 };
 
-std::optional<double> newton(const Equation &eq, double guess)
+// The annuity equation has at most two roots above -1 (its coefficients change sign at most
+// twice), and they may lie close together with the guess outside both, where Newton and a
+// coarse bracket search see no change of sign. So the rates are searched in the exponent
+// z = nper * ln(1 + r), on which the terms depend smoothly: finely near 0, where the rates
+// of loans and investments lie, and geometrically wider out to z = -700 (near -1, where the
+// discount factor reaches e^700) and to rates of 10^10 a period.
+double rateAt(double z, double nper)
 {
-    double r = guess;
-    for (int i = 0; i < 100; ++i) {
-        double v, slope, scale;
-        eq.evaluate(r, v, slope, scale);
-        if (!std::isfinite(v) || !std::isfinite(slope) || slope == 0.0)
-            return std::nullopt;
-        if (v == 0.0)
-            return r;
-        const double step = v / slope;
-        double next = r - step;
-        if (!std::isfinite(next))
-            return std::nullopt;
-        if (next <= -1.0)
-            next = (r - 1.0) / 2; // stay inside the domain, halfway towards -1
-        if (std::fabs(next - r) <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(next) ||
-            std::fabs(next - r) < 1e-17)
-            return eq.isRoot(next) ? std::optional<double>(next) : std::nullopt;
-        r = next;
-    }
-    // Not settled: a step that overshot into the steep part of the curve can leave the last
-    // point short of the root though near enough to pass isRoot(); bisection finishes it.
-    return std::nullopt;
+    return std::expm1(z / nper);
 }
 
-// Points spreading out from the guess, towards -1 and upwards, searched for a change of
-// sign nearest the guess; bisection then narrows it down to the last bit.
-std::optional<double> bracket(const Equation &eq, double guess)
+std::vector<double> searchPoints(double nper)
 {
-    const double width = guess + 1.0;
-    double lowR = guess, highR = guess;
-    double lowV = eq.value(guess), highV = lowV;
-    if (lowV == 0.0)
-        return guess;
-    bool downOpen = true, upOpen = true;
-    for (int k = 1; k <= 200 && (downOpen || upOpen); ++k) {
-        for (int direction = 0; direction < 2; ++direction) {
-            const bool down = direction == 0;
-            if (down ? !downOpen : !upOpen)
-                continue;
-            const double r =
-                down ? -1.0 + width * std::pow(0.8, k) : guess + width * (std::pow(1.25, k) - 1.0);
-            const double v = eq.value(r);
-            if (std::isnan(v) || r <= -1.0) {
-                (down ? downOpen : upOpen) = false;
-                continue;
-            }
-            double &lastR = down ? lowR : highR;
-            double &lastV = down ? lowV : highV;
-            if (v == 0.0)
-                return r;
-            if ((v < 0) != (lastV < 0)) {
-                double a = lastR, b = r, va = lastV;
-                for (int i = 0; i < 2000; ++i) {
-                    const double mid = a + (b - a) / 2;
-                    if (mid == a || mid == b)
-                        break;
-                    const double vm = eq.value(mid);
-                    if (vm == 0.0)
-                        return mid;
-                    if ((vm < 0) == (va < 0)) {
-                        a = mid;
-                        va = vm;
-                    } else {
-                        b = mid;
-                    }
-                }
-                const double root = std::fabs(eq.value(a)) <= std::fabs(eq.value(b)) ? a : b;
-                if (eq.isRoot(root))
-                    return root;
-                // A pole or a jump, not a root: keep looking further out.
-            }
-            lastR = r;
-            lastV = v;
+    std::vector<double> z;
+    const double lowest = std::max(-700.0, -36.0 * nper); // 1 + r >= about 2e-16
+    const double highest = std::max(25.0, 23.03 * nper);  // r up to about 1e10
+    constexpr int FineSteps = 400;                        // 0.025 apart within +-10
+    constexpr double Fine = 10.0;
+    std::vector<double> below;
+    for (double x = Fine * 1.03; x < -lowest; x *= 1.03)
+        below.push_back(-x);
+    below.push_back(lowest);
+    z.reserve(below.size() + 2 * FineSteps + 200);
+    z.assign(below.rbegin(), below.rend());
+    for (int i = -FineSteps; i <= FineSteps; ++i) {
+        const double x = i * (Fine / FineSteps); // i == 0 gives exactly 0: r = 0 is a root often
+        if (x > lowest && x < highest)
+            z.push_back(x);
+    }
+    for (double x = Fine * 1.03; x < highest; x *= 1.03)
+        z.push_back(x);
+    z.push_back(highest);
+    return z;
+}
+
+// Narrows a change of sign between a and b (in r) down to the last bit.
+std::optional<double> bisect(const Equation &eq, double a, double va, double b)
+{
+    for (int i = 0; i < 2000; ++i) {
+        const double mid = a + (b - a) / 2;
+        if (mid == a || mid == b)
+            break;
+        const double vm = eq.value(mid);
+        if (vm == 0.0)
+            return mid;
+        if (std::isnan(vm))
+            return std::nullopt;
+        if ((vm < 0) == (va < 0)) {
+            a = mid;
+            va = vm;
+        } else {
+            b = mid;
         }
     }
-    return std::nullopt;
+    const double root = std::fabs(eq.value(a)) <= std::fabs(eq.value(b)) ? a : b;
+    // A jump, not a root, would leave a large value behind.
+    return eq.isRoot(root) ? std::optional<double>(root) : std::nullopt;
+}
+
+// Where the values at three neighbouring points dip towards 0 without changing sign, two
+// roots may lie between them: the extreme of the dip is found (golden section) and, if it
+// crosses 0, each side is bisected.
+void searchDip(const Equation &eq, double nper, double za, double zb, double sign, std::vector<double> &roots)
+{
+    constexpr double Golden = 0.6180339887498949;
+    auto towardsZero = [&](double z) { return sign * eq.value(rateAt(z, nper)); };
+    double a = za, b = zb;
+    double c = b - Golden * (b - a), d = a + Golden * (b - a);
+    double fc = towardsZero(c), fd = towardsZero(d);
+    for (int i = 0; i < 200 && c < d; ++i) {
+        if (fc <= 0 || fd <= 0)
+            break;
+        if (fc < fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - Golden * (b - a);
+            fc = towardsZero(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + Golden * (b - a);
+            fd = towardsZero(d);
+        }
+    }
+    const double zm = fc <= fd ? c : d;
+    const double fm = std::min(fc, fd);
+    if (!(fm <= 0))
+        return;
+    const double rm = rateAt(zm, nper);
+    if (fm == 0) {
+        roots.push_back(rm);
+        return;
+    }
+    const double ra = rateAt(za, nper), rb = rateAt(zb, nper);
+    for (const auto &[from, to] : {std::pair{ra, rm}, std::pair{rm, rb}}) {
+        if (auto root = bisect(eq, from, eq.value(from), to))
+            roots.push_back(*root);
+    }
+}
+
+// Every root above -1 that the search points can tell apart, each to the last bit.
+std::vector<double> allRoots(const Equation &eq)
+{
+    const std::vector<double> z = searchPoints(eq.nper);
+    std::vector<double> r(z.size()), v(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        r[i] = rateAt(z[i], eq.nper);
+        v[i] = r[i] > -1.0 ? eq.value(r[i]) : std::numeric_limits<double>::quiet_NaN();
+    }
+    std::vector<double> roots;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (std::isnan(v[i]))
+            continue;
+        if (v[i] == 0.0) {
+            roots.push_back(r[i]);
+            continue;
+        }
+        if (i + 1 < z.size() && !std::isnan(v[i + 1]) && v[i + 1] != 0.0 && (v[i] < 0) != (v[i + 1] < 0)) {
+            if (auto root = bisect(eq, r[i], v[i], r[i + 1]))
+                roots.push_back(*root);
+        }
+        if (i > 0 && i + 1 < z.size() && !std::isnan(v[i - 1]) && !std::isnan(v[i + 1]) &&
+            (v[i - 1] < 0) == (v[i] < 0) && (v[i + 1] < 0) == (v[i] < 0) && v[i - 1] != 0.0 &&
+            v[i + 1] != 0.0 && std::fabs(v[i]) <= std::fabs(v[i - 1]) &&
+            std::fabs(v[i]) <= std::fabs(v[i + 1]))
+            searchDip(eq, eq.nper, z[i - 1], z[i + 1], v[i] < 0 ? -1.0 : 1.0, roots);
+    }
+    return roots;
 }
 
 } // namespace
@@ -230,11 +284,13 @@ std::optional<double> NPer(double rate, double pmt, double pv, double fv, Due du
     if (rate <= -1.0)
         return std::nullopt;
     const double p = pmt * dueFactor(rate, due);
-    const double ratio = (p - fv * rate) / (p + pv * rate);
+    // n = ln((p - fv r) / (p + pv r)) / ln(1 + r), the ratio written as 1 + x so that tiny
+    // rates keep their digits.
+    const double x = -(pv + fv) * rate / (p + pv * rate);
     // A ratio of 0 or below: the payment does not even cover one period's interest.
-    if (!(ratio > 0.0))
+    if (!(x > -1.0))
         return std::nullopt;
-    return finite(std::log(ratio) / std::log1p(rate));
+    return finite(std::log1p(x) / std::log1p(rate));
 }
 
 std::optional<double> Rate(double nper, double pmt, double pv, double fv, Due due, double guess)
@@ -248,11 +304,23 @@ std::optional<double> Rate(double nper, double pmt, double pv, double fv, Due du
     if (!std::isfinite(guess) || guess <= -1.0)
         guess = 0.1;
     const Equation eq{nper, pmt, pv, fv, due};
-    if (auto root = newton(eq, guess))
-        return finite(*root);
-    if (auto root = bracket(eq, guess))
-        return finite(*root);
-    return std::nullopt;
+    // Of two roots, the one nearest the guess; of two points for one root, the one that
+    // balances the equation best (an exact 0 where there is one).
+    std::optional<double> best;
+    double bestDistance = 0, bestResidual = 0;
+    for (double root : allRoots(eq)) {
+        const double distance = std::fabs(root - guess);
+        const double residual = std::fabs(eq.value(root));
+        const bool sameRoot = best && std::fabs(root - *best) <= 1e-12 * std::max(1.0, std::fabs(root));
+        if (!best || (sameRoot ? residual < bestResidual : distance < bestDistance)) {
+            best = root;
+            bestDistance = distance;
+            bestResidual = residual;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return finite(*best);
 }
 
 } // namespace Annuity

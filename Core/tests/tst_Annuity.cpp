@@ -1,5 +1,6 @@
 #include "Core/Annuity.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -40,6 +41,9 @@ private slots:
     void rateRecoversLoanRate();
     void rateWithoutSolution_data();
     void rateWithoutSolution();
+    void rateTwoRoots_data();
+    void rateTwoRoots();
+    void rateSweepAgainstExactRoots();
 };
 
 void tst_Annuity::pmt_data()
@@ -184,6 +188,11 @@ void tst_Annuity::nper_data()
     QTest::newRow("in advance") << 0.01 << -87.96909770132842 << 1000.0 << 0.0 << Due::StartOfPeriod
                                 << Result(12.0);
     QTest::newRow("rate 0") << 0.0 << -100.0 << 1000.0 << 0.0 << Due::EndOfPeriod << Result(10.0);
+    // ln(1 + x) / ln(1 + r) worked to 40 digits.
+    QTest::newRow("tiny rate") << 1e-12 << -1000.0 << 100000.0 << 0.0 << Due::EndOfPeriod
+                               << Result(100.00000000505);
+    QTest::newRow("small rate with fv")
+        << 1e-9 << -500.0 << 100000.0 << -20000.0 << Due::EndOfPeriod << Result(160.0000192800027);
     // A payment below one period's interest never repays the loan.
     QTest::newRow("payment below interest")
         << 0.01 << -100.0 << 20000.0 << 0.0 << Due::EndOfPeriod << Result();
@@ -296,6 +305,176 @@ void tst_Annuity::rateWithoutSolution()
     QFETCH(double, fv);
     const Result found = Annuity::Rate(nper, pmt, pv, fv);
     QVERIFY2(!found, qPrintable(QString::number(found.value_or(0), 'g', 17)));
+}
+
+// Payments of one sign with present and future values of the other: the equation has two
+// roots, with the guess outside both or between them. Roots worked by bisection on exact
+// rational arithmetic.
+void tst_Annuity::rateTwoRoots_data()
+{
+    QTest::addColumn<double>("nper");
+    QTest::addColumn<double>("pmt");
+    QTest::addColumn<double>("pv");
+    QTest::addColumn<double>("fv");
+    QTest::addColumn<double>("guess");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<double>("tolerance");
+
+    QTest::newRow("20 years, residual value")
+        << 240.0 << -1055.29 << 100000.0 << 20000.0 << 0.1 << 0.0091666315702766 << 1e-16;
+    QTest::newRow("the other root, guessed near it")
+        << 240.0 << -1055.29 << 100000.0 << 20000.0 << -0.05 << -0.0527637912745484 << 1e-16;
+    QTest::newRow("10 years, small residual")
+        << 120.0 << -1000.0 << 100000.0 << 10000.0 << 0.1 << 0.0017584805 << 5e-11;
+    QTest::newRow("10 years, other root")
+        << 120.0 << -1000.0 << 100000.0 << 10000.0 << -0.2 << -0.09999644626066628 << 1e-15;
+    QTest::newRow("root exactly 0") << 120.0 << -1000.0 << 100000.0 << 20000.0 << 0.1 << 0.0 << 0.0;
+    QTest::newRow("root exactly 0, guess between the roots")
+        << 120.0 << -1000.0 << 100000.0 << 20000.0 << -0.01 << 0.0 << 0.0;
+    QTest::newRow("other root of the exact 0")
+        << 120.0 << -1000.0 << 100000.0 << 20000.0 << -0.06 << -0.04931356453430809 << 1e-15;
+}
+
+void tst_Annuity::rateTwoRoots()
+{
+    QFETCH(double, nper);
+    QFETCH(double, pmt);
+    QFETCH(double, pv);
+    QFETCH(double, fv);
+    QFETCH(double, guess);
+    QFETCH(double, expected);
+    QFETCH(double, tolerance);
+    const Result found = Annuity::Rate(nper, pmt, pv, fv, Due::EndOfPeriod, guess);
+    QVERIFY(found);
+    QVERIFY2(std::fabs(*found - expected) <= tolerance, qPrintable(QString::number(*found, 'g', 17)));
+}
+
+namespace {
+using Quad = __float128;
+
+// The annuity equation as a polynomial in x = 1 + r with whole nper, for a reference root
+// finder in 113-bit arithmetic: pv x^n + pmt (x^(n-1) + ... + 1) + fv at the end of each
+// period, pv x^n + pmt (x^n + ... + x) + fv at the start.
+struct Polynomial {
+    QList<Quad> c; // c[k] multiplies x^k
+
+    Polynomial(int n, double pmt, double pv, double fv, Due due) : c(n + 1, Quad(pmt))
+    {
+        c[n] = pv;
+        if (due == Due::StartOfPeriod) {
+            c[n] += pmt;
+            c[0] = fv;
+        } else {
+            c[0] += fv;
+        }
+    }
+    Quad at(Quad x) const
+    {
+        Quad v = 0;
+        for (qsizetype k = c.size() - 1; k >= 0; --k)
+            v = v * x + c[k];
+        return v;
+    }
+    Quad slopeAt(Quad x) const
+    {
+        Quad v = 0;
+        for (qsizetype k = c.size() - 1; k >= 1; --k)
+            v = v * x + c[k] * k;
+        return v;
+    }
+};
+
+// Its coefficients change sign at most twice and its slope's at most once, so on x > 0 it
+// rises or falls on each side of at most one turning point: bisection on each side finds
+// every root between lo and hi.
+QList<double> exactRoots(const Polynomial &p, Quad lo, Quad hi)
+{
+    auto bisect = [](auto f, Quad a, Quad b) {
+        const bool negativeAtA = f(a) < 0;
+        for (int i = 0; i < 120; ++i) { // 113 bits
+            const Quad m = (a + b) / 2;
+            if ((f(m) < 0) == negativeAtA)
+                a = m;
+            else
+                b = m;
+        }
+        return (a + b) / 2;
+    };
+    QList<Quad> edges{lo};
+    const auto slope = [&](Quad x) { return p.slopeAt(x); };
+    if ((slope(lo) < 0) != (slope(hi) < 0))
+        edges.append(bisect(slope, lo, hi));
+    edges.append(hi);
+    QList<double> roots;
+    const auto value = [&](Quad x) { return p.at(x); };
+    for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
+        const Quad a = edges[i], b = edges[i + 1];
+        if (value(a) == 0)
+            roots.append(double(a - 1));
+        else if ((value(a) < 0) != (value(b) < 0) && value(b) != 0)
+            roots.append(double(bisect(value, a, b) - 1));
+    }
+    if (value(hi) == 0)
+        roots.append(double(hi - 1));
+    return roots;
+}
+} // namespace
+
+// Random loans, savings and residual values against the reference roots: wherever a root
+// lies between -0.9 and 10 a period, Rate answers one, and the one nearest its guess.
+void tst_Annuity::rateSweepAgainstExactRoots()
+{
+    QRandomGenerator random(20261214);
+    int withRoot = 0, withTwoRoots = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const int n = 1 + int(random.bounded(480));
+        const Due due = random.bounded(2) ? Due::StartOfPeriod : Due::EndOfPeriod;
+        const double pv = std::round(random.bounded(1e6)) + 1000;
+        double fv = 0, pmt = 0;
+        if (i % 2 == 0) {
+            // A loan with a residual value: pmt against pv and fv, near a rate of -5 % to 10 %.
+            fv = std::round(random.bounded(2.0) * pv);
+            const double near = -0.05 + random.bounded(0.15);
+            pmt = std::round(Annuity::Pmt(near, n, pv, fv, due).value_or(-pv / n) * 100) / 100;
+        } else {
+            fv = std::round((random.bounded(4.0) - 2.0) * pv);
+            pmt = std::round((random.bounded(2.0) - 1.0) * pv / std::sqrt(n) * 100) / 100;
+        }
+        const double guess = random.bounded(2) ? 0.1 : -0.5 + random.bounded(1.0);
+        const QList<double> roots = exactRoots(Polynomial(n, pmt, pv, fv, due), Quad(0.1), Quad(11));
+        const Result found = Annuity::Rate(n, pmt, pv, fv, due, guess);
+        const QString inputs = QStringLiteral("Rate(%1, %2, %3, %4, %5, %6)")
+                                   .arg(n)
+                                   .arg(pmt, 0, 'g', 17)
+                                   .arg(pv, 0, 'g', 17)
+                                   .arg(fv, 0, 'g', 17)
+                                   .arg(int(due))
+                                   .arg(guess, 0, 'g', 17);
+        if (roots.isEmpty())
+            continue;
+        ++withRoot;
+        if (roots.size() == 2)
+            ++withTwoRoots;
+        QVERIFY2(found, qPrintable(inputs + QStringLiteral(": no value")));
+        double nearest = roots.first();
+        for (double root : roots) {
+            if (std::fabs(root - guess) < std::fabs(nearest - guess))
+                nearest = root;
+        }
+        if (*found >= -0.9 && *found <= 10) {
+            QVERIFY2(std::fabs(*found - nearest) <= 1e-9 * std::max(1.0, std::fabs(nearest)),
+                     qPrintable(inputs + QStringLiteral(": %1, nearest root %2")
+                                             .arg(*found, 0, 'g', 17)
+                                             .arg(nearest, 0, 'g', 17)));
+        } else {
+            // A root beyond the reference range may lie nearer the guess.
+            QVERIFY2(std::fabs(*found - guess) <= std::fabs(nearest - guess),
+                     qPrintable(inputs + QStringLiteral(": %1").arg(*found, 0, 'g', 17)));
+        }
+    }
+    // The sweep must really reach both kinds of case.
+    QVERIFY2(withRoot > 750 && withTwoRoots > 100,
+             qPrintable(QStringLiteral("%1 with a root, %2 with two").arg(withRoot).arg(withTwoRoots)));
 }
 
 QTEST_GUILESS_MAIN(tst_Annuity)
