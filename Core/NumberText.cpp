@@ -29,6 +29,7 @@ struct LocaleText {
     int primaryGroup = 3;   // digits in the group before the decimal sign (0: no grouping)
     int secondaryGroup = 3; // digits in each further group
     int currencyDecimals = 2;
+    bool currencyGrouped = true; // Qt's currency text omits groups where the locale's options say
 };
 
 LocaleText describe(const QLocale &current)
@@ -45,6 +46,7 @@ LocaleText describe(const QLocale &current)
     t.exponent = plain.exponential();
     t.percent = plain.percent();
     t.symbol = plain.currencySymbol();
+    t.currencyGrouped = !current.numberOptions().testFlag(QLocale::OmitGroupSeparator);
 
     const QString grouped = plain.toString(qlonglong(1234567890123));
     const QStringList groups = t.group.isEmpty() ? QStringList{grouped} : grouped.split(t.group);
@@ -299,7 +301,20 @@ std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
             return std::nullopt;
         QString rest = s.mid(pos + w);
         bool negativeExponent = false;
-        takeSign(rest, t, negativeExponent);
+        // The sign stands right against the digits: "1E+ 20" is no number.
+        bool signed_ = false;
+        for (const QString &m : {t.minus, QStringLiteral("-"), QString(QChar(0x2212))}) {
+            if (!signed_ && !m.isEmpty() && rest.startsWith(m)) {
+                rest = rest.mid(m.size());
+                negativeExponent = signed_ = true;
+            }
+        }
+        for (const QString &p : {t.plus, QStringLiteral("+")}) {
+            if (!signed_ && !p.isEmpty() && rest.startsWith(p)) {
+                rest = rest.mid(p.size());
+                signed_ = true;
+            }
+        }
         if (rest.isEmpty())
             return std::nullopt;
         long exponent = 0;
@@ -313,6 +328,22 @@ std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
         out.exponent = int(negativeExponent ? -exponent : exponent);
     }
     return out;
+}
+
+// The number between a prefix and a suffix of the currency text (blanks round them
+// optional); nullopt when the text is not of that form or both are empty.
+std::optional<DecimalText> readAffixed(const QString &text, const QString &prefix, const QString &suffix,
+                                       const LocaleText &t)
+{
+    const QString before = prefix.trimmed(), after = suffix.trimmed();
+    if (before.isEmpty() && after.isEmpty())
+        return std::nullopt;
+    QString s = text;
+    if (!before.isEmpty() && !takePrefix(s, before))
+        return std::nullopt;
+    if (!after.isEmpty() && !takeSuffix(s, after))
+        return std::nullopt;
+    return readBody(s, t);
 }
 
 } // namespace
@@ -329,7 +360,7 @@ std::optional<QString> currency(double value, int decimals)
     const LocaleText &t = localeText();
     const std::string digits =
         fixedDigits(std::fabs(value), clampDecimals(decimals < 0 ? t.currencyDecimals : decimals));
-    const QString body = numberBody(digits, true, t);
+    const QString body = numberBody(digits, t.currencyGrouped, t);
     if (value < 0 && !allZero(digits))
         return t.negPrefix + body + t.negSuffix;
     return t.posPrefix + body + t.posSuffix;
@@ -409,6 +440,15 @@ std::optional<DecimalText> parseDecimal(const QString &text)
 {
     const LocaleText &t = localeText();
     QString s = text.trimmed();
+    // The currency text exactly as the formatter writes it, whatever stands around the
+    // number ("CHF-1’234.50", "ETB -1,234.50", "(R287,50)").
+    for (const bool negative : {true, false}) {
+        if (auto body = readAffixed(s, negative ? t.negPrefix : t.posPrefix,
+                                    negative ? t.negSuffix : t.posSuffix, t)) {
+            body->negative = negative;
+            return body;
+        }
+    }
     bool parenthesised = false;
     if (s.size() >= 2 && s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
         parenthesised = true;
@@ -498,6 +538,23 @@ double round(double value, int decimals)
 }
 
 namespace {
+// The text with the locale's own digits replaced by ASCII digits.
+QString asciiDigits(const QString &text, const LocaleText &t)
+{
+    QString out;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype start = pos;
+        const int d = digitAt(text, pos, t);
+        if (d >= 0) {
+            out += QChar(u'0' + d);
+        } else {
+            out += text[start];
+            pos = start + 1;
+        }
+    }
+    return out;
+}
+
 // Dates are stored as text, so a short format with a two-digit year would lose the
 // century (2034 read back as 1934): the year is always written with four digits.
 QString fullYearFormat(QString format)
@@ -527,6 +584,13 @@ std::optional<QDate> parseDate(const QString &text)
         value = locale.toDate(trimmed, shortFormat);
         if (value.isValid() && value.year() < 1930)
             value = value.addYears(100);
+    }
+    if (!value.isValid()) {
+        // Qt does not read back digits outside the 16-bit range (Chakma, Adlam): read them as
+        // ASCII digits in the same all-number format.
+        const QString ascii = asciiDigits(trimmed, localeText());
+        if (ascii != trimmed)
+            value = QLocale::c().toDate(ascii, fullYearFormat(shortFormat));
     }
     if (!value.isValid())
         return std::nullopt;

@@ -52,6 +52,7 @@ private slots:
     void dates();
     void parseDateOther_data();
     void parseDateOther();
+    void everyLocaleReadsBackItsOwnText();
 };
 
 void tst_NumberText::currencyText_data()
@@ -80,6 +81,9 @@ void tst_NumberText::currencyText_data()
     QTest::newRow("za carry into group") << SouthAfrica << 999.995 << -1 << r + "1" + Nbsp + "000,00";
     QTest::newRow("us amount") << UnitedStates << 400000.0 << -1 << QStringLiteral("$400,000.00");
     QTest::newRow("us negative") << UnitedStates << -287.5 << -1 << QStringLiteral("($287.50)");
+    // Qt's own currency text in the C locale has no group separators.
+    QTest::newRow("c amount") << QLocale::c() << 400000.0 << -1 << QStringLiteral("400000.00");
+    QTest::newRow("c negative") << QLocale::c() << -1234567.5 << -1 << QStringLiteral("-1234567.50");
     QTest::newRow("de amount") << Germany << -1234.5 << -1
                                << QStringLiteral("-1.234,50") + Nbsp + QChar(0x20AC);
 }
@@ -342,6 +346,9 @@ void tst_NumberText::parseRejects_data()
     QTest::newRow("other currency") << SouthAfrica << QString("$5");
     QTest::newRow("symbol inside") << SouthAfrica << QString("5R5");
     QTest::newRow("bare exponent") << SouthAfrica << QString("1E");
+    QTest::newRow("blank after the exponent's sign") << SouthAfrica << QString("1E+ 20");
+    QTest::newRow("blank after the exponent") << SouthAfrica << QString("1E 20");
+    QTest::newRow("blank inside the exponent") << SouthAfrica << QString("1E-2 0");
     QTest::newRow("overflow exponent") << SouthAfrica << QString("1E400");
     QTest::newRow("overflow digits") << SouthAfrica << QString(400, '9');
     QTest::newRow("percent") << SouthAfrica << QString("11%");
@@ -512,6 +519,50 @@ void tst_NumberText::parseDateOther()
     QFETCH(std::optional<QDate>, expected);
     LocaleGuard guard(locale);
     QCOMPARE(NumberText::parseDate(text), expected);
+}
+
+// Every locale Qt knows: money written by currency() reads back as the value rounded to the
+// locale's own currency decimals, a date as the same day.
+void tst_NumberText::everyLocaleReadsBackItsOwnText()
+{
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 300);
+    // Binary-exact values: a tie at the second and first decimal, a carry into a new group.
+    const double values[] = {-1234.5, 0.0, 0.125, 2.5, 1e9, -987654.25, 999.995, -0.375};
+    const QDate dates[] = {QDate(2004, 1, 1), QDate(1999, 12, 31), QDate(2029, 2, 28), QDate(1930, 7, 15)};
+    QStringList failures;
+    int withoutDecimals = 0;
+    for (const QLocale &locale : locales) {
+        LocaleGuard guard(locale);
+        const int decimals = NumberText::currencyDecimals();
+        if (decimals == 0)
+            ++withoutDecimals;
+        const double scale = std::pow(10.0, decimals);
+        for (double value : values) {
+            const QString text = NumberText::currency(value).value_or(QString());
+            // The value to the locale's decimals, an exact tie to the even neighbour.
+            const double expected = std::nearbyint(value * scale) / scale + 0.0;
+            const auto back = NumberText::parse(text);
+            if (!back || std::fabs(*back - expected) > 1e-9 * std::max(1.0, std::fabs(expected)))
+                failures.append(
+                    QStringLiteral("%1: %2 -> \"%3\" -> %4")
+                        .arg(locale.name())
+                        .arg(value)
+                        .arg(text)
+                        .arg(back ? QString::number(*back, 'g', 17) : QStringLiteral("no value")));
+        }
+        for (const QDate &date : dates) {
+            const QString text = NumberText::date(date);
+            if (NumberText::parseDate(text) != std::optional<QDate>(date))
+                failures.append(
+                    QStringLiteral("%1: %2 -> \"%3\"").arg(locale.name(), date.toString(Qt::ISODate), text));
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures, first: %2")
+                                                .arg(failures.size())
+                                                .arg(failures.mid(0, 400).join(QStringLiteral("\n")))));
+    QVERIFY(withoutDecimals > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_NumberText)
