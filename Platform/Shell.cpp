@@ -1,8 +1,12 @@
 #include "Platform/Shell.h"
 
+#include "Platform/Environment.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace Platform {
@@ -22,12 +26,21 @@ void setShell(Shell *replacement)
     installedShell = replacement;
 }
 
+QUrl DesktopShell::documentUrl(const QString &pathOrAddress)
+{
+    // A scheme is two or more letters (with digits, '+', '-', '.') before a colon, so that a
+    // drive letter ("C:") never counts as one.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    const QString text = pathOrAddress.trimmed();
+    if (scheme.match(text).hasMatch())
+        return QUrl(text, QUrl::TolerantMode);
+    const QString file = QFileInfo(text).isAbsolute() ? text : programFile(text);
+    return QUrl::fromLocalFile(QDir::cleanPath(file));
+}
+
 bool DesktopShell::openDocument(QWidget *, const QString &pathOrAddress)
 {
-    // A bare path is a local file; anything with a scheme (http:, mailto:) is an address.
-    const QUrl url = QFileInfo(pathOrAddress).isAbsolute() ? QUrl::fromLocalFile(pathOrAddress)
-                                                           : QUrl::fromUserInput(pathOrAddress);
-    return QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(documentUrl(pathOrAddress));
 }
 
 bool DesktopShell::startProgram(const QString &program, const QStringList &arguments,

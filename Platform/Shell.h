@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWidget;
 
@@ -27,6 +28,11 @@ void setShell(Shell *replacement);
 
 class DesktopShell : public Shell {
 public:
+    // What openDocument hands the desktop: a text with a scheme ("http:", "mailto:") is an
+    // address as it stands; anything else is a file, a relative name inside the program
+    // folder ("help/Help.htm").
+    static QUrl documentUrl(const QString &pathOrAddress);
+
     bool openDocument(QWidget *owner, const QString &pathOrAddress) override;
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override;
