@@ -33,6 +33,11 @@ void setMessageBoxes(MessageBoxes *boxes)
     installedBoxes = boxes;
 }
 
+MessageBoxes *installedMessageBoxes()
+{
+    return installedBoxes;
+}
+
 MsgResult showMessage(QWidget *owner, const QString &text, MsgButtons buttons, MsgIcon icon,
                       const QString &title)
 {

@@ -28,6 +28,8 @@ public:
 MessageBoxes &messageBoxes();
 // Installs a double (not owned); nullptr restores the real boxes.
 void setMessageBoxes(MessageBoxes *boxes);
+// The double installed now; nullptr while the real boxes are in use.
+MessageBoxes *installedMessageBoxes();
 
 // Shorthand in the order the programs pass the parts: text, buttons and icon, title.
 MsgResult showMessage(QWidget *owner, const QString &text, MsgButtons buttons = MsgButtons::Ok,

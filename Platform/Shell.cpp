@@ -12,18 +12,23 @@
 namespace Platform {
 
 namespace {
-Shell *installedShell = nullptr;
+Shell *replacementShell = nullptr;
 }
 
 Shell &shell()
 {
     static DesktopShell desktop;
-    return installedShell ? *installedShell : desktop;
+    return replacementShell ? *replacementShell : desktop;
 }
 
 void setShell(Shell *replacement)
 {
-    installedShell = replacement;
+    replacementShell = replacement;
+}
+
+Shell *installedShell()
+{
+    return replacementShell;
 }
 
 QUrl DesktopShell::documentUrl(const QString &pathOrAddress)

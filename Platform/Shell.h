@@ -25,6 +25,8 @@ public:
 Shell &shell();
 // Installs a double (not owned); nullptr restores the desktop shell.
 void setShell(Shell *replacement);
+// The double installed now; nullptr while the desktop shell is in use.
+Shell *installedShell();
 
 class DesktopShell : public Shell {
 public:

@@ -1,5 +1,7 @@
 #include "TestSupport/TestSupport.h"
 
+#include <QTest>
+
 namespace TestSupport {
 
 LocaleGuard::LocaleGuard(const QLocale &locale) : m_previous(QLocale())
@@ -29,14 +31,37 @@ Platform::MsgResult firstButton(Platform::MsgButtons buttons)
 }
 } // namespace
 
-ScriptedMessageBoxes::ScriptedMessageBoxes()
+Platform::MsgResult FailOnMessageBox::show(QWidget *, const Platform::MessageRequest &request)
+{
+    ++m_count;
+    QTest::qFail(
+        qPrintable(QStringLiteral("Unexpected message box \"%1\": %2").arg(request.title, request.text)),
+        __FILE__, __LINE__);
+    switch (request.buttons) {
+    case Platform::MsgButtons::Ok: return Platform::MsgResult::Ok;
+    case Platform::MsgButtons::OkCancel:
+    case Platform::MsgButtons::YesNoCancel:
+    case Platform::MsgButtons::RetryCancel: return Platform::MsgResult::Cancel;
+    case Platform::MsgButtons::YesNo: return Platform::MsgResult::No;
+    case Platform::MsgButtons::AbortRetryIgnore: return Platform::MsgResult::Ignore;
+    }
+    return Platform::MsgResult::Cancel;
+}
+
+FailOnMessageBox &defaultMessageBoxes()
+{
+    static FailOnMessageBox boxes;
+    return boxes;
+}
+
+ScriptedMessageBoxes::ScriptedMessageBoxes() : m_replaced(Platform::installedMessageBoxes())
 {
     Platform::setMessageBoxes(this);
 }
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes()
 {
-    Platform::setMessageBoxes(nullptr);
+    Platform::setMessageBoxes(m_replaced);
 }
 
 Platform::MsgResult ScriptedMessageBoxes::show(QWidget *, const Platform::MessageRequest &request)
@@ -53,14 +78,14 @@ QStringList ScriptedMessageBoxes::texts() const
     return result;
 }
 
-RecordingShell::RecordingShell()
+RecordingShell::RecordingShell() : m_replaced(Platform::installedShell())
 {
     Platform::setShell(this);
 }
 
 RecordingShell::~RecordingShell()
 {
-    Platform::setShell(nullptr);
+    Platform::setShell(m_replaced);
 }
 
 bool RecordingShell::openDocument(QWidget *, const QString &pathOrAddress)

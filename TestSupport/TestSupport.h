@@ -24,8 +24,23 @@ private:
     QLocale m_previous;
 };
 
+// Installed in every test program before its first test runs: a box that no test asked
+// for fails the running test with the box's text, and is answered like the real box's
+// Esc (the last button), so that no test ever waits on a dialog.
+class FailOnMessageBox : public Platform::MessageBoxes {
+public:
+    Platform::MsgResult show(QWidget *owner, const Platform::MessageRequest &request) override;
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+// The one every test program starts with.
+FailOnMessageBox &defaultMessageBoxes();
+
 // Records every box and answers with pre-set results (OK, or the first button, when none
-// is queued). Installed for the life of the object.
+// is queued). Installed for the life of the object; the double it replaced comes back
+// afterwards.
 class ScriptedMessageBoxes : public Platform::MessageBoxes {
 public:
     ScriptedMessageBoxes();
@@ -41,9 +56,11 @@ public:
 private:
     QQueue<Platform::MsgResult> m_answers;
     QList<Platform::MessageRequest> m_shown;
+    Platform::MessageBoxes *m_replaced;
 };
 
-// Records every document opened and program started; answers with `result`.
+// Records every document opened and program started; answers with `result`. The shell it
+// replaced comes back afterwards.
 class RecordingShell : public Platform::Shell {
 public:
     struct Start {
@@ -62,6 +79,9 @@ public:
     QStringList opened;
     QList<Start> started;
     bool result = true;
+
+private:
+    Platform::Shell *m_replaced;
 };
 
 } // namespace TestSupport

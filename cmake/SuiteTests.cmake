@@ -10,7 +10,7 @@ function(suite_add_tests)
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
-        target_link_libraries(${name} PRIVATE ${ARG_LIBS} SuiteTestSupport Qt6::Test)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} SuiteTestSupport SuiteTestStartup Qt6::Test)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         target_compile_definitions(${name} PRIVATE
             SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
