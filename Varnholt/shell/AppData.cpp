@@ -3,6 +3,7 @@
 #include "Core/BinaryRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QByteArray encodeAppData(const AppDataRecord &record)
 {
@@ -41,13 +42,24 @@ std::optional<AppDataRecord> readAppDataFile(const QString &path)
     return decodeAppData(bytes);
 }
 
+bool writeAppDataDevice(QIODevice &device, const AppDataRecord &record)
+{
+    const QByteArray bytes = encodeAppData(record);
+    return device.write(bytes) == bytes.size();
+}
+
 bool writeAppDataFile(const QString &path, const AppDataRecord &record)
 {
+    // A file marked read-only is left as it is, also for a user whose rights would let the
+    // system write it anyway (root): the mark is the user's wish, as on the desktop.
+    const QFileInfo info(path);
+    constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (info.exists() && !(info.permissions() & AnyWrite))
+        return false;
     QFile file(path);
     // ReadWrite neither truncates nor fails on a missing file.
     if (!file.open(QIODevice::ReadWrite))
         return false;
-    const QByteArray bytes = encodeAppData(record);
-    const bool written = file.write(bytes) == bytes.size();
+    const bool written = writeAppDataDevice(file, record);
     return file.flush() && written;
 }

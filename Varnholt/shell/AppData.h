@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -41,5 +42,9 @@ std::optional<AppDataRecord> readAppDataFile(const QString &path);
 
 // Writes the record over the start of the file, creating it when missing. The file is not
 // shortened: bytes after a shorter record stay and are ignored by the next read. Returns
-// false when the file could not be opened or written (a read-only file stays as it is).
+// false when the file could not be opened or written. A file without any write permission
+// stays as it is, whatever the rights of the user.
 bool writeAppDataFile(const QString &path, const AppDataRecord &record);
+// The writing step of writeAppDataFile: the record at the device's position. False when the
+// device did not take every byte.
+bool writeAppDataDevice(QIODevice &device, const AppDataRecord &record);

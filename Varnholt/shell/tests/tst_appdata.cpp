@@ -1,5 +1,6 @@
 #include "Varnholt/shell/AppData.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +55,7 @@ private slots:
     void fileThatCannotBeOpened();
     void shorterNameOverLongerKeepsOldTail();
     void readOnlyFileStaysAsItIs();
+    void writeThatFailsIsReported();
     void writeCreatesMissingFile();
 };
 
@@ -186,15 +188,26 @@ void TestAppData::readOnlyFileStaysAsItIs()
     const QString path = dir.filePath(QStringLiteral("QVINI.ini"));
     const AppDataRecord stored = record(0, 0, -1, QStringLiteral("Office"), -1, 9);
     writeAll(path, encodeAppData(stored));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
-    if (QFileInfo(path).isWritable())
-        QSKIP("Running with rights that ignore file permissions");
+    // Read-only for everyone; the test runs as root too, whose rights would ignore it.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup));
 
     // Still read (it is not a first run), never written over.
     QCOMPARE(readAppDataFile(path), std::optional<AppDataRecord>(stored));
     QVERIFY(!writeAppDataFile(path, record(-1, -1, -1, QString(), -1, 10)));
     QCOMPARE(readAll(path), encodeAppData(stored));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A device that takes no byte: the write reports failure and leaves the bytes as they were.
+void TestAppData::writeThatFailsIsReported()
+{
+    QByteArray bytes = encodeAppData(record(0, 0, -1, QStringLiteral("Office"), -1, 9));
+    const QByteArray before = bytes;
+    QBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+    QVERIFY(!writeAppDataDevice(device, record(-1, -1, -1, QString(), -1, 10)));
+    QCOMPARE(bytes, before);
 }
 
 void TestAppData::writeCreatesMissingFile()
