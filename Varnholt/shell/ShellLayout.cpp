@@ -28,4 +28,11 @@ double outerHeight(const QRect &frameGeometry, const QRect &geometry, int availa
     return Platform::pixelsToTwips(frameKnown ? frameGeometry.height() : availableScreenHeightPixels);
 }
 
+QPoint frameInside(const QRect &frame, const QRect &available)
+{
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    return QPoint(x, y);
+}
+
 } // namespace ShellLayout

@@ -38,4 +38,10 @@ std::optional<Shrink> shrinkFor(double outerHeight);
 // round the window, else the height of the screen area that windows may use.
 double outerHeight(const QRect &frameGeometry, const QRect &geometry, int availableScreenHeightPixels);
 
+// Where the window's frame (title bar and borders included, in pixels) goes so that it lies
+// inside the screen area that windows may use: moved no further than needed, and a frame
+// taller or wider than that area keeps its top-left corner inside, so that the title bar and
+// the menu bar stay on screen.
+QPoint frameInside(const QRect &frame, const QRect &available);
+
 } // namespace ShellLayout

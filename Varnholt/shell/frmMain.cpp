@@ -118,6 +118,11 @@ frmMain::frmMain(QWidget *parent)
         std::_Exit(EXIT_SUCCESS);
     };
 
+    availableArea = [this] {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
+
     // Fixed size: the designed client area under the menu bar, centred on the screen.
     setFixedSize(Platform::twipsToPixels(ClientWidth),
                  Platform::twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
@@ -188,9 +193,8 @@ void frmMain::ShowTipsOnce()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    int available = height();
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        available = screen->availableGeometry().height();
+    const QRect area = availableArea ? availableArea() : QRect();
+    const int available = area.isValid() ? area.height() : height();
     const double outer = ShellLayout::outerHeight(frameGeometry(), geometry(), available);
     if (isVisible()) {
         Form_Resize(outer);
@@ -224,7 +228,21 @@ void frmMain::ShrinkToFit(double outerHeightTwips)
         txtUsefullInfo->resize(txtUsefullInfo->width(), Platform::twipsToPixels(shrink->infoTextHeight));
         ImgLogo->resize(ImgLogo->width(), Platform::twipsToPixels(shrink->logoHeight));
         lblLink->move(lblLink->x(), Platform::twipsToPixels(shrink->linkTop));
+        if (const QRect area = availableArea ? availableArea() : QRect(); area.isValid())
+            PlaceInside(area);
     }
+}
+
+void frmMain::PlaceInside(const QRect &available)
+{
+    // The frame as it is about the window's present size.
+    const QRect frame = frameGeometry(), inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect wanted = inner.marginsAdded(margins);
+    const QPoint topLeft = ShellLayout::frameInside(wanted, available);
+    if (topLeft != wanted.topLeft())
+        move(topLeft);
 }
 
 void frmMain::ApplyWindowHeight(double outerHeightTwips)

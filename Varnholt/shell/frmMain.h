@@ -44,6 +44,9 @@ public:
     // start-up; the resize event measures the height and calls this. (The first resize comes
     // before the window is on screen: its tips step then follows once the window shows.)
     void Form_Resize(double outerHeightTwips);
+    // Moves the window so that its frame lies inside the given screen area (after a shrink
+    // for a short screen, which the window's first place may not allow for).
+    void PlaceInside(const QRect &available);
 
     // Hooks the windows of the suite fill in; tests replace them.
     // Shows the tips window modeless, or brings an open one forward; returns the
@@ -55,6 +58,8 @@ public:
     // Ends the program at once: no window gets its close handling. The settings file has
     // been written and closed before this is called.
     std::function<void()> endProgram;
+    // The screen area that windows may use (the window's screen); tests give their own.
+    std::function<QRect()> availableArea;
 
     // Controls.
     Tabrill *Tabrill1 = nullptr;

@@ -107,6 +107,8 @@ private slots:
     void disclaimerMenu();
     void resizeShrinksStripAndPanel_data();
     void resizeShrinksStripAndPanel();
+    void shortScreenKeepsFrameInside_data();
+    void shortScreenKeepsFrameInside();
     void exitWritesSettingsAndEnds();
     void exitEndsWithoutAnyCloseHandling();
     void closingMainLeavesOtherWindowsOpen();
@@ -452,6 +454,38 @@ void TestFrmMain::resizeShrinksStripAndPanel()
     w->Form_Resize(12000);
     QTEST(w->MSChart1->height(), "chart");
     QTEST(w->lblLink->y(), "link");
+}
+
+void TestFrmMain::shortScreenKeepsFrameInside_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<int>("top");
+
+    // Shrunk to the screen: the frame's top at the area's top, its bottom inside.
+    QTest::newRow("600 px screen") << QRect(0, 0, 800, 600) << 0;
+    QTest::newRow("500 px screen: taller than the area, top kept") << QRect(0, 0, 800, 500) << 0;
+    QTest::newRow("panel above the area") << QRect(0, 28, 1024, 572) << 28;
+}
+
+void TestFrmMain::shortScreenKeepsFrameInside()
+{
+    QFETCH(QRect, available);
+    QFETCH(int, top);
+    writeAll(settingsPath(), hex("0000 0000 0000 0000 ffff 0000"));
+    auto w = makeWindow();
+    w->Form_Load();
+    // Centred on the area as designed, before the shrink: the title bar above the screen.
+    w->move(available.center().x() - w->width() / 2, available.center().y() - w->height() / 2);
+    QVERIFY(w->y() < available.top());
+    w->availableArea = [available] { return available; };
+    // The first resize, as the window is shown without a frame from a window manager.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->height() < 620);
+    QCOMPARE(w->frameGeometry().top(), top);
+    QVERIFY(w->frameGeometry().left() >= available.left());
+    if (w->frameGeometry().height() <= available.height())
+        QVERIFY(available.contains(w->frameGeometry()));
 }
 
 void TestFrmMain::exitWritesSettingsAndEnds()

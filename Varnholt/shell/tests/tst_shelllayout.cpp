@@ -12,6 +12,8 @@ private slots:
     void shrink();
     void outerHeight_data();
     void outerHeight();
+    void frameInside_data();
+    void frameInside();
 };
 
 void TestShellLayout::shrink_data()
@@ -76,6 +78,35 @@ void TestShellLayout::outerHeight()
     QFETCH(QRect, geometry);
     QFETCH(int, available);
     QTEST(ShellLayout::outerHeight(frame, geometry, available), "twips");
+}
+
+void TestShellLayout::frameInside_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("expected");
+
+    // The window centred on a short screen before the shrink: title bar above the screen.
+    QTest::newRow("600 px screen, shrunk to fit")
+        << QRect(0, -9, 806, 609) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+    QTest::newRow("taller than the area: top kept on screen")
+        << QRect(0, -59, 800, 570) << QRect(0, 0, 800, 500) << QPoint(0, 0);
+    QTest::newRow("already inside stays")
+        << QRect(100, 40, 806, 500) << QRect(0, 0, 1024, 740) << QPoint(100, 40);
+    QTest::newRow("below the bottom moves up")
+        << QRect(50, 400, 806, 500) << QRect(0, 0, 1024, 740) << QPoint(50, 240);
+    QTest::newRow("panel at the top of the screen")
+        << QRect(10, 5, 806, 600) << QRect(0, 30, 1280, 994) << QPoint(10, 30);
+    QTest::newRow("right of the area") << QRect(700, 0, 806, 600) << QRect(0, 0, 1280, 800) << QPoint(474, 0);
+    QTest::newRow("second screen to the left")
+        << QRect(-2000, 100, 806, 600) << QRect(-1920, 0, 1920, 1040) << QPoint(-1920, 100);
+}
+
+void TestShellLayout::frameInside()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QTEST(ShellLayout::frameInside(frame, available), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestShellLayout)
