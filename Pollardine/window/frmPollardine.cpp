@@ -1,7 +1,7 @@
 #include "Pollardine/window/frmPollardine.h"
 
 #include "Common/AdvButton.h"
-#include "Common/LeaveCheck.h"
+#include "Common/CalculatorForm.h"
 #include "Core/NumberText.h"
 #include "GridControl/LVG.h"
 #include "Platform/Colours.h"
@@ -26,48 +26,27 @@ constexpr double DefaultCash = 100000;
 
 const QString WrongInputTitle = QStringLiteral("Wrong input");
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QRect geometry,
-                  Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
-}
-
 QLineEdit *makeBox(QWidget *parent, const char *name, const QString &toolTip, QRect geometry)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit *box = designBox(parent, name, geometry);
     box->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     box->setToolTip(toolTip);
     return box;
 }
 
-AdvButton *makeButton(QWidget *parent, const char *name, const QString &caption, QRect geometry, bool bold)
+// Labels of this window keep their text at the top of their place.
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QRect geometry,
+                  Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto *button = new AdvButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setBorderStyle(3);
-    button->setFont(designFont(QStringLiteral("Arial"), 8.25, bold));
-    button->setAutoDefault(false);
-    return button;
+    return designLabel(parent, name, caption, geometry, alignment | Qt::AlignTop);
 }
 
 } // namespace
 
-frmPollardine::frmPollardine(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmPollardine::frmPollardine(QWidget *parent) : QWidget(parent, CalculatorWindowFlags)
 {
-    setObjectName(QStringLiteral("frmPollardine"));
-    setWindowTitle(QStringLiteral("Pollardine"));
-    setFixedSize(Platform::twipsSize(ClientWidth, ClientHeight));
-    setFont(designFont(QStringLiteral("Arial"), 8.25));
+    setUpCalculatorWindow(this, QStringLiteral("frmPollardine"), QStringLiteral("Pollardine"), ClientWidth,
+                          ClientHeight);
 
     Label7 = makeLabel(this, "Label7", QStringLiteral("Pollardine"), twipsRect(960, 120, 5775, 255),
                        Qt::AlignHCenter);
@@ -95,10 +74,11 @@ frmPollardine::frmPollardine(QWidget *parent)
                        twipsRect(5400, 1320, 1215, 285));
     txtYears->setText(QStringLiteral("20"));
 
-    cmdCalculate =
-        makeButton(this, "cmdCalculate", QStringLiteral("Calculate"), twipsRect(6940, 600, 1815, 375), true);
-    CmdReset = makeButton(this, "CmdReset", QStringLiteral("Reset"), twipsRect(6940, 1200, 855, 375), false);
-    cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("Help"), twipsRect(7900, 1200, 855, 375), false);
+    cmdCalculate = designButton(this, "cmdCalculate", QStringLiteral("Calculate"),
+                                twipsRect(6940, 600, 1815, 375), true);
+    CmdReset =
+        designButton(this, "CmdReset", QStringLiteral("Reset"), twipsRect(6940, 1200, 855, 375), false);
+    cmdHelp = designButton(this, "cmdHelp", QStringLiteral("Help"), twipsRect(7900, 1200, 855, 375), false);
 
     ListView1 = new LVG(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -1,9 +1,13 @@
-#include "Common/LeaveCheck.h"
+#include "Common/CalculatorForm.h"
+
+#include "Common/AdvButton.h"
+#include "Platform/Twips.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
@@ -56,4 +60,44 @@ void centreOnScreen(QWidget *window)
         centred.moveCenter(screen->availableGeometry().center());
         window->move(centred.topLeft());
     }
+}
+
+void setUpCalculatorWindow(QWidget *window, const QString &name, const QString &caption, double widthTwips,
+                           double heightTwips)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setFixedSize(Platform::twipsSize(widthTwips, heightTwips));
+    window->setFont(designFont(QStringLiteral("Arial"), 8.25));
+}
+
+QLabel *designLabel(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
+                    Qt::Alignment alignment)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QLineEdit *designBox(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
+}
+
+AdvButton *designButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
+                        bool bold)
+{
+    auto *button = new AdvButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setBorderStyle(3);
+    button->setFont(designFont(QStringLiteral("Arial"), 8.25, bold));
+    button->setAutoDefault(false);
+    return button;
 }
