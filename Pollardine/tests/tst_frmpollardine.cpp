@@ -63,6 +63,7 @@ private slots:
     void leavingABoxThatIsNoNumber();
     void leaveChecksNeverRewriteTheText();
     void aRefusedBoxStartsNoCheckOfTheNextBox();
+    void closingTheWindowChecksNothing();
     void thousandsOfYearsNeverShowInfinity();
     void helpOpensThePageInTheProgramFolder();
     void evenRowsArePaintedInTheAlternateColour();
@@ -383,6 +384,17 @@ void FrmPollardineTest::aRefusedBoxStartsNoCheckOfTheNextBox()
     QVERIFY(w.txtAC->hasFocus());
     QCOMPARE(w.txtAC->selectedText(), QStringLiteral("abc"));
     QCOMPARE(w.txtYears->text(), QStringLiteral("xyz"));
+}
+
+void FrmPollardineTest::closingTheWindowChecksNothing()
+{
+    show();
+    frmPollardine &w = *m_window;
+    w.txtAC->setText(QStringLiteral("abc"));
+    w.txtAC->setFocus();
+    QVERIFY(w.close());
+    QCoreApplication::processEvents();
+    QVERIFY(m_boxes->shown().isEmpty());
 }
 
 // 100 000 at 12 % is no longer a finite number after about 6,160 years; the debt then stays

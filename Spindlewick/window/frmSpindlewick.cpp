@@ -101,7 +101,7 @@ void frmSpindlewick::Form_Load()
     vars.InterestRate = 11.0;
     vars.TermYears = txtYears->text();
     txtBA->setText(NumberText::currency(500000.0, 3).value_or(QString()));
-    txtYears->setText(txtYears->text());
+    txtYears->setText(std::get<QString>(vars.TermYears));
     // The regional default number of decimals, 2.
     txtIR->setText(NumberText::fixedGrouped(11.0, 2).value_or(QString()));
     Combo1->clear();
