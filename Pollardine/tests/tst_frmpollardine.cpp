@@ -1,0 +1,468 @@
+#include "Pollardine/window/frmPollardine.h"
+
+#include "Common/AdvButton.h"
+#include "GridControl/LVG.h"
+#include "Platform/Colours.h"
+#include "Platform/Environment.h"
+#include "Platform/Twips.h"
+#include "TestSupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+using Platform::MsgIcon;
+
+namespace {
+
+const QString NotNumeric = QStringLiteral("This be a numeric value. Please enter a new value.");
+const QString YearsRange =
+    QStringLiteral("The number of years must be between 1 and 200. Please enter a new value.");
+
+struct Cells {
+    QString year, investment, debt, difference;
+};
+
+Cells rowCells(frmPollardine &window, int row)
+{
+    LvgListItem item = window.ListView1->lv()->ListItems()(row);
+    return {item.SubItems(1), item.SubItems(2), item.SubItems(3), item.SubItems(4)};
+}
+
+int rowCount(frmPollardine &window)
+{
+    return window.ListView1->lv()->ListItems().Count();
+}
+
+} // namespace
+
+class FrmPollardineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startShowsDefaultsAndEmptyTable();
+    void designTexts();
+    void calculateWithDefaults();
+    void evenRowsCarryTheAlternateColour();
+    void equalRatesGiveZeroDifference();
+    void yearsTexts_data();
+    void yearsTexts();
+    void unconvertibleInputsCountAsZero();
+    void calculateTwiceAndReset();
+    void leavingABoxThatIsNoNumber_data();
+    void leavingABoxThatIsNoNumber();
+    void leaveChecksNeverRewriteTheText();
+    void aRefusedBoxStartsNoCheckOfTheNextBox();
+    void closingTheWindowChecksNothing();
+    void thousandsOfYearsNeverShowInfinity();
+    void helpOpensThePageInTheProgramFolder();
+    void evenRowsArePaintedInTheAlternateColour();
+
+private:
+    void show();
+    // Moves the focus from `box` to the Calculate button, as a click or Tab would.
+    void leave(QLineEdit *box);
+
+    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
+    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<frmPollardine> m_window;
+};
+
+void FrmPollardineTest::init()
+{
+    Platform::setLogicalDpiForTests(96);
+    m_locale = std::make_unique<TestSupport::LocaleGuard>(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
+    m_window = std::make_unique<frmPollardine>();
+    m_window->Form_Load();
+}
+
+void FrmPollardineTest::cleanup()
+{
+    m_window.reset();
+    m_boxes.reset();
+    m_locale.reset();
+    Platform::setLogicalDpiForTests(0);
+    Platform::setProgramFolder(QString());
+}
+
+void FrmPollardineTest::show()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void FrmPollardineTest::leave(QLineEdit *box)
+{
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    m_window->cmdCalculate->setFocus(Qt::TabFocusReason);
+}
+
+void FrmPollardineTest::startShowsDefaultsAndEmptyTable()
+{
+    frmPollardine &w = *m_window;
+    QVERIFY(w.ErrChecking);
+    QCOMPARE(w.txtAC->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(w.txtInterestD->text(), QStringLiteral("12"));
+    QCOMPARE(w.txtInterestI->text(), QStringLiteral("9"));
+    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+
+    LvgListView *list = w.ListView1->lv();
+    QCOMPARE(rowCount(w), 0);
+    QCOMPARE(list->ColumnHeaders().Count(), 5);
+    const QStringList headers{QString(), "END OF YEAR", "INVESTMENT GROWTH", "POTENTIALLY PAYABLE DEBT",
+                              "DIFFERENCE"};
+    // The list is as wide as the grid, 8415 twips: a quarter is 2103.75, less 300 for the year.
+    const double widths[] = {0.0, 2103.75 - 300.0, 2103.75, 2103.75, 2103.75};
+    for (int c = 1; c <= 5; ++c) {
+        QCOMPARE(list->ColumnHeaders()(c).Text(), headers[c - 1]);
+        QCOMPARE(list->ColumnHeaders()(c).Width(),
+                 Platform::pixelsToTwips(Platform::twipsToPixels(widths[c - 1])));
+        QCOMPARE(list->ColumnHeaders()(c).Alignment(), c == 1 ? 0 : 1);
+        QCOMPARE(list->headerItem()->toolTip(c - 1), headers[c - 1]);
+    }
+    QCOMPARE(list->BorderStyle(), 0);
+    QCOMPARE(list->FontName().toLower(), QStringLiteral("arial"));
+    QVERIFY(list->AllowColumnReorder());
+    QCOMPARE(list->LabelEdit(), 1);
+    QVERIFY(list->FullRowSelect());
+    QVERIFY(list->GridLines());
+    QCOMPARE(list->View(), 3);
+
+    QCOMPARE(w.palette().color(QPalette::Window), Platform::toQColor(PanelBackColor));
+    QCOMPARE(w.Label7->palette().color(QPalette::WindowText), Platform::toQColor(HeadingForeColor));
+    QCOMPARE(w.size(), Platform::twipsSize(8895, 7710));
+}
+
+void FrmPollardineTest::designTexts()
+{
+    frmPollardine &w = *m_window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pollardine"));
+    QCOMPARE(w.objectName(), QStringLiteral("frmPollardine"));
+    QCOMPARE(w.Label7->text(), QStringLiteral("Pollardine"));
+    QCOMPARE(w.Label2->text(), QStringLiteral("Annual  Debt Int."));
+    QCOMPARE(w.Label3->text(), QStringLiteral("Annual Investment Int."));
+    QCOMPARE(w.Label1->text(), QStringLiteral("Available Cash"));
+    QCOMPARE(w.Label6->text(), QStringLiteral("Years"));
+    QCOMPARE(w.Label4->text(), QStringLiteral("%"));
+    QCOMPARE(w.Label5->text(), QStringLiteral("%"));
+    QCOMPARE(w.txtInterestD->toolTip(), QStringLiteral("Annual interest on your dept."));
+    QCOMPARE(w.txtInterestI->toolTip(), QStringLiteral("Expected annual interest on your investment."));
+    QCOMPARE(w.txtAC->toolTip(), QStringLiteral("Cash you have to invest or repay dept with."));
+    QCOMPARE(w.txtYears->toolTip(),
+             QStringLiteral("Number of years you wish to use for the duration of the calcuation."));
+    QCOMPARE(w.cmdCalculate->Caption(), QStringLiteral("Calculate"));
+    QVERIFY(w.cmdCalculate->font().bold());
+    QCOMPARE(w.CmdReset->Caption(), QStringLiteral("Reset"));
+    QCOMPARE(w.cmdHelp->Caption(), QStringLiteral("Help"));
+    for (const char *name : {"txtAC", "txtInterestD", "txtInterestI", "txtYears", "cmdCalculate", "CmdReset",
+                             "cmdHelp", "ListView1", "Label7"})
+        QVERIFY2(w.findChild<QWidget *>(QLatin1String(name)), name);
+}
+
+void FrmPollardineTest::calculateWithDefaults()
+{
+    frmPollardine &w = *m_window;
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), 20);
+    Cells first = rowCells(w, 1);
+    QCOMPARE(w.ListView1->lv()->ListItems()(1).Text(), QStringLiteral("1"));
+    QCOMPARE(first.year, QStringLiteral("1"));
+    QCOMPARE(first.investment, QStringLiteral("$109,000.00"));
+    QCOMPARE(first.debt, QStringLiteral("$112,000.00"));
+    QCOMPARE(first.difference, QStringLiteral("($3,000.00)"));
+    Cells second = rowCells(w, 2);
+    QCOMPARE(second.investment, QStringLiteral("$118,810.00"));
+    QCOMPARE(second.debt, QStringLiteral("$125,440.00"));
+    QCOMPARE(second.difference, QStringLiteral("($6,630.00)"));
+    // 100 000 x 1.09^20 = 560 441.0768; 100 000 x 1.12^20 = 964 629.3093.
+    Cells last = rowCells(w, 20);
+    QCOMPARE(last.year, QStringLiteral("20"));
+    QCOMPARE(last.investment, QStringLiteral("$560,441.08"));
+    QCOMPARE(last.debt, QStringLiteral("$964,629.31"));
+    QCOMPARE(last.difference, QStringLiteral("($404,188.23)"));
+    // The inputs stay as they were.
+    QCOMPARE(w.txtAC->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+}
+
+void FrmPollardineTest::evenRowsCarryTheAlternateColour()
+{
+    frmPollardine &w = *m_window;
+    w.txtYears->setText(QStringLiteral("7"));
+    w.cmdCalculate->click();
+    const LvgColourTables &tables = w.ListView1->colourTables();
+    for (int row = 1; row <= 7; ++row)
+        QCOMPARE(tables.backRowColors.at(row), row % 2 == 0 ? AltRowColor : 0);
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void FrmPollardineTest::equalRatesGiveZeroDifference()
+{
+    frmPollardine &w = *m_window;
+    w.txtInterestI->setText(QStringLiteral("12"));
+    w.cmdCalculate->click();
+    for (int row = 1; row <= 20; ++row)
+        QCOMPARE(rowCells(w, row).difference, QStringLiteral("$0.00"));
+}
+
+void FrmPollardineTest::yearsTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rangeMessage");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("2.5 rounds to even") << "2.5" << false << 2;
+    QTest::newRow("1.5 rounds to even") << "1.5" << false << 2;
+    QTest::newRow("0.5 refused, then no rows") << "0.5" << true << 0;
+    QTest::newRow("1") << "1" << false << 1;
+    QTest::newRow("200") << "200" << false << 200;
+    QTest::newRow("250 reported, still built") << "250" << true << 250;
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("negative") << "-4" << true << 0;
+    QTest::newRow("beyond 16 bits") << "40000" << true << 0;
+}
+
+// The range check only reports: the focus stays where the user put it and Calculate uses
+// the text as it is.
+void FrmPollardineTest::yearsTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rangeMessage);
+    QFETCH(int, rows);
+    show();
+    frmPollardine &w = *m_window;
+    w.txtYears->setText(text);
+    leave(w.txtYears);
+    if (rangeMessage) {
+        QCOMPARE(m_boxes->shown().size(), 1);
+        const Platform::MessageRequest box = m_boxes->shown().first();
+        QCOMPARE(box.text, YearsRange);
+        QCOMPARE(box.title, QStringLiteral("Wrong input"));
+        QCOMPARE(box.icon, MsgIcon::Information);
+        QCOMPARE(box.buttons, Platform::MsgButtons::Ok);
+    } else {
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+    QVERIFY(w.cmdCalculate->hasFocus());
+    QVERIFY(!w.txtYears->hasSelectedText());
+    QCOMPARE(w.txtYears->text(), text);
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), rows);
+    if (rows > 0)
+        QCOMPARE(rowCells(w, rows).year, QString::number(rows));
+}
+
+void FrmPollardineTest::unconvertibleInputsCountAsZero()
+{
+    frmPollardine &w = *m_window;
+    w.txtYears->setText(QStringLiteral("2"));
+    w.txtInterestI->setText(QStringLiteral("nine"));
+    w.cmdCalculate->click();
+    QCOMPARE(rowCells(w, 2).investment, QStringLiteral("$100,000.00"));
+    QCOMPARE(rowCells(w, 2).debt, QStringLiteral("$125,440.00"));
+
+    w.txtAC->setText(QStringLiteral("abc"));
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), 2);
+    for (int row = 1; row <= 2; ++row) {
+        QCOMPARE(rowCells(w, row).investment, QStringLiteral("$0.00"));
+        QCOMPARE(rowCells(w, row).debt, QStringLiteral("$0.00"));
+        QCOMPARE(rowCells(w, row).difference, QStringLiteral("$0.00"));
+    }
+
+    w.txtYears->setText(QStringLiteral("twenty"));
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), 0);
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void FrmPollardineTest::calculateTwiceAndReset()
+{
+    frmPollardine &w = *m_window;
+    w.cmdCalculate->click();
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), 20);
+    QCOMPARE(rowCells(w, 20).year, QStringLiteral("20"));
+
+    w.txtAC->setText(QStringLiteral("5"));
+    w.txtInterestD->setText(QStringLiteral("1"));
+    w.txtInterestI->setText(QStringLiteral("2"));
+    w.txtYears->setText(QStringLiteral("3"));
+    w.CmdReset->click();
+    QCOMPARE(rowCount(w), 0);
+    QCOMPARE(w.txtAC->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(w.txtInterestD->text(), QStringLiteral("12"));
+    QCOMPARE(w.txtInterestI->text(), QStringLiteral("9"));
+    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+    QCOMPARE(w.ListView1->lv()->ColumnHeaders().Count(), 5);
+    QCOMPARE(w.ListView1->lv()->ColumnHeaders()(4).Text(), QStringLiteral("POTENTIALLY PAYABLE DEBT"));
+
+    // A Calculate after Reset builds the default table again.
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), 20);
+    QCOMPARE(rowCells(w, 1).difference, QStringLiteral("($3,000.00)"));
+}
+
+void FrmPollardineTest::leavingABoxThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    for (const char *box : {"txtAC", "txtInterestD", "txtInterestI", "txtYears"}) {
+        QTest::addRow("%s empty", box) << box << "";
+        QTest::addRow("%s abc", box) << box << "abc";
+        QTest::addRow("%s partly a number", box) << box << "12abc";
+    }
+}
+
+void FrmPollardineTest::leavingABoxThatIsNoNumber()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    show();
+    auto *edit = m_window->findChild<QLineEdit *>(box);
+    QVERIFY(edit);
+    edit->setText(text);
+    leave(edit);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    const Platform::MessageRequest shown = m_boxes->shown().first();
+    QCOMPARE(shown.text, NotNumeric);
+    QCOMPARE(shown.title, QStringLiteral("Wrong input"));
+    QCOMPARE(shown.icon, MsgIcon::Information);
+    QCOMPARE(shown.buttons, Platform::MsgButtons::Ok);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectionStart(), text.isEmpty() ? -1 : 0);
+    QCOMPARE(edit->selectedText(), text);
+    QCOMPARE(edit->text(), text);
+}
+
+void FrmPollardineTest::leaveChecksNeverRewriteTheText()
+{
+    show();
+    frmPollardine &w = *m_window;
+    w.txtAC->setText(QStringLiteral("250000"));
+    leave(w.txtAC);
+    w.txtInterestD->setText(QStringLiteral("11.5"));
+    leave(w.txtInterestD);
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(w.txtAC->text(), QStringLiteral("250000"));
+    QCOMPARE(w.txtInterestD->text(), QStringLiteral("11.5"));
+    QVERIFY(w.cmdCalculate->hasFocus());
+
+    // Switching to another window is not leaving the box.
+    w.txtAC->setText(QStringLiteral("abc"));
+    w.txtAC->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+// Leaving one wrong box for another wrong box: the focus goes back to the first, and that
+// move is no leaving of the second.
+void FrmPollardineTest::aRefusedBoxStartsNoCheckOfTheNextBox()
+{
+    show();
+    frmPollardine &w = *m_window;
+    w.txtAC->setText(QStringLiteral("abc"));
+    w.txtYears->setText(QStringLiteral("xyz"));
+    w.txtAC->setFocus();
+    w.txtYears->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_boxes->texts(), QStringList{NotNumeric});
+    QVERIFY(w.txtAC->hasFocus());
+    QCOMPARE(w.txtAC->selectedText(), QStringLiteral("abc"));
+    QCOMPARE(w.txtYears->text(), QStringLiteral("xyz"));
+}
+
+void FrmPollardineTest::closingTheWindowChecksNothing()
+{
+    show();
+    frmPollardine &w = *m_window;
+    w.txtAC->setText(QStringLiteral("abc"));
+    w.txtAC->setFocus();
+    QVERIFY(w.close());
+    QCoreApplication::processEvents();
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+// 100 000 at 12 % is no longer a finite number after about 6,160 years; the debt then stays
+// at its last amount and no cell shows anything but currency text.
+void FrmPollardineTest::thousandsOfYearsNeverShowInfinity()
+{
+    frmPollardine &w = *m_window;
+    w.txtYears->setText(QStringLiteral("7000"));
+    w.cmdCalculate->click();
+    QCOMPARE(rowCount(w), 7000);
+    const int lastFinite = int(std::floor(std::log(DBL_MAX / 100000.0) / std::log(1.12)));
+    for (int row = 1; row <= 7000; ++row) {
+        const Cells cells = rowCells(w, row);
+        for (const QString &text : {cells.investment, cells.debt, cells.difference}) {
+            QVERIFY2(text.startsWith(QLatin1Char('$')) || text.startsWith(QLatin1String("($")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("inf"), Qt::CaseInsensitive) &&
+                         !text.contains(QLatin1String("nan"), Qt::CaseInsensitive) &&
+                         !text.contains(QChar(0x221E)),
+                     qPrintable(text));
+        }
+    }
+    QVERIFY(rowCells(w, lastFinite).debt != rowCells(w, lastFinite - 1).debt);
+    QCOMPARE(rowCells(w, lastFinite + 1).debt, rowCells(w, lastFinite).debt);
+    QCOMPARE(rowCells(w, 7000).debt, rowCells(w, lastFinite).debt);
+    QVERIFY(rowCells(w, 7000).investment != rowCells(w, 6999).investment);
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void FrmPollardineTest::helpOpensThePageInTheProgramFolder()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Platform::setProgramFolder(folder.path());
+    TestSupport::RecordingShell shell;
+    // Wherever the current folder is.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    m_window->cmdHelp->click();
+    QDir::setCurrent(previous);
+    QCOMPARE(shell.opened, QStringList{QDir(folder.path()).filePath(QStringLiteral("help/Pollardine.htm"))});
+    QVERIFY(m_boxes->shown().isEmpty());
+
+    // The page is shipped beside the built program.
+    QVERIFY(QFileInfo(QStringLiteral(SUITE_PROGRAM_DIR "/help/Pollardine.htm")).isFile());
+}
+
+void FrmPollardineTest::evenRowsArePaintedInTheAlternateColour()
+{
+    show();
+    frmPollardine &w = *m_window;
+    w.cmdCalculate->click();
+    w.ListView1->pollOnce();
+    QCoreApplication::processEvents();
+    const QImage image = w.grab().toImage();
+    if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
+        image.save(qEnvironmentVariable("SUITE_SCREENSHOTS") + QStringLiteral("/pollardine.png"));
+
+    LvgListView *list = w.ListView1->lv();
+    // A blank spot near the left end of the year column, in rows 2 and 3.
+    const auto spot = [&](int index) {
+        const QRect row = list->visualItemRect(list->topLevelItem(index));
+        const int x = list->header()->sectionPosition(1) + 4;
+        return list->viewport()->mapTo(&w, QPoint(x, row.center().y()));
+    };
+    QCOMPARE(image.pixelColor(spot(1)), Platform::toQColor(AltRowColor));
+    QVERIFY(image.pixelColor(spot(2)) != Platform::toQColor(AltRowColor));
+}
+
+QTEST_MAIN(FrmPollardineTest)
+#include "tst_frmpollardine.moc"
