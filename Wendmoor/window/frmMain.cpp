@@ -34,6 +34,8 @@ constexpr double ClientHeight = 7110;
 // The tab strip and the pages' own layout, relative to the strip.
 constexpr double StripLeft = 0, StripTop = 2040, StripWidth = 11415, StripHeight = 5055;
 
+constexpr double GridPointSize = 7.5;
+
 const QColor Backdrop(226, 229, 240);
 const QColor PanelEdge(145, 156, 175);
 const QColor PanelFill(238, 240, 247);
@@ -371,6 +373,11 @@ void frmMain::SetUpGrid(Page page)
     LvgListView *list = grid(page)->lv();
     list->setBorderStyle(0);
     list->setFontName(QStringLiteral("arial"));
+    // A shade smaller than the window's text, so that amounts of six figures and cents fit
+    // the narrowest columns without being cut short.
+    QFont cells = list->font();
+    cells.setPointSizeF(GridPointSize);
+    list->setFont(cells);
     list->ColumnHeaders().Clear();
     list->ListItems().Clear();
     for (int column = 1; column <= GridColumns; ++column) {
