@@ -108,6 +108,11 @@ struct RowPlan {
 // Steps 3 to 5: eleven rows with their cells and colours, then the base column and cell.
 void rowsAndCells(Grid &grid, Fill &fill, const RowPlan &plan)
 {
+    // The column values, as the headings show them. Nothing writes a heading while the rows
+    // are made, so each is read once.
+    std::array<OptionalNumber, GridColumns - 2> columnValues;
+    for (int column = 3; column <= GridColumns; ++column)
+        columnValues[std::size_t(column - 3)] = parse(grid.HeadingText(column));
     for (int row = 1; row <= GridRows; ++row) {
         const OptionalNumber value = row == 1 ? plan.firstRow() : plan.nextRow(grid, row, fill.running);
         if (value)
@@ -115,8 +120,7 @@ void rowsAndCells(Grid &grid, Fill &fill, const RowPlan &plan)
         for (int column = 3; column <= GridColumns; ++column) {
             double &cell = fill.cells[std::size_t(column - 3)];
             OptionalNumber result;
-            // The column value is the heading as shown, parsed back.
-            if (const auto columnValue = parse(grid.HeadingText(column)))
+            if (const auto &columnValue = columnValues[std::size_t(column - 3)])
                 result = plan.cell(fill.running, *columnValue);
             if (result)
                 cell = *result;

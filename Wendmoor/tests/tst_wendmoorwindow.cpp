@@ -49,7 +49,10 @@ QStringList snapshot(const frmMain &window)
         for (int row = 0; row <= tables.cellColors.rowUpperBound(); ++row) {
             for (int column = 0; column <= tables.cellColors.columnUpperBound(); ++column) {
                 if (tables.cellColors.at(row, column))
-                    out.append(QStringLiteral("cell %1,%2 %3").arg(row).arg(column).arg(tables.cellColors.at(row, column)));
+                    out.append(QStringLiteral("cell %1,%2 %3")
+                                   .arg(row)
+                                   .arg(column)
+                                   .arg(tables.cellColors.at(row, column)));
             }
         }
     }
@@ -279,24 +282,56 @@ void tst_WendmoorWindow::leaveChecks_data()
     const QString a = "You have entered an invalid value, please enter a new value.";
     const QString b = "This value must be between 0 and 40 years!";
     const QString c = "This value must be between 0 and 20.";
-    QTest::newRow("bond 250000") << "txtBond" << 0 << "250000" << "" << "" << "$250,000.00";
-    QTest::newRow("bond empty") << "txtBond" << 0 << "" << a << "Invalid value" << "";
-    QTest::newRow("bond abc") << "txtBond" << 0 << "abc" << a << "Invalid value" << "abc";
-    QTest::newRow("years 0") << "txtYears" << 0 << "0" << "" << "" << "0";
-    QTest::newRow("years 41") << "txtYears" << 0 << "41" << b << "Invalid Value" << "41";
-    QTest::newRow("years -1") << "txtYears" << 0 << "-1" << b << "Invalid Value" << "-1";
-    QTest::newRow("years 40000") << "txtYears" << 0 << "40000" << a << "Invalid value" << "40000";
-    QTest::newRow("years 20.5") << "txtYears" << 0 << "20.5" << "" << "" << "20.5";
-    QTest::newRow("rate page years 0") << "txtNOY" << 0 << "0" << b << "Invalid Value" << "0";
-    QTest::newRow("loan page years 40") << "txtNOY2" << 1 << "40" << "" << "" << "40";
-    QTest::newRow("payment page years 41") << "txtNOY3" << 2 << "41" << b << "Invalid Value" << "41";
-    QTest::newRow("term page years x") << "txtNOY4" << 3 << "x" << a << "Invalid value" << "x";
-    QTest::newRow("rate step 20.01") << "txtRB" << 1 << "20.01" << c << "Invalid value" << "20.01";
-    QTest::newRow("payment step 250") << "txtIPB" << 0 << "250" << "" << "" << "$250.00";
-    QTest::newRow("loan step 1e") << "txtILA" << 0 << "1e" << a << "Invalid value" << "1e";
-    QTest::newRow("kept rate 12.5") << "txtKRA" << 3 << "12.5" << "" << "" << "12.5";
-    QTest::newRow("date") << "txtDate" << 0 << "02/03/2004" << "" << "" << "2/3/2004";
-    QTest::newRow("date not a date") << "txtDate" << 0 << "2004-13-45" << a << "Invalid value" << "2004-13-45";
+    QTest::newRow("bond 250000") << "txtBond" << 0 << "250000"
+                                 << ""
+                                 << ""
+                                 << "$250,000.00";
+    QTest::newRow("bond empty") << "txtBond" << 0 << "" << a << "Invalid value"
+                                << "";
+    QTest::newRow("bond abc") << "txtBond" << 0 << "abc" << a << "Invalid value"
+                              << "abc";
+    QTest::newRow("years 0") << "txtYears" << 0 << "0"
+                             << ""
+                             << ""
+                             << "0";
+    QTest::newRow("years 41") << "txtYears" << 0 << "41" << b << "Invalid Value"
+                              << "41";
+    QTest::newRow("years -1") << "txtYears" << 0 << "-1" << b << "Invalid Value"
+                              << "-1";
+    QTest::newRow("years 40000") << "txtYears" << 0 << "40000" << a << "Invalid value"
+                                 << "40000";
+    QTest::newRow("years 20.5") << "txtYears" << 0 << "20.5"
+                                << ""
+                                << ""
+                                << "20.5";
+    QTest::newRow("rate page years 0") << "txtNOY" << 0 << "0" << b << "Invalid Value"
+                                       << "0";
+    QTest::newRow("loan page years 40") << "txtNOY2" << 1 << "40"
+                                        << ""
+                                        << ""
+                                        << "40";
+    QTest::newRow("payment page years 41") << "txtNOY3" << 2 << "41" << b << "Invalid Value"
+                                           << "41";
+    QTest::newRow("term page years x") << "txtNOY4" << 3 << "x" << a << "Invalid value"
+                                       << "x";
+    QTest::newRow("rate step 20.01") << "txtRB" << 1 << "20.01" << c << "Invalid value"
+                                     << "20.01";
+    QTest::newRow("payment step 250") << "txtIPB" << 0 << "250"
+                                      << ""
+                                      << ""
+                                      << "$250.00";
+    QTest::newRow("loan step 1e") << "txtILA" << 0 << "1e" << a << "Invalid value"
+                                  << "1e";
+    QTest::newRow("kept rate 12.5") << "txtKRA" << 3 << "12.5"
+                                    << ""
+                                    << ""
+                                    << "12.5";
+    QTest::newRow("date") << "txtDate" << 0 << "02/03/2004"
+                          << ""
+                          << ""
+                          << "2/3/2004";
+    QTest::newRow("date not a date") << "txtDate" << 0 << "2004-13-45" << a << "Invalid value"
+                                     << "2004-13-45";
 }
 
 void tst_WendmoorWindow::leaveChecks()
@@ -372,8 +407,8 @@ void tst_WendmoorWindow::reset()
 {
     frmMain &w = *m_window;
     w.Tabrill1->setActiveTab(TermPage);
-    for (Box input : {Box::txtBond, Box::txtIR, Box::txtYears, Box::txtDate, Box::txtILA, Box::txtRB, Box::txtIPB,
-                      Box::txtKRA, Box::txtNOY, Box::txtNOY2, Box::txtNOY3, Box::txtNOY4})
+    for (Box input : {Box::txtBond, Box::txtIR, Box::txtYears, Box::txtDate, Box::txtILA, Box::txtRB,
+                      Box::txtIPB, Box::txtKRA, Box::txtNOY, Box::txtNOY2, Box::txtNOY3, Box::txtNOY4})
         w.box(input)->setText(QStringLiteral("7"));
     w.box(Box::txtIR)->setText(QStringLiteral("12"));
     w.cmdCalculate->click();
