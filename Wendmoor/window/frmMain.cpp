@@ -183,23 +183,24 @@ struct InputDesign {
     double labelLeft, labelTop, labelWidth, labelHeight;
     double boxLeft, boxTop, boxWidth, boxHeight;
     const char *unitLabel; // the " %" label after the box, or nullptr
-    double unitLeft, unitWidth;
+    double unitLeft, unitTop, unitWidth;
 };
 
 const InputDesign Inputs[] = {
-    {Box::txtBond, "Label1", "Bond Amount", 840, 825, 1335, 255, 2280, 825, 1215, 240, nullptr, 0, 0},
+    {Box::txtBond, "Label1", "Bond Amount", 840, 825, 1335, 255, 2280, 825, 1215, 240, nullptr, 0, 0, 0},
     {Box::txtIR, "Label2", "Interest Rate", 840, 1080, 1335, 255, 2280, 1080, 1215, 225, "Label11", 3480,
-     495},
-    {Box::txtYears, "Label3", "Years", 840, 1320, 1335, 255, 2280, 1320, 1215, 225, nullptr, 0, 0},
-    {Box::txtDate, "Label4", "Date of Purchase", 840, 1560, 1335, 255, 2280, 1560, 1215, 225, nullptr, 0, 0},
-    {Box::txtILA, "Label9", "Increase Loan Amt By", 4080, 840, 2535, 255, 6720, 825, 1215, 240, nullptr, 0,
+     1080, 495},
+    {Box::txtYears, "Label3", "Years", 840, 1320, 1335, 255, 2280, 1320, 1215, 225, nullptr, 0, 0, 0},
+    {Box::txtDate, "Label4", "Date of Purchase", 840, 1560, 1335, 255, 2280, 1560, 1215, 225, nullptr, 0, 0,
+     0},
+    {Box::txtILA, "Label9", "Increase Loan Amt By", 4080, 840, 2535, 255, 6720, 825, 1215, 240, nullptr, 0, 0,
      0},
     {Box::txtRB, "Label13", "Increase Rate By", 4080, 1080, 2535, 255, 6720, 1080, 1215, 255, "Label12", 7920,
-     375},
+     1080, 375},
     {Box::txtIPB, "Label10", "Increase Payment By", 4800, 1330, 1815, 255, 6720, 1330, 1215, 270, nullptr, 0,
-     0},
+     0, 0},
     {Box::txtKRA, "Label31", "Keep Rate At", 5280, 1560, 1335, 255, 6720, 1590, 1215, 255, "Label32", 7920,
-     375},
+     1590, 375},
 };
 
 struct PageDesign {
@@ -285,7 +286,14 @@ frmMain::frmMain(QWidget *parent)
     }
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The boxes go after this object: their last focus changes are no longer ours to check.
+    for (QLineEdit *edit : m_boxes) {
+        if (edit)
+            edit->removeEventFilter(this);
+    }
+}
 
 void frmMain::buildInputs(QWidget *client)
 {
@@ -298,7 +306,7 @@ void frmMain::buildInputs(QWidget *client)
             input.box == Box::txtDate ? Qt::AlignHCenter : Qt::AlignRight);
         if (input.unitLabel)
             makeLabel(client, QString::fromLatin1(input.unitLabel), QStringLiteral(" %"),
-                      twipsRect(input.unitLeft, input.labelTop, input.unitWidth, 255));
+                      twipsRect(input.unitLeft, input.unitTop, input.unitWidth, 255));
     }
 }
 

@@ -73,6 +73,7 @@ private slots:
     void cells_data();
     void cells();
     void termRowsBelowInterest();
+    void termNegativePayments();
     void rowColours_data();
     void rowColours();
     void termPaymentStepNotANumber();
@@ -341,6 +342,18 @@ void tst_SensitivityEngine::termRowsBelowInterest()
     zero.calculate();
     for (int row = 1; row <= GridRows; ++row)
         QCOMPARE(zero.grid(TermPage).CellText(row, 3), QStringLiteral("N/A"));
+}
+
+void tst_SensitivityEngine::termNegativePayments()
+{
+    // A negative payment "repays" in a negative number of months, shown as it comes.
+    MemoryForm form;
+    form.set(Box::txtIPB, QStringLiteral("300"));
+    form.calculate();
+    const MemoryGrid &grid = form.grid(TermPage);
+    QCOMPARE(NumberText::parse(grid.CellText(1, 2)), std::optional<double>(-467.81));
+    QCOMPARE(NumberText::parse(grid.CellText(1, 3)), std::optional<double>(-115.97));
+    QCOMPARE(NumberText::parse(grid.CellText(1, 7)), std::optional<double>(-118.91));
 }
 
 void tst_SensitivityEngine::rowColours_data()
