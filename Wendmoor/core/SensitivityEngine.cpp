@@ -201,6 +201,19 @@ std::optional<QString> currencyText(double value)
     return NumberText::currency(value);
 }
 
+// The loan and payment pages: rates down the rows, each from the heading above it, and
+// money in the cells; a failed cell repeats the one above.
+RowPlan rateRows(double rate, double rateStep, std::function<OptionalNumber(double, double)> cell)
+{
+    return RowPlan{rate,
+                   firstRow(rate, fixedStep(rateStep)),
+                   [rateStep](Grid &grid, int row, double) { return nextRateRow(grid, row, rateStep); },
+                   rateHeading,
+                   std::move(cell),
+                   FailedCell::KeepAbove,
+                   currencyText};
+}
+
 } // namespace
 
 QString boxName(Box box)
@@ -229,12 +242,9 @@ void FillLoanGrid(Boxes &boxes, Grid &grid, double bond, double rate, std::int16
     summaryFigures(boxes, fill, LoanPage, bond, rate, true);
     columnHeadings(grid, fill, fill.M, fixedStep(paymentStep));
     const double periods = double(years) * 12;
-    rowsAndCells(grid, fill,
-                 RowPlan{rate, firstRow(rate, fixedStep(rateStep)),
-                         [rateStep](Grid &g, int row, double) { return nextRateRow(g, row, rateStep); },
-                         rateHeading,
-                         [periods](double r, double c) { return Annuity::PV(monthlyRate(r), periods, -c); },
-                         FailedCell::KeepAbove, currencyText});
+    rowsAndCells(grid, fill, rateRows(rate, rateStep, [periods](double r, double c) {
+                     return Annuity::PV(monthlyRate(r), periods, -c);
+                 }));
 }
 
 void FillPaymentGrid(Boxes &boxes, Grid &grid, double bond, double rate, double years)
@@ -244,12 +254,9 @@ void FillPaymentGrid(Boxes &boxes, Grid &grid, double bond, double rate, double 
     summaryFigures(boxes, fill, PaymentPage, bond, rate, false);
     columnHeadings(grid, fill, bond, boxStep(boxes, Box::txtILA));
     const double periods = years * 12;
-    rowsAndCells(grid, fill,
-                 RowPlan{rate, firstRow(rate, fixedStep(rateStep)),
-                         [rateStep](Grid &g, int row, double) { return nextRateRow(g, row, rateStep); },
-                         rateHeading,
-                         [periods](double r, double c) { return Annuity::Pmt(monthlyRate(r), periods, -c); },
-                         FailedCell::KeepAbove, currencyText});
+    rowsAndCells(grid, fill, rateRows(rate, rateStep, [periods](double r, double c) {
+                     return Annuity::Pmt(monthlyRate(r), periods, -c);
+                 }));
 }
 
 void FillRateGrid(Boxes &boxes, Grid &grid, double bond, double rate)
