@@ -286,6 +286,12 @@ void tst_SensitivityEngine::cells_data()
     QTest::newRow("rate negative, first") << int(RatePage) << QStringList{"txtIPB=200"} << 1 << 3 << "-4.9%";
     QTest::newRow("rate negative, row 6") << int(RatePage) << QStringList{"txtIPB=200"} << 6 << 3 << "-5.34%";
     QTest::newRow("rate negative, last") << int(RatePage) << QStringList{"txtIPB=200"} << 11 << 3 << "-5.75%";
+    QTest::newRow("rate strongly negative, first")
+        << int(RatePage) << QStringList{"txtIPB=250"} << 1 << 3 << "-19.23%";
+    QTest::newRow("rate strongly negative, last")
+        << int(RatePage) << QStringList{"txtIPB=250"} << 11 << 3 << "-19.87%";
+    QTest::newRow("rate negative, step 240")
+        << int(RatePage) << QStringList{"txtIPB=240"} << 1 << 3 << "-13.84%";
     // No rate exists for a negative payment, nor for a loan of 0 or below.
     QTest::newRow("rate, negative payment, row 1")
         << int(RatePage) << QStringList{"txtIPB=300"} << 1 << 3 << "N/A";
