@@ -1,0 +1,526 @@
+#include "Common/AdvButton.h"
+#include "Common/Tabrill.h"
+#include "GridControl/LVG.h"
+#include "Platform/Colours.h"
+#include "Platform/Environment.h"
+#include "Platform/Twips.h"
+#include "TestSupport/TestSupport.h"
+#include "Wendmoor/window/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace Wendmoor;
+using Platform::MsgIcon;
+
+namespace {
+
+const QDate Today(2026, 12, 14);
+
+// Everything a page shows: summary texts, headings and every cell, with its colours.
+QStringList snapshot(const frmMain &window)
+{
+    QStringList out;
+    for (int i = 0; i < BoxCount; ++i)
+        out.append(boxName(Box(i)) + u'=' + window.box(Box(i))->text());
+    for (int page = 0; page < PageCount; ++page) {
+        LVG *grid = window.grid(Page(page));
+        LvgListView *list = grid->lv();
+        for (int column = 1; column <= list->ColumnHeaders().Count(); ++column)
+            out.append(list->ColumnHeaders()(column).Text());
+        for (int row = 1; row <= list->ListItems().Count(); ++row) {
+            const LvgListItem item = list->ListItems()(row);
+            QString line = item.Text();
+            for (int n = 1; n < GridColumns; ++n)
+                line += u'|' + item.SubItems(n) + (item.ListSubItems(n).Bold() ? u'*' : u' ');
+            out.append(line);
+        }
+        const LvgColourTables &tables = grid->colourTables();
+        for (int row = 0; row <= tables.backRowColors.upperBound(); ++row)
+            out.append(QStringLiteral("row %1 %2").arg(row).arg(tables.backRowColors.at(row)));
+        for (int column = 0; column <= tables.backColumnColors.upperBound(); ++column)
+            out.append(QStringLiteral("column %1 %2").arg(column).arg(tables.backColumnColors.at(column)));
+        for (int row = 0; row <= tables.cellColors.rowUpperBound(); ++row) {
+            for (int column = 0; column <= tables.cellColors.columnUpperBound(); ++column) {
+                if (tables.cellColors.at(row, column))
+                    out.append(QStringLiteral("cell %1,%2 %3")
+                                   .arg(row)
+                                   .arg(column)
+                                   .arg(tables.cellColors.at(row, column)));
+            }
+        }
+    }
+    return out;
+}
+
+QString cell(const frmMain &window, Page page, int row, int column)
+{
+    const LvgListItem item = window.grid(page)->lv()->ListItems()(row);
+    return column == 1 ? item.Text() : item.SubItems(column - 1);
+}
+
+} // namespace
+
+class tst_WendmoorWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void startUp();
+    void design();
+    void columns();
+    void gridsThroughTheControl();
+    void enableTable_data();
+    void enableTable();
+    void leaveChecks_data();
+    void leaveChecks();
+    void rateCopiedToKeptRate();
+    void messageBoxDoesNotLeaveTheBox();
+    void reset();
+    void calculateTwiceGivesTheSamePages();
+    void calculateWithUnconvertibleRate();
+    void help();
+    void helpPageShipped();
+    void screenshots();
+
+private:
+    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
+    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void tst_WendmoorWindow::initTestCase()
+{
+    m_locale = std::make_unique<TestSupport::LocaleGuard>(QLocale(QLocale::English, QLocale::UnitedStates));
+    Platform::setToday(Today);
+}
+
+void tst_WendmoorWindow::cleanupTestCase()
+{
+    Platform::setToday(QDate());
+    m_locale.reset();
+}
+
+void tst_WendmoorWindow::init()
+{
+    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
+    m_window = std::make_unique<frmMain>();
+    m_window->Form_Load();
+}
+
+void tst_WendmoorWindow::cleanup()
+{
+    m_window.reset();
+    m_boxes.reset();
+}
+
+void tst_WendmoorWindow::startUp()
+{
+    frmMain &w = *m_window;
+    QVERIFY(w.ErrVal);
+    QCOMPARE(w.Tabrill1->ActiveTab(), int(RatePage));
+    QVERIFY(w.box(Box::txtILA)->isEnabled());
+    QVERIFY(w.box(Box::txtIPB)->isEnabled());
+    QVERIFY(!w.box(Box::txtRB)->isEnabled());
+    QVERIFY(!w.box(Box::txtKRA)->isEnabled());
+    QCOMPARE(w.box(Box::txtBond)->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(w.box(Box::txtDate)->text(), QStringLiteral("12/14/2026"));
+    for (int page = 0; page < PageCount; ++page) {
+        const PageBoxes own = pageBoxes(Page(page));
+        QCOMPARE(w.box(own.payment)->text(), QStringLiteral("$1,032.19"));
+        QCOMPARE(w.box(own.total)->text(), QStringLiteral("$247,725.21"));
+        QCOMPARE(w.box(own.interest)->text(), QStringLiteral("$147,725.21"));
+        QCOMPARE(w.box(own.years)->text(), QStringLiteral("20"));
+        QCOMPARE(w.grid(Page(page))->lv()->ListItems().Count(), GridRows);
+        QVERIFY(!cell(w, Page(page), 6, 7).trimmed().isEmpty());
+    }
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void tst_WendmoorWindow::design()
+{
+    frmMain &w = *m_window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Wendmoor"));
+    QCOMPARE(w.Label20->text(), QStringLiteral("Sensitivity Calculations"));
+    QCOMPARE(Platform::fromQColor(w.Label20->palette().color(QPalette::WindowText)), HeadingForeColor);
+    QCOMPARE(w.Tabrill1->StripBackColor(), PanelBackColor);
+    const QStringList captions = {"Sensitivity Calculations - Rate", "Sensitivity Calculations - Loan",
+                                  "Sensitivity Calculationw - PMT", "Sensitivity Calculations - Term"};
+    QCOMPARE(w.Tabrill1->count(), PageCount);
+    for (int page = 0; page < PageCount; ++page)
+        QCOMPARE(w.Tabrill1->tabText(page), captions.at(page));
+    const QList<QPair<QString, QString>> headings = {{"Label19", "Sensitivity Calculations - Rate"},
+                                                     {"Label18", "Sensitivity Calculations - Loan"},
+                                                     {"Label25", "Sensitivity Calculations - PMT"},
+                                                     {"Label30", "Sensitivity Calculations - Term"}};
+    for (const auto &[name, text] : headings) {
+        auto *label = w.findChild<QLabel *>(name);
+        QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->text(), text);
+    }
+    for (const char *name : {"cmdCalculate", "CmdReset", "cmdHelp"})
+        QVERIFY(w.findChild<AdvButton *>(name));
+    QCOMPARE(w.cmdCalculate->Caption(), QStringLiteral("Calculate"));
+    QVERIFY(w.cmdCalculate->font().bold());
+    QCOMPARE(w.CmdReset->Caption(), QStringLiteral("Reset"));
+    QCOMPARE(w.cmdHelp->Caption(), QStringLiteral("Help"));
+    // Every box is found by its design name; the summaries are locked.
+    for (int i = 0; i < BoxCount; ++i) {
+        auto *edit = w.findChild<QLineEdit *>(boxName(Box(i)));
+        QVERIFY2(edit, qPrintable(boxName(Box(i))));
+        const bool summary = i >= int(Box::txtMP);
+        QCOMPARE(edit->isReadOnly(), summary);
+    }
+    for (const char *name : {"ListView1", "ListView2", "ListView3", "ListView4"})
+        QVERIFY(w.findChild<LVG *>(name));
+}
+
+void tst_WendmoorWindow::columns()
+{
+    frmMain &w = *m_window;
+    const QStringList corners = {"Loan / Pmt", "Rate / Pmt", "Rate / Loan", "Pmt / Loan"};
+    for (int page = 0; page < PageCount; ++page) {
+        LvgListView *list = w.grid(Page(page))->lv();
+        QCOMPARE(list->BorderStyle(), 0);
+        QCOMPARE(list->FontName().toLower(), QStringLiteral("arial"));
+        QVERIFY(list->AllowColumnReorder());
+        QCOMPARE(list->LabelEdit(), 1);
+        QVERIFY(list->FullRowSelect());
+        QVERIFY(list->GridLines());
+        QCOMPARE(list->View(), 3);
+        QCOMPARE(list->ColumnHeaders().Count(), GridColumns);
+        QCOMPARE(list->ColumnHeaders()(1).Width(), 0.0); // the row numbers stay out of sight
+        QCOMPARE(list->ColumnHeaders()(2).Text(), corners.at(page));
+        QCOMPARE(list->ColumnHeaders()(1).Alignment(), 0);
+        // The grid is 11175 twips wide; the list shows each width to the nearest pixel.
+        QCOMPARE(list->Width(), 11175.0);
+        const double second = page == LoanPage ? 935.9 : 1195.9;
+        QCOMPARE(list->ColumnHeaders()(2).Width(), Platform::pixelsToTwips(Platform::twipsToPixels(second)));
+        for (int column = 2; column <= GridColumns; ++column)
+            QCOMPARE(list->ColumnHeaders()(column).Alignment(), 1);
+    }
+}
+
+void tst_WendmoorWindow::gridsThroughTheControl()
+{
+    frmMain &w = *m_window;
+    QCOMPARE(cell(w, LoanPage, 6, 7), QStringLiteral("$100,000.16"));
+    QCOMPARE(cell(w, LoanPage, 1, 2), QStringLiteral("9.75%"));
+    QCOMPARE(cell(w, PaymentPage, 11, 12), QStringLiteral("$1,174.49"));
+    QCOMPARE(cell(w, RatePage, 6, 7), QStringLiteral("11%"));
+    QCOMPARE(cell(w, TermPage, 6, 7), QStringLiteral("$240.00"));
+    QCOMPARE(cell(w, TermPage, 1, 3), QStringLiteral("N/A"));
+    QCOMPARE(w.grid(RatePage)->lv()->ColumnHeaders()(3).Text(), QStringLiteral("$632.19"));
+    for (int page = 0; page < PageCount; ++page) {
+        LVG *grid = w.grid(Page(page));
+        QCOMPARE(cell(w, Page(page), 4, 1), QStringLiteral("4"));
+        QVERIFY(grid->lv()->ListItems()(6).ListSubItems(6).Bold());
+        QVERIFY(!grid->lv()->ListItems()(6).ListSubItems(5).Bold());
+        const LvgColourTables &tables = grid->colourTables();
+        for (int row = 1; row <= GridRows; ++row) {
+            const std::int32_t expected = row == 6 ? BaseLineColor : row % 2 ? AltRowColor : 0;
+            QCOMPARE(tables.backRowColors.at(row), expected);
+        }
+        QCOMPARE(tables.backColumnColors.at(7), BaseLineColor);
+        QCOMPARE(tables.cellColors.at(6, 7), BaseCellColor);
+    }
+    QVERIFY(m_boxes->shown().isEmpty()); // the grid control reported no failure
+}
+
+void tst_WendmoorWindow::enableTable_data()
+{
+    QTest::addColumn<QList<int>>("tabs"); // shown in turn; the last one counts
+    QTest::addColumn<bool>("ila");
+    QTest::addColumn<bool>("rb");
+    QTest::addColumn<bool>("ipb");
+    QTest::addColumn<bool>("kra");
+
+    QTest::newRow("loan") << QList<int>{1} << false << true << true << false;
+    QTest::newRow("payment") << QList<int>{2} << true << true << false << false;
+    QTest::newRow("term") << QList<int>{3} << true << false << true << true;
+    QTest::newRow("back to rate") << QList<int>{3, 1, 0} << true << false << true << false;
+}
+
+void tst_WendmoorWindow::enableTable()
+{
+    QFETCH(QList<int>, tabs);
+    QFETCH(bool, ila);
+    QFETCH(bool, rb);
+    QFETCH(bool, ipb);
+    QFETCH(bool, kra);
+
+    frmMain &w = *m_window;
+    for (int tab : tabs)
+        w.Tabrill1->setActiveTab(tab);
+    QCOMPARE(w.box(Box::txtILA)->isEnabled(), ila);
+    QCOMPARE(w.box(Box::txtRB)->isEnabled(), rb);
+    QCOMPARE(w.box(Box::txtIPB)->isEnabled(), ipb);
+    QCOMPARE(w.box(Box::txtKRA)->isEnabled(), kra);
+    for (Box other : {Box::txtBond, Box::txtIR, Box::txtYears, Box::txtDate, Box::txtNOY})
+        QVERIFY(w.box(other)->isEnabled());
+}
+
+void tst_WendmoorWindow::leaveChecks_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: no box
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("after");
+
+    const QString a = "You have entered an invalid value, please enter a new value.";
+    const QString b = "This value must be between 0 and 40 years!";
+    const QString c = "This value must be between 0 and 20.";
+    QTest::newRow("bond 250000") << "txtBond" << 0 << "250000"
+                                 << ""
+                                 << ""
+                                 << "$250,000.00";
+    QTest::newRow("bond empty") << "txtBond" << 0 << "" << a << "Invalid value"
+                                << "";
+    QTest::newRow("bond abc") << "txtBond" << 0 << "abc" << a << "Invalid value"
+                              << "abc";
+    QTest::newRow("years 0") << "txtYears" << 0 << "0"
+                             << ""
+                             << ""
+                             << "0";
+    QTest::newRow("years 41") << "txtYears" << 0 << "41" << b << "Invalid Value"
+                              << "41";
+    QTest::newRow("years -1") << "txtYears" << 0 << "-1" << b << "Invalid Value"
+                              << "-1";
+    QTest::newRow("years 40000") << "txtYears" << 0 << "40000" << a << "Invalid value"
+                                 << "40000";
+    QTest::newRow("years 20.5") << "txtYears" << 0 << "20.5"
+                                << ""
+                                << ""
+                                << "20.5";
+    QTest::newRow("rate page years 0") << "txtNOY" << 0 << "0" << b << "Invalid Value"
+                                       << "0";
+    QTest::newRow("loan page years 40") << "txtNOY2" << 1 << "40"
+                                        << ""
+                                        << ""
+                                        << "40";
+    QTest::newRow("payment page years 41") << "txtNOY3" << 2 << "41" << b << "Invalid Value"
+                                           << "41";
+    QTest::newRow("term page years x") << "txtNOY4" << 3 << "x" << a << "Invalid value"
+                                       << "x";
+    QTest::newRow("rate step 20.01") << "txtRB" << 1 << "20.01" << c << "Invalid value"
+                                     << "20.01";
+    QTest::newRow("payment step 250") << "txtIPB" << 0 << "250"
+                                      << ""
+                                      << ""
+                                      << "$250.00";
+    QTest::newRow("loan step 1e") << "txtILA" << 0 << "1e" << a << "Invalid value"
+                                  << "1e";
+    QTest::newRow("kept rate 12.5") << "txtKRA" << 3 << "12.5"
+                                    << ""
+                                    << ""
+                                    << "12.5";
+    QTest::newRow("date") << "txtDate" << 0 << "02/03/2004"
+                          << ""
+                          << ""
+                          << "2/3/2004";
+    QTest::newRow("date not a date") << "txtDate" << 0 << "2004-13-45" << a << "Invalid value"
+                                     << "2004-13-45";
+}
+
+void tst_WendmoorWindow::leaveChecks()
+{
+    QFETCH(QString, box);
+    QFETCH(int, tab);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, after);
+
+    frmMain &w = *m_window;
+    w.Tabrill1->setActiveTab(tab);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *edit = w.findChild<QLineEdit *>(box);
+    QVERIFY(edit);
+    edit->setFocus(Qt::MouseFocusReason);
+    QVERIFY(edit->hasFocus());
+    edit->setText(text);
+    QLineEdit *elsewhere = w.box(Box::txtIR) == edit ? w.box(Box::txtBond) : w.box(Box::txtIR);
+    elsewhere->setFocus(Qt::TabFocusReason);
+
+    if (message.isEmpty()) {
+        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(elsewhere->hasFocus());
+    } else {
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(m_boxes->shown().at(0).text, message);
+        QCOMPARE(m_boxes->shown().at(0).title, title);
+        QCOMPARE(m_boxes->shown().at(0).icon, MsgIcon::Information);
+        QCOMPARE(m_boxes->shown().at(0).buttons, Platform::MsgButtons::Ok);
+        QVERIFY(edit->hasFocus()); // back to the box that failed
+    }
+    QCOMPARE(edit->text(), after);
+}
+
+void tst_WendmoorWindow::rateCopiedToKeptRate()
+{
+    frmMain &w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (int tab : {0, 1, 2}) {
+        w.Tabrill1->setActiveTab(tab);
+        QVERIFY(!w.box(Box::txtKRA)->isEnabled());
+        const QString typed = QStringLiteral("12.%1").arg(tab + 5);
+        w.box(Box::txtIR)->setFocus();
+        w.box(Box::txtIR)->setText(typed);
+        w.box(Box::txtBond)->setFocus();
+        QCOMPARE(w.box(Box::txtKRA)->text(), typed);
+        QCOMPARE(w.box(Box::txtIR)->text(), typed);
+    }
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
+{
+    // Focus that goes to another window (a message box) runs no check.
+    frmMain &w = *m_window;
+    w.box(Box::txtBond)->setText(QStringLiteral("abc"));
+    QFocusEvent toOtherWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w.box(Box::txtBond), &toOtherWindow);
+    QVERIFY(m_boxes->shown().isEmpty());
+    QFocusEvent tabbedAway(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w.box(Box::txtBond), &tabbedAway);
+    QCOMPARE(m_boxes->shown().size(), 1);
+    // Boxes without a check (the summaries) say nothing.
+    QApplication::sendEvent(w.box(Box::txtMP), &tabbedAway);
+    QCOMPARE(m_boxes->shown().size(), 1);
+}
+
+void tst_WendmoorWindow::reset()
+{
+    frmMain &w = *m_window;
+    w.Tabrill1->setActiveTab(TermPage);
+    for (Box input : {Box::txtBond, Box::txtIR, Box::txtYears, Box::txtDate, Box::txtILA, Box::txtRB,
+                      Box::txtIPB, Box::txtKRA, Box::txtNOY, Box::txtNOY2, Box::txtNOY3, Box::txtNOY4})
+        w.box(input)->setText(QStringLiteral("7"));
+    w.box(Box::txtIR)->setText(QStringLiteral("12"));
+    w.cmdCalculate->click();
+    const QString heading = w.grid(PaymentPage)->lv()->ColumnHeaders()(7).Text();
+    QCOMPARE(heading, QStringLiteral("$7.00"));
+
+    w.CmdReset->click();
+    QCOMPARE(w.box(Box::txtBond)->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(w.box(Box::txtIR)->text(), QStringLiteral("11"));
+    QCOMPARE(w.box(Box::txtYears)->text(), QStringLiteral("20"));
+    QCOMPARE(w.box(Box::txtDate)->text(), QStringLiteral("12/14/2026"));
+    QCOMPARE(w.box(Box::txtILA)->text(), QStringLiteral("$1,000.00"));
+    QCOMPARE(w.box(Box::txtRB)->text(), QStringLiteral("0.25"));
+    QCOMPARE(w.box(Box::txtIPB)->text(), QStringLiteral("$100.00"));
+    QCOMPARE(w.box(Box::txtKRA)->text(), QStringLiteral("11"));
+    for (int page = 0; page < PageCount; ++page) {
+        const PageBoxes own = pageBoxes(Page(page));
+        QCOMPARE(w.box(own.years)->text(), QStringLiteral("20"));
+        QVERIFY(w.box(own.payment)->text().isEmpty());
+        QVERIFY(w.box(own.total)->text().isEmpty());
+        QVERIFY(w.box(own.interest)->text().isEmpty());
+        QCOMPARE(w.grid(Page(page))->lv()->ListItems().Count(), 0);
+        QCOMPARE(w.grid(Page(page))->lv()->ColumnHeaders().Count(), GridColumns);
+    }
+    // The headings of the last calculation, the page and the step inputs stay.
+    QCOMPARE(w.grid(PaymentPage)->lv()->ColumnHeaders()(7).Text(), heading);
+    QCOMPARE(w.Tabrill1->ActiveTab(), int(TermPage));
+    QVERIFY(w.box(Box::txtKRA)->isEnabled());
+    QVERIFY(!w.box(Box::txtRB)->isEnabled());
+
+    // Calculate after Reset fills all four pages again.
+    w.cmdCalculate->click();
+    for (int page = 0; page < PageCount; ++page)
+        QCOMPARE(w.grid(Page(page))->lv()->ListItems().Count(), GridRows);
+    QCOMPARE(cell(w, LoanPage, 6, 7), QStringLiteral("$100,000.16"));
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void tst_WendmoorWindow::calculateTwiceGivesTheSamePages()
+{
+    frmMain &w = *m_window;
+    const QStringList atStart = snapshot(w);
+    w.cmdCalculate->click();
+    const QStringList first = snapshot(w);
+    w.cmdCalculate->click();
+    QCOMPARE(snapshot(w), first);
+    QCOMPARE(first, atStart);
+    w.box(Box::txtRB)->setText(QStringLiteral("0.125"));
+    w.cmdCalculate->click();
+    const QStringList changed = snapshot(w);
+    w.cmdCalculate->click();
+    QCOMPARE(snapshot(w), changed);
+    QVERIFY(changed != first);
+}
+
+void tst_WendmoorWindow::calculateWithUnconvertibleRate()
+{
+    frmMain &w = *m_window;
+    const QStringList before = snapshot(w);
+    w.box(Box::txtIR)->setText(QStringLiteral("eleven"));
+    w.cmdCalculate->click();
+    QStringList after = snapshot(w);
+    after.replace(int(Box::txtIR), QStringLiteral("txtIR=11"));
+    QCOMPARE(after, before);
+}
+
+void tst_WendmoorWindow::help()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Platform::setProgramFolder(folder.path());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    TestSupport::RecordingShell shell;
+    shell.result = false; // a missing page: nothing of the program's own shows
+    m_window->cmdHelp->click();
+    QDir::setCurrent(previous);
+    Platform::setProgramFolder(QString());
+    QCOMPARE(shell.opened, QStringList{folder.path() + QStringLiteral("/help/WendmoorHelp.htm")});
+    QVERIFY(shell.started.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void tst_WendmoorWindow::helpPageShipped()
+{
+    QFile page(QStringLiteral(SUITE_PROGRAM_DIR "/help/WendmoorHelp.htm"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    QVERIFY(html.contains("<title>Wendmoor Help</title>"));
+    QVERIFY(html.contains("Keep Rate At"));
+}
+
+void tst_WendmoorWindow::screenshots()
+{
+    // Pictures of the four pages, for a person to look at, when asked for.
+    const QString folder = qEnvironmentVariable("WENDMOOR_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("WENDMOOR_SCREENSHOTS names no folder");
+    // In the suite's home locale, with the start-up figures.
+    TestSupport::LocaleGuard southAfrica;
+    frmMain w;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int page = 0; page < PageCount; ++page) {
+        w.Tabrill1->setActiveTab(page);
+        for (LVG *grid : {w.ListView1, w.ListView2, w.ListView3, w.ListView4})
+            grid->pollOnce();
+        QApplication::processEvents();
+        QVERIFY(w.grab().save(QStringLiteral("%1/wendmoor-page%2.png").arg(folder).arg(page)));
+    }
+}
+
+QTEST_MAIN(tst_WendmoorWindow)
+#include "tst_wendmoorwindow.moc"

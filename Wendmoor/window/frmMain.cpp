@@ -1,0 +1,485 @@
+#include "Wendmoor/window/frmMain.h"
+
+#include "Common/AdvButton.h"
+#include "Common/Tabrill.h"
+#include "GridControl/LVG.h"
+#include "Platform/Colours.h"
+#include "Platform/Environment.h"
+#include "Platform/MessageBoxes.h"
+#include "Platform/Shell.h"
+#include "Platform/Twips.h"
+#include "Wendmoor/window/WindowAdapters.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace Wendmoor {
+
+static_assert(StripeColor == AltRowColor, "the grids stripe with the suite's alternate-row colour");
+
+namespace {
+
+using Platform::twipsRect;
+
+// The designed client area, in twips.
+constexpr double ClientWidth = 11430;
+constexpr double ClientHeight = 7110;
+// The tab strip and the pages' own layout, relative to the strip.
+constexpr double StripLeft = 0, StripTop = 2040, StripWidth = 11415, StripHeight = 5055;
+
+constexpr double GridPointSize = 7.5;
+
+const QColor Backdrop(226, 229, 240);
+const QColor PanelEdge(145, 156, 175);
+const QColor PanelFill(238, 240, 247);
+
+QFont arial(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The small house of the input panel and of the window icon, drawn into `r`.
+void paintHouse(QPainter &painter, const QRectF &r)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = r.width(), h = r.height();
+    QPainterPath roof;
+    roof.moveTo(r.left() + w * 0.05, r.top() + h * 0.48);
+    roof.lineTo(r.left() + w * 0.5, r.top() + h * 0.08);
+    roof.lineTo(r.left() + w * 0.95, r.top() + h * 0.48);
+    roof.closeSubpath();
+    painter.setPen(QPen(QColor(109, 107, 168), std::max(1.0, w / 20)));
+    painter.setBrush(QColor(176, 64, 64));
+    painter.drawPath(roof);
+    const QRectF walls(r.left() + w * 0.17, r.top() + h * 0.46, w * 0.66, h * 0.46);
+    painter.setBrush(QColor(250, 246, 230));
+    painter.drawRect(walls);
+    painter.setBrush(QColor(109, 107, 168));
+    painter.drawRect(QRectF(r.left() + w * 0.43, r.top() + h * 0.62, w * 0.16, h * 0.30));
+    painter.setBrush(QColor(160, 200, 230));
+    painter.drawRect(QRectF(r.left() + w * 0.24, r.top() + h * 0.56, w * 0.13, h * 0.13));
+    painter.drawRect(QRectF(r.left() + w * 0.64, r.top() + h * 0.56, w * 0.13, h * 0.13));
+    painter.restore();
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintHouse(painter, QRectF(0, 0, size, size));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// The window's background picture: pale blue-grey, a framed input panel with the house at
+// its top left, and a button panel at the top right.
+class Backdrop_ : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Backdrop);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(PanelEdge, 1));
+        painter.setBrush(PanelFill);
+        painter.drawRoundedRect(QRectF(twipsRect(90, 690, 8430, 1230)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.drawRoundedRect(QRectF(twipsRect(9150, 690, 2130, 1230)).adjusted(0.5, 0.5, -0.5, -0.5), 6,
+                                6);
+        paintHouse(painter, QRectF(twipsRect(180, 780, 600, 600)));
+    }
+};
+
+// A page of the tab strip. Its controls sit on a canvas laid out in the strip's own twips
+// (as the design places them), moved so that the strip's corner falls on the canvas' corner.
+class StripPage : public QWidget {
+public:
+    StripPage(Tabrill *strip, double pictureLeft) : m_strip(strip), m_pictureLeft(pictureLeft)
+    {
+        m_canvas = new Canvas(this, pictureLeft);
+        m_canvas->resize(Platform::twipsSize(StripWidth, StripHeight));
+    }
+
+    QWidget *canvas() const { return m_canvas; }
+
+    void placeCanvas()
+    {
+        if (m_strip && m_strip->isAncestorOf(this))
+            m_canvas->move(-mapTo(m_strip, QPoint(0, 0)));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeCanvas();
+    }
+
+private:
+    // The page's picture: a blue-grey band across the top, a white strip below it and a
+    // blue-grey area that fades to white towards the right.
+    class Canvas : public QWidget {
+    public:
+        Canvas(QWidget *parent, double pictureLeft) : QWidget(parent), m_pictureLeft(pictureLeft) {}
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            const QRect picture = twipsRect(m_pictureLeft, 330, 11385, 4710);
+            const QRect band = twipsRect(m_pictureLeft, 330, 11385, 435);
+            const QRect strip = twipsRect(m_pictureLeft, 765, 11385, 60);
+            painter.fillRect(picture, Qt::white);
+            painter.fillRect(band, Platform::toQColor(PanelBackColor));
+            QLinearGradient fade(picture.topLeft(), picture.topRight());
+            fade.setColorAt(0, QColor(220, 224, 236));
+            fade.setColorAt(1, Qt::white);
+            painter.fillRect(
+                QRect(picture.left(), strip.bottom() + 1, picture.width(), picture.bottom() - strip.bottom()),
+                fade);
+        }
+
+    private:
+        double m_pictureLeft;
+    };
+
+    Tabrill *m_strip;
+    double m_pictureLeft;
+    Canvas *m_canvas;
+};
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect geometry,
+                  Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+struct InputDesign {
+    Box box;
+    const char *label;
+    const char *caption;
+    double labelLeft, labelTop, labelWidth, labelHeight;
+    double boxLeft, boxTop, boxWidth, boxHeight;
+    const char *unitLabel; // the " %" label after the box, or nullptr
+    double unitLeft, unitTop, unitWidth;
+};
+
+const InputDesign Inputs[] = {
+    {Box::txtBond, "Label1", "Bond Amount", 840, 825, 1335, 255, 2280, 825, 1215, 240, nullptr, 0, 0, 0},
+    {Box::txtIR, "Label2", "Interest Rate", 840, 1080, 1335, 255, 2280, 1080, 1215, 225, "Label11", 3480,
+     1080, 495},
+    {Box::txtYears, "Label3", "Years", 840, 1320, 1335, 255, 2280, 1320, 1215, 225, nullptr, 0, 0, 0},
+    {Box::txtDate, "Label4", "Date of Purchase", 840, 1560, 1335, 255, 2280, 1560, 1215, 225, nullptr, 0, 0,
+     0},
+    {Box::txtILA, "Label9", "Increase Loan Amt By", 4080, 840, 2535, 255, 6720, 825, 1215, 240, nullptr, 0, 0,
+     0},
+    {Box::txtRB, "Label13", "Increase Rate By", 4080, 1080, 2535, 255, 6720, 1080, 1215, 255, "Label12", 7920,
+     1080, 375},
+    {Box::txtIPB, "Label10", "Increase Payment By", 4800, 1330, 1815, 255, 6720, 1330, 1215, 270, nullptr, 0,
+     0, 0},
+    {Box::txtKRA, "Label31", "Keep Rate At", 5280, 1560, 1335, 255, 6720, 1590, 1215, 255, "Label32", 7920,
+     1590, 375},
+};
+
+struct PageDesign {
+    const char *tabCaption;
+    const char *headingName;
+    const char *heading;
+    const char *gridName;
+    double pictureLeft;
+};
+
+const PageDesign Pages[PageCount] = {
+    {"Sensitivity Calculations - Rate", "Label19", "Sensitivity Calculations - Rate", "ListView1", 10},
+    {"Sensitivity Calculations - Loan", "Label18", "Sensitivity Calculations - Loan", "ListView2", 0},
+    {"Sensitivity Calculationw - PMT", "Label25", "Sensitivity Calculations - PMT", "ListView3", 10},
+    {"Sensitivity Calculations - Term", "Label30", "Sensitivity Calculations - Term", "ListView4", 10},
+};
+
+QLineEdit *makeBox(QWidget *parent, Box which, QRect geometry, Qt::Alignment alignment = Qt::AlignRight)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(boxName(which));
+    edit->setGeometry(geometry);
+    edit->setAlignment(alignment | Qt::AlignVCenter);
+    return edit;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Wendmoor"));
+    setWindowIcon(programIcon());
+    setFont(arial(8.25));
+    setFixedSize(Platform::twipsSize(ClientWidth, ClientHeight));
+
+    auto *client = new Backdrop_(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setGeometry(rect());
+
+    Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("Sensitivity Calculations"),
+                        twipsRect(960, 30, 7815, 375), Qt::AlignHCenter);
+    Label20->setFont(arial(9, true));
+
+    Tabrill1 = new Tabrill(client);
+    Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
+    Tabrill1->setGeometry(twipsRect(StripLeft, StripTop, StripWidth, StripHeight));
+    buildInputs(client);
+    for (int page = 0; page < PageCount; ++page)
+        buildPage(Page(page));
+    Tabrill1->setDesignActiveTab(RatePage);
+    connect(Tabrill1, &Tabrill::TabChange, this, &frmMain::Tabrill1_TabChange);
+
+    const auto makeButton = [client](const char *name, const char *caption, QRect geometry, bool bold) {
+        auto *button = new AdvButton(QString::fromLatin1(caption), client);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(geometry);
+        button->setFont(arial(8.25, bold));
+        button->setBorderStyle(3);
+        return button;
+    };
+    cmdCalculate = makeButton("cmdCalculate", "Calculate", twipsRect(9290, 840, 1815, 375), true);
+    CmdReset = makeButton("CmdReset", "Reset", twipsRect(9280, 1320, 855, 375), false);
+    cmdHelp = makeButton("cmdHelp", "Help", twipsRect(10240, 1320, 855, 375), false);
+    connect(cmdCalculate, &AdvButton::Click, this, &frmMain::cmdCalculate_Click);
+    connect(CmdReset, &AdvButton::Click, this, &frmMain::CmdReset_Click);
+    connect(cmdHelp, &AdvButton::Click, this, &frmMain::cmdHelp_Click);
+
+    m_boxStore = std::make_unique<WindowBoxes>(m_boxes);
+    for (int page = 0; page < PageCount; ++page)
+        m_pageGrids[std::size_t(page)] = std::make_unique<LvgPageGrid>(m_grids[std::size_t(page)]);
+    for (QLineEdit *edit : m_boxes) {
+        if (edit)
+            edit->installEventFilter(this);
+    }
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect centred = frameGeometry();
+        centred.moveCenter(screen->availableGeometry().center());
+        move(centred.topLeft());
+    }
+}
+
+frmMain::~frmMain()
+{
+    // The boxes go after this object: their last focus changes are no longer ours to check.
+    for (QLineEdit *edit : m_boxes) {
+        if (edit)
+            edit->removeEventFilter(this);
+    }
+}
+
+void frmMain::buildInputs(QWidget *client)
+{
+    for (const InputDesign &input : Inputs) {
+        makeLabel(client, QString::fromLatin1(input.label), QString::fromLatin1(input.caption),
+                  twipsRect(input.labelLeft, input.labelTop, input.labelWidth, input.labelHeight),
+                  Qt::AlignRight);
+        m_boxes[std::size_t(input.box)] = makeBox(
+            client, input.box, twipsRect(input.boxLeft, input.boxTop, input.boxWidth, input.boxHeight),
+            input.box == Box::txtDate ? Qt::AlignHCenter : Qt::AlignRight);
+        if (input.unitLabel)
+            makeLabel(client, QString::fromLatin1(input.unitLabel), QStringLiteral(" %"),
+                      twipsRect(input.unitLeft, input.unitTop, input.unitWidth, 255));
+    }
+}
+
+void frmMain::buildPage(Page page)
+{
+    const PageDesign &design = Pages[page];
+    auto *tab = new StripPage(Tabrill1, design.pictureLeft);
+    tab->setObjectName(QStringLiteral("Page%1").arg(int(page)));
+    m_pages[std::size_t(page)] = tab;
+    QWidget *canvas = tab->canvas();
+    Tabrill1->addTab(tab, QString::fromLatin1(design.tabCaption));
+
+    QLabel *heading =
+        makeLabel(canvas, QString::fromLatin1(design.headingName), QString::fromLatin1(design.heading),
+                  twipsRect(0, 435, 11415, 255), Qt::AlignHCenter);
+    heading->setFont(arial(8.25, true));
+
+    const PageBoxes own = pageBoxes(page);
+    const QString suffix = page == RatePage ? QString() : QString::number(int(page) + 1);
+    const auto summary = [&](const char *label, const char *caption, Box which, double left, double top,
+                             bool locked) {
+        makeLabel(canvas, QString::fromLatin1(label) + suffix, QString::fromLatin1(caption),
+                  twipsRect(left, top, 1335, 255), Qt::AlignRight);
+        QLineEdit *edit = makeBox(canvas, which, twipsRect(left + 1440, top, 1215, 315));
+        edit->setReadOnly(locked);
+        m_boxes[std::size_t(which)] = edit;
+    };
+    summary("lblMP", "Monthly Payment", own.payment, 720, 1080, true);
+    summary("lblNOY", "Number of Years", own.years, 720, 1440, false);
+    summary("lblTR", "Total Repayment", own.total, 3840, 1080, true);
+    summary("lblInterest", "Interest", own.interest, 3840, 1440, true);
+
+    auto *grid = new LVG(canvas);
+    grid->setObjectName(QString::fromLatin1(design.gridName));
+    grid->move(Platform::twipsPoint(120, 2160));
+    grid->setWidth(11175);
+    grid->setHeight(2775);
+    m_grids[std::size_t(page)] = grid;
+    LVG **named[PageCount] = {&ListView1, &ListView2, &ListView3, &ListView4};
+    *named[page] = grid;
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    for (QWidget *page : m_pages)
+        static_cast<StripPage *>(page)->placeCanvas();
+}
+
+void frmMain::Form_Load()
+{
+    ErrVal = true;
+    InitCalculator();
+    CalculateAll();
+}
+
+void frmMain::InitCalculator()
+{
+    SetDefaults(*m_boxStore, Platform::today());
+    Tabrill1->setStripBackColor(PanelBackColor);
+    QPalette palette = Label20->palette();
+    palette.setColor(QPalette::WindowText, Platform::toQColor(HeadingForeColor));
+    Label20->setPalette(palette);
+    for (int page = 0; page < PageCount; ++page)
+        SetUpGrid(Page(page));
+    PrepaintGrids();
+    EnableStepInputs();
+}
+
+void frmMain::SetUpGrid(Page page)
+{
+    LvgListView *list = grid(page)->lv();
+    list->setBorderStyle(0);
+    list->setFontName(QStringLiteral("arial"));
+    // A shade smaller than the window's text, so that amounts of six figures and cents fit
+    // the narrowest columns without being cut short.
+    QFont cells = list->font();
+    cells.setPointSizeF(GridPointSize);
+    list->setFont(cells);
+    list->ColumnHeaders().Clear();
+    list->ListItems().Clear();
+    for (int column = 1; column <= GridColumns; ++column) {
+        const float width = columnWidth(page, column, float(list->Width()));
+        list->ColumnHeaders().Add(columnHeaderText(page, column), width, columnAlignment(column));
+    }
+    list->setAllowColumnReorder(true);
+    list->setLabelEdit(1);
+    list->setFullRowSelect(true);
+    list->setGridLines(true);
+    list->setView(3);
+}
+
+void frmMain::PrepaintGrids()
+{
+    Wendmoor::PrepaintGrids(
+        {m_pageGrids[0].get(), m_pageGrids[1].get(), m_pageGrids[2].get(), m_pageGrids[3].get()});
+}
+
+void frmMain::CalculateAll()
+{
+    Wendmoor::CalculateAll(*m_boxStore, {m_pageGrids[0].get(), m_pageGrids[1].get(), m_pageGrids[2].get(),
+                                         m_pageGrids[3].get()});
+}
+
+void frmMain::EnableStepInputs()
+{
+    const auto state = stepInputsFor(Tabrill1->ActiveTab());
+    if (!state)
+        return;
+    box(Box::txtILA)->setEnabled(state->ila);
+    box(Box::txtRB)->setEnabled(state->rb);
+    box(Box::txtIPB)->setEnabled(state->ipb);
+    box(Box::txtKRA)->setEnabled(state->kra);
+}
+
+void frmMain::cmdCalculate_Click()
+{
+    CalculateAll();
+}
+
+void frmMain::CmdReset_Click()
+{
+    ResetBoxes(*m_boxStore, Platform::today());
+    for (LVG *each : m_grids)
+        each->lv()->ListItems().Clear();
+}
+
+void frmMain::cmdHelp_Click()
+{
+    // The shell's answer is not looked at: a missing page shows nothing of ours.
+    Platform::shell().openDocument(this, Platform::programFile(QStringLiteral("help/WendmoorHelp.htm")));
+}
+
+void frmMain::Tabrill1_TabChange()
+{
+    EnableStepInputs();
+}
+
+bool frmMain::LeaveBox(Box which)
+{
+    QLineEdit *edit = box(which);
+    const LeaveResult result = leaveCheck(which, edit->text());
+    if (result.message != LeaveMessage::None) {
+        const MessageText message = messageText(result.message);
+        Platform::showMessage(this, message.text, Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
+                              message.title);
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (result.newText)
+        edit->setText(*result.newText);
+    if (result.kraText)
+        box(Box::txtKRA)->setText(*result.kraText);
+    return true;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_checking) {
+        // The focus leaving for another window (a message box, a menu) is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (int i = 0; i < BoxCount; ++i) {
+                if (m_boxes[std::size_t(i)] == watched && hasLeaveCheck(Box(i))) {
+                    m_checking = true;
+                    LeaveBox(Box(i));
+                    m_checking = false;
+                    break;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Wendmoor
