@@ -7,6 +7,7 @@
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
 #include "Varnholt/shell/ShellLayout.h"
+#include "Varnholt/shell/WelcomePage.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 
 #include <QCloseEvent>
@@ -56,6 +57,9 @@ frmMain::frmMain(QWidget *parent)
         Tabrill1->addTab(new QWidget, QString::fromLatin1(caption));
     Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
     Tabrill1->setDesignActiveTab(TabWelcome); // the design's opening tab: no TabChange
+    m_welcome = new WelcomePage(Tabrill1, TabWelcome);
+    connect(m_welcome, &WelcomePage::tabRequested, Tabrill1, &Tabrill::setActiveTab);
+    connect(m_welcome, &WelcomePage::helpRequested, this, &frmMain::OpenHelpPage);
 
     MSChart1 = new MSChart(client);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
@@ -150,6 +154,8 @@ void frmMain::Form_Load()
     // Then, in this order: the link list and its information panel; the first block of
     // the calculator tabs' set-up; the "Welcome" tab's texts; the second block of the
     // calculator tabs' set-up; the calculator list.
+    m_welcome->SetUp();
+    m_welcome->LoadCalculatorList();
 }
 
 QString frmMain::SettingsFilePath() const

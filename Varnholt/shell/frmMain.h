@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class Tabrill;
+class WelcomePage;
 
 // Set by the first statement of the start-up and never cleared: from then on a step that
 // fails is skipped and the next one runs.
@@ -106,4 +107,6 @@ private:
     void ApplyWindowHeight(double outerHeightTwips);
     void ShrinkToFit(double outerHeightTwips);
     void ShowTipsIfChecked();
+
+    WelcomePage *m_welcome = nullptr;
 };
