@@ -5,12 +5,12 @@
 #include "Platform/Environment.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
+#include "Varnholt/shell/ShellLabels.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -27,40 +27,6 @@ constexpr double MenuLabelGap = 10;
 // The design's page picture; the filters sit on its dark band at the top right.
 constexpr double PictureTop = 330;
 const QColor FilterBand(109, 107, 168);
-
-QFont arialBold(bool underline = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    font.setUnderline(underline);
-    return font;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText); // list texts come from a file: never markup
-    label->setGeometry(geometry);
-    return label;
-}
-
-// A label used as a link: bold, underlined, the hand cursor, as wide as its text.
-void makeLink(QLabel *label, const QColor &colour)
-{
-    label->setFont(arialBold(true));
-    label->setCursor(Qt::PointingHandCursor);
-    setTextColour(label, colour);
-    label->adjustSize();
-}
 
 QPixmap pagePicture(const QSize &size)
 {
@@ -82,10 +48,7 @@ QPixmap bannerPicture(const QSize &size)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(8, size.height() - 6));
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(pictureFont(std::max(8, size.height() - 6)));
     painter.setPen(Platform::toQColor(HeadingForeColor));
     painter.drawText(pixmap.rect(), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Quillmark Software Suite"));
@@ -101,10 +64,7 @@ QPixmap newMarkPicture(const QSize &size)
     painter.setBrush(QColor(204, 40, 40));
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(pixmap.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(6, size.height() / 2));
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(pictureFont(std::max(6, size.height() / 2)));
     painter.setPen(Qt::white);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("NEW"));
     return pixmap;
@@ -116,14 +76,6 @@ QString shownText(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
-}
-
-bool isClick(QEvent *event, QWidget *widget)
-{
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
 }
 
 } // namespace

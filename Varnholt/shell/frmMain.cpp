@@ -6,6 +6,7 @@
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
+#include "Varnholt/shell/LinkBar.h"
 #include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/WelcomePage.h"
 #include "Varnholt/shell/frmDisclaimer.h"
@@ -80,6 +81,7 @@ frmMain::frmMain(QWidget *parent)
     lblLink->setObjectName(QStringLiteral("lblLink"));
     lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
     Frame3->hide();
+    m_linkBar = new LinkBar(client, Frame3);
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -93,6 +95,10 @@ frmMain::frmMain(QWidget *parent)
     mnuFileSeparatorExit = mnuFile->addSeparator();
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+
+    auto *mnuTAF = menuBar()->addAction(QStringLiteral("&Send to a Friend"));
+    mnuTAF->setObjectName(QStringLiteral("mnuTAF"));
+    connect(mnuTAF, &QAction::triggered, m_linkBar, &LinkBar::mnuTAF_Click);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -151,10 +157,13 @@ void frmMain::Form_Load()
         MnuFileShowTips->setChecked(AppData.ShowTipsOnStartup != 0);
     }
 
-    // Then, in this order: the link list and its information panel; the first block of
-    // the calculator tabs' set-up; the "Welcome" tab's texts; the second block of the
-    // calculator tabs' set-up; the calculator list.
+    // The link list and its information panel.
+    m_linkBar->LoadLinkList();
+    // Here the first block of the calculator tabs' set-up.
+    // The "Welcome" tab's texts.
     m_welcome->SetUp();
+    // Here the second block of the calculator tabs' set-up.
+    // Last, the calculator list.
     m_welcome->LoadCalculatorList();
 }
 
@@ -254,7 +263,7 @@ void frmMain::Form_Unload()
 {
     MarkHasRunBefore();
     SaveAppData();
-    // The link list is written here, after the settings.
+    m_linkBar->WriteLinkList();
 }
 
 void frmMain::MarkHasRunBefore()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class MSChart;
+class LinkBar;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -109,4 +110,5 @@ private:
     void ShowTipsIfChecked();
 
     WelcomePage *m_welcome = nullptr;
+    LinkBar *m_linkBar = nullptr;
 };

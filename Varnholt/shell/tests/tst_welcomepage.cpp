@@ -2,8 +2,9 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
-#include "TestSupport/TestSupport.h"
 #include "Varnholt/shell/frmMain.h"
+#include "Varnholt/shell/tests/ShellTestFiles.h"
+#include "Varnholt/shell/tests/ShellWindowFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,13 +18,6 @@
 using Platform::twipsToPixels;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray item(const QByteArray &name, const QByteArray &program, const QByteArray &description = "About it")
 {
@@ -64,20 +58,17 @@ private slots:
 
 private:
     void load(const QByteArray &pluginDat = QByteArray());
-    QLabel *menu(int index) const;
+    QLabel *menu(int index) const { return f.element("lblMenu", index); }
     QStringList shownNames() const; // the shown labels, top to bottom
     template <typename T = QLabel> T *control(const char *name) const
     {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
+        return f.window->findChild<T *>(QString::fromLatin1(name));
     }
-    QLabel *filter(int index) const;
+    QLabel *filter(int index) const { return f.element("LblFilter", index); }
     // A control's top left in the tab strip, in whole pixels.
-    QPoint inStrip(QWidget *widget) const { return widget->mapTo(m_window->Tabrill1, QPoint(0, 0)); }
+    QPoint inStrip(QWidget *widget) const { return widget->mapTo(f.window->Tabrill1, QPoint(0, 0)); }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<TestSupport::RecordingShell> m_shell;
-    std::unique_ptr<frmMain> m_window;
+    ShellTest::WindowFixture f;
 };
 
 void TestWelcomePage::initTestCase()
@@ -87,56 +78,25 @@ void TestWelcomePage::initTestCase()
 
 void TestWelcomePage::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    Platform::setProgramFolder(m_folder->path());
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_shell = std::make_unique<TestSupport::RecordingShell>();
+    f.start();
 }
 
 void TestWelcomePage::cleanup()
 {
-    m_window.reset();
-    m_shell.reset();
-    m_boxes.reset();
-    Platform::setProgramFolder(QString());
-    m_folder.reset();
+    f.finish();
 }
 
 void TestWelcomePage::load(const QByteArray &pluginDat)
 {
     if (!pluginDat.isNull())
-        writeFile(m_folder->filePath(QStringLiteral("PluginDat.dat")), pluginDat);
-    m_window = std::make_unique<frmMain>();
-    m_window->showDisclaimer = [] {};
-    m_window->showTipsWindow = [] { return QString(); };
-    m_window->endProgram = [] {};
-    m_window->Form_Load();
-    m_window->resize(m_window->size()); // lays the pages out
-    m_window->Tabrill1->resize(m_window->Tabrill1->size());
-    QCoreApplication::sendPostedEvents();
-}
-
-QLabel *TestWelcomePage::menu(int index) const
-{
-    for (QLabel *label : m_window->findChildren<QLabel *>(QStringLiteral("lblMenu")))
-        if (label->property("Index").toInt() == index)
-            return label;
-    return nullptr;
-}
-
-QLabel *TestWelcomePage::filter(int index) const
-{
-    for (QLabel *label : m_window->findChildren<QLabel *>(QStringLiteral("LblFilter")))
-        if (label->property("Index").toInt() == index)
-            return label;
-    return nullptr;
+        ShellTest::writeAll(f.folder->filePath(QStringLiteral("PluginDat.dat")), pluginDat);
+    f.load();
 }
 
 QStringList TestWelcomePage::shownNames() const
 {
     QList<QLabel *> shown;
-    for (QLabel *label : m_window->findChildren<QLabel *>(QStringLiteral("lblMenu")))
+    for (QLabel *label : f.window->findChildren<QLabel *>(QStringLiteral("lblMenu")))
         if (!label->isHidden())
             shown.append(label);
     std::stable_sort(shown.begin(), shown.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
@@ -149,7 +109,7 @@ QStringList TestWelcomePage::shownNames() const
 void TestWelcomePage::pageDesign()
 {
     load();
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
 
     // Places in the tab strip, in twips.
     const struct {
@@ -200,18 +160,14 @@ void TestWelcomePage::pageDesign()
     QCOMPARE(menu(0)->x(), twipsToPixels(120));
     QCOMPARE(menu(0)->height(), twipsToPixels(210));
 
-    if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS")) {
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        hover(menu(2));
-        m_window->grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + QStringLiteral("/welcome.png"));
-    }
+    hover(menu(2));
+    f.screenshot(QStringLiteral("welcome.png"));
 }
 
 void TestWelcomePage::builtInListWithoutFile()
 {
     load();
-    QVERIFY(QFile::exists(m_folder->filePath(QStringLiteral("PluginDat.dat"))));
+    QVERIFY(QFile::exists(f.folder->filePath(QStringLiteral("PluginDat.dat"))));
     QCOMPARE(shownNames(), (QStringList{"Bond Monthly Payback Breakdown", "Bond Optimization",
                                         "Bond Payback Breakdown", "Bond and Transfer Costs", "Monthly Return",
                                         "Return on Investment", "Target Year Analysis"}));
@@ -219,21 +175,21 @@ void TestWelcomePage::builtInListWithoutFile()
         QCOMPARE(menu(i)->y(), twipsToPixels(220 * i));
     QCOMPARE(control<QScrollBar>("FlatScrollBar1")->maximum(), 1);
     QCOMPARE(control<QScrollBar>("FlatScrollBar1")->minimum(), 0);
-    QVERIFY(m_shell->started.isEmpty());
+    QVERIFY(f.shell->started.isEmpty());
 }
 
 void TestWelcomePage::builtInEntrySelectsItsTab()
 {
     load();
-    QSignalSpy changes(m_window->Tabrill1, &Tabrill::TabChange);
+    QSignalSpy changes(f.window->Tabrill1, &Tabrill::TabChange);
     QCOMPARE(menu(3)->text(), QStringLiteral("Bond and Transfer Costs"));
     QTest::mouseClick(menu(3), Qt::LeftButton);
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), int(frmMain::TabCosts));
+    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabCosts));
     QCOMPARE(changes.count(), 1); // the chart strip follows the tab change
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), int(frmMain::TabMonthlyPayback));
-    QVERIFY(m_shell->started.isEmpty());
-    QVERIFY(m_shell->opened.isEmpty());
+    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabMonthlyPayback));
+    QVERIFY(f.shell->started.isEmpty());
+    QVERIFY(f.shell->opened.isEmpty());
 }
 
 void TestWelcomePage::filtersOnTheBuiltInList()
@@ -291,19 +247,19 @@ void TestWelcomePage::commaSplitsAnEntry()
     hover(menu(1));
     QCOMPARE(control("lblMenuDesc")->text(), QStringLiteral("Rent"));
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QVERIFY(m_shell->started.isEmpty());
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QVERIFY(f.shell->started.isEmpty());
+    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
 }
 
 void TestWelcomePage::entryWithoutProgramDoesNothing()
 {
-    writeFile(m_folder->filePath(QStringLiteral("Alpha.exe")), "#!/bin/sh\n");
+    ShellTest::writeAll(f.folder->filePath(QStringLiteral("Alpha.exe")), "#!/bin/sh\n");
     load("Alpha-@-Help.htm-@-Alpha.exe\r\n");
     QCOMPARE(shownNames(), QStringList{"Alpha"});
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QVERIFY(m_shell->started.isEmpty());
-    QVERIFY(m_shell->opened.isEmpty());
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QVERIFY(f.shell->started.isEmpty());
+    QVERIFY(f.shell->opened.isEmpty());
+    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
 }
 
 void TestWelcomePage::otherCaseOfBuiltInNameIsAProgram_data()
@@ -319,15 +275,15 @@ void TestWelcomePage::otherCaseOfBuiltInNameIsAProgram()
 {
     QFETCH(QByteArray, program);
     QFETCH(QString, file);
-    writeFile(m_folder->filePath(file), "#!/bin/sh\n");
+    ShellTest::writeAll(f.folder->filePath(file), "#!/bin/sh\n");
     load(item("Bond and Transfer Costs", program));
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
-    QCOMPARE(m_shell->started.size(), 1);
-    QCOMPARE(m_shell->started.at(0).program, QFileInfo(m_folder->filePath(file)).absoluteFilePath());
-    QCOMPARE(m_shell->started.at(0).arguments, QStringList());
-    QCOMPARE(m_shell->started.at(0).workingFolder, m_folder->path());
-    QVERIFY(m_shell->opened.isEmpty());
+    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(f.shell->started.size(), 1);
+    QCOMPARE(f.shell->started.at(0).program, QFileInfo(f.folder->filePath(file)).absoluteFilePath());
+    QCOMPARE(f.shell->started.at(0).arguments, QStringList());
+    QCOMPARE(f.shell->started.at(0).workingFolder, f.folder->path());
+    QVERIFY(f.shell->opened.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -346,15 +302,15 @@ void TestWelcomePage::unsafeProgramNamesStartNothing_data()
 void TestWelcomePage::unsafeProgramNamesStartNothing()
 {
     QFETCH(QByteArray, program);
-    QDir(m_folder->path()).mkdir(QStringLiteral("sub"));
-    writeFile(m_folder->filePath(QStringLiteral("sub/Tool")), "#!/bin/sh\n");
-    writeFile(m_folder->filePath(QStringLiteral("sub\\Tool")), "#!/bin/sh\n");
-    program.replace("%DIR%", QFileInfo(m_folder->path()).fileName().toLocal8Bit());
-    program.replace("%PATH%", m_folder->path().toLocal8Bit());
+    QDir(f.folder->path()).mkdir(QStringLiteral("sub"));
+    ShellTest::writeAll(f.folder->filePath(QStringLiteral("sub/Tool")), "#!/bin/sh\n");
+    ShellTest::writeAll(f.folder->filePath(QStringLiteral("sub\\Tool")), "#!/bin/sh\n");
+    program.replace("%DIR%", QFileInfo(f.folder->path()).fileName().toLocal8Bit());
+    program.replace("%PATH%", f.folder->path().toLocal8Bit());
     load(item("Tool", program));
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QVERIFY(m_shell->started.isEmpty());
-    QVERIFY(m_shell->opened.isEmpty());
+    QVERIFY(f.shell->started.isEmpty());
+    QVERIFY(f.shell->opened.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -382,29 +338,30 @@ void TestWelcomePage::helpLink()
 {
     load();
     QTest::mouseClick(control("lblMenuHelp"), Qt::LeftButton);
-    QCOMPARE(m_shell->opened, QStringList{m_folder->filePath(QStringLiteral("help/Help.htm"))});
+    QCOMPARE(f.shell->opened, QStringList{f.folder->filePath(QStringLiteral("help/Help.htm"))});
 }
 
 void TestWelcomePage::launcherStartsTheProgramInItsFolder()
 {
     // The real desktop shell: a script in the program folder notes its working folder and
     // its arguments.
-    m_shell.reset();
-    const QString script = m_folder->filePath(QStringLiteral("Probe"));
-    writeFile(script, "#!/bin/sh\n{ pwd; echo \"$#\"; } > started.tmp && mv started.tmp started.txt\n");
+    f.shell.reset();
+    const QString script = f.folder->filePath(QStringLiteral("Probe"));
+    ShellTest::writeAll(script,
+                        "#!/bin/sh\n{ pwd; echo \"$#\"; } > started.tmp && mv started.tmp started.txt\n");
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     load(item("Probe", "Probe.exe") + item("Sneaky", "../Probe"));
     QCOMPARE(shownNames(), (QStringList{"Probe", "Sneaky"}));
 
     QTest::mouseClick(menu(1), Qt::LeftButton); // a path: nothing starts
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    const QString result = m_folder->filePath(QStringLiteral("started.txt"));
+    const QString result = f.folder->filePath(QStringLiteral("started.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(result), 10000);
     QFile file(result);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(QFileInfo(lines.at(0)).canonicalFilePath(), QFileInfo(m_folder->path()).canonicalFilePath());
+    QCOMPARE(QFileInfo(lines.at(0)).canonicalFilePath(), QFileInfo(f.folder->path()).canonicalFilePath());
     QCOMPARE(lines.at(1), QStringLiteral("0"));
 }
 

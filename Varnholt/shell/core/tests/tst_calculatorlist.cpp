@@ -1,9 +1,14 @@
 #include "Varnholt/shell/core/CalculatorList.h"
+#include "Varnholt/shell/tests/ShellTestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using ShellTest::hex;
+using ShellTest::readAll;
+using ShellTest::writeAll;
 
 namespace {
 
@@ -48,13 +53,6 @@ QStringList names(const CalculatorList &list)
     for (const CalculatorEntry &entry : list.entries)
         result.append(entry.CalculatorName);
     return result;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 CalculatorEntry entry(const char *name, const char *help, const char *program, const char *description,
@@ -208,7 +206,7 @@ void TestCalculatorList::fileItems()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("PluginDat.dat"));
-    writeFile(path, bytes);
+    writeAll(path, bytes);
 
     const CalculatorList list = LoadCalculatorList(path);
     QCOMPARE(list.entries, expected);
@@ -319,7 +317,7 @@ void TestCalculatorList::programPath()
     QVERIFY(folder.isValid());
     for (const char *file : {"Wendmoor", "Tool.exe", "varnholt", "sub/Inner", "x..exe", "sub\\Inner"}) {
         QDir().mkpath(QFileInfo(folder.filePath(QString::fromUtf8(file))).path());
-        writeFile(folder.filePath(QString::fromUtf8(file)), "#!/bin/sh\n");
+        writeAll(folder.filePath(QString::fromUtf8(file)), "#!/bin/sh\n");
     }
     const std::optional<QString> path = pluginProgramPath(folder.path(), name);
     if (expected.isEmpty()) {
