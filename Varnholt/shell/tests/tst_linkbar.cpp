@@ -73,6 +73,7 @@ private slots:
     void affiliateWithLogo();
     void affiliateWithNewCaptionAddsALink();
     void logoThatDoesNotLoad();
+    void noSeminarTagHidesTheSeminarLine();
     void logoOutsideTheProgramFolder();
     void selectedLinkOutsideTheList();
     void colourThatIsNoNumberKeepsTheBackground();
@@ -197,20 +198,25 @@ void TestLinkBar::linkLineNeedsSevenCharacters_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("none") << "" << false;
-    QTest::newRow("six") << "a.b.cd" << false;
-    QTest::newRow("seven") << "ab.cd.e" << true;
+    QTest::addColumn<QStringList>("opened"); // by the link line, hidden or not
+    QTest::newRow("none") << "" << false << QStringList();
+    QTest::newRow("six") << "a.b.cd" << false << QStringList{"http://a.b.cd"};
+    QTest::newRow("seven") << "ab.cd.e" << true << QStringList{"http://ab.cd.e"};
 }
 
 void TestLinkBar::linkLineNeedsSevenCharacters()
 {
     QFETCH(QString, address);
     QFETCH(bool, shown);
+    QFETCH(QStringList, opened);
     ShellTest::writeAll(folderFile(QStringLiteral("prog/Af.dat")), encodeLinkList(storedList({address})));
     load();
     QCOMPARE(control("lblTitle")->text(), QStringLiteral("Entry 0"));
     QCOMPARE(control("lblLink")->isHidden(), !shown);
     QCOMPARE(control("lblLink")->text(), QStringLiteral("For more information visit ") + address);
+    // The shown address follows the entry even when its line is hidden.
+    QTest::mouseClick(control("lblLink"), Qt::LeftButton);
+    QCOMPARE(f.shell->opened, opened);
 }
 
 void TestLinkBar::affiliateWithLogo()
@@ -273,6 +279,18 @@ void TestLinkBar::logoThatDoesNotLoad()
     QVERIFY(control("ImgLogo")->isHidden());
     QCOMPARE(control<QPlainTextEdit>("txtUsefullInfo")->geometry(),
              Platform::twipsRect(120, 480, 11295, 1455));
+}
+
+void TestLinkBar::noSeminarTagHidesTheSeminarLine()
+{
+    ShellTest::writeAll(folderFile(QStringLiteral("prog/vUrurivu.gif")),
+                        "<eM001>Hollow</eM001><eM003>www.hollow.example</eM003>");
+    load();
+    QVERIFY(!control("lblLink")->isHidden());
+    QTest::mouseClick(element("lblURLLink", 1), Qt::LeftButton);
+    QCOMPARE(control("lblTitle")->text(), QStringLiteral("Brackenlow"));
+    QCOMPARE(control("lblLink")->text(), QStringLiteral("For more information visit "));
+    QVERIFY(control("lblLink")->isHidden());
 }
 
 void TestLinkBar::logoOutsideTheProgramFolder()
