@@ -6,7 +6,9 @@
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
+#include "Varnholt/shell/LinkBar.h"
 #include "Varnholt/shell/ShellLayout.h"
+#include "Varnholt/shell/WelcomePage.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 
 #include <QCloseEvent>
@@ -56,6 +58,9 @@ frmMain::frmMain(QWidget *parent)
         Tabrill1->addTab(new QWidget, QString::fromLatin1(caption));
     Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
     Tabrill1->setDesignActiveTab(TabWelcome); // the design's opening tab: no TabChange
+    m_welcome = new WelcomePage(Tabrill1, TabWelcome);
+    connect(m_welcome, &WelcomePage::tabRequested, Tabrill1, &Tabrill::setActiveTab);
+    connect(m_welcome, &WelcomePage::helpRequested, this, &frmMain::OpenHelpPage);
 
     MSChart1 = new MSChart(client);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
@@ -76,6 +81,7 @@ frmMain::frmMain(QWidget *parent)
     lblLink->setObjectName(QStringLiteral("lblLink"));
     lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
     Frame3->hide();
+    m_linkBar = new LinkBar(client, Frame3);
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -89,6 +95,10 @@ frmMain::frmMain(QWidget *parent)
     mnuFileSeparatorExit = mnuFile->addSeparator();
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+
+    auto *mnuTAF = menuBar()->addAction(QStringLiteral("&Send to a Friend"));
+    mnuTAF->setObjectName(QStringLiteral("mnuTAF"));
+    connect(mnuTAF, &QAction::triggered, m_linkBar, &LinkBar::mnuTAF_Click);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -152,9 +162,14 @@ void frmMain::Form_Load()
         MnuFileShowTips->setChecked(AppData.ShowTipsOnStartup != 0);
     }
 
-    // Then, in this order: the link list and its information panel; the first block of
-    // the calculator tabs' set-up; the "Welcome" tab's texts; the second block of the
-    // calculator tabs' set-up; the calculator list.
+    // The link list and its information panel.
+    m_linkBar->LoadLinkList();
+    // Here the first block of the calculator tabs' set-up.
+    // The "Welcome" tab's texts.
+    m_welcome->SetUp();
+    // Here the second block of the calculator tabs' set-up.
+    // Last, the calculator list.
+    m_welcome->LoadCalculatorList();
 }
 
 QString frmMain::SettingsFilePath() const
@@ -266,7 +281,7 @@ void frmMain::Form_Unload()
 {
     MarkHasRunBefore();
     SaveAppData();
-    // The link list is written here, after the settings.
+    m_linkBar->WriteLinkList();
 }
 
 void frmMain::MarkHasRunBefore()

@@ -6,12 +6,14 @@
 #include <functional>
 
 class MSChart;
+class LinkBar;
 class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class Tabrill;
+class WelcomePage;
 
 // Set by the first statement of the start-up and never cleared: from then on a step that
 // fails is skipped and the next one runs.
@@ -111,4 +113,7 @@ private:
     void ApplyWindowHeight(double outerHeightTwips);
     void ShrinkToFit(double outerHeightTwips);
     void ShowTipsIfChecked();
+
+    WelcomePage *m_welcome = nullptr;
+    LinkBar *m_linkBar = nullptr;
 };

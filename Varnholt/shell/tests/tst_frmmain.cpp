@@ -4,6 +4,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmMain.h"
 
 #include <QApplication>
@@ -216,7 +217,7 @@ void TestFrmMain::menus()
     QStringList bar;
     for (QAction *action : w->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, QStringList({"&File", "&Help"}));
+    QCOMPARE(bar, QStringList({"&File", "&Send to a Friend", "&Help"}));
     QCOMPARE(texts(w->mnuFile), QStringList({"Show tips on startup", "Show tip Now", "-", "-", "E&xit"}));
     QCOMPARE(texts(w->mnuHelp), QStringList({"H&elp", "&About", "-", "&Disclaimer"}));
     QVERIFY(w->MnuFileShowTips->isCheckable());
@@ -310,6 +311,8 @@ void TestFrmMain::closeWritesSettings()
     QVERIFY(w->close());
     QCOMPARE(readAll(settingsPath()).toHex(' '), after.toHex(' '));
     QCOMPARE(m_ends, 0);
+    // The link list follows the settings: here the built-in entries.
+    QCOMPARE(readAll(m_folder->filePath(QStringLiteral("Af.dat"))), encodeLinkList(builtInLinkList()));
 
     // The next start is no longer a first run.
     auto next = makeWindow();
@@ -496,6 +499,8 @@ void TestFrmMain::exitWritesSettingsAndEnds()
     w->mnuFileExit->trigger();
     QCOMPARE(m_ends, 1);
     QCOMPARE(readAll(settingsPath()).toHex(' '), hex("ffff 0000 ffff 0000 ffff 0000").toHex(' '));
+    // The link list is not written: Af.dat stays the empty file the start created.
+    QCOMPARE(readAll(m_folder->filePath(QStringLiteral("Af.dat"))), QByteArray(""));
 
     auto next = makeWindow();
     next->Form_Load();
@@ -521,6 +526,7 @@ void TestFrmMain::exitEndsWithoutAnyCloseHandling()
     QVERIFY(!dir.exists(QStringLiteral("other-closed")));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("QVINI.ini"))).toHex(' '),
              hex("ffff 0000 ffff 0000 ffff 0000").toHex(' '));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("Af.dat"))), QByteArray(""));
 }
 
 void TestFrmMain::closingMainLeavesOtherWindowsOpen()
