@@ -1,3 +1,4 @@
+#include "Brenvolt/tests/DocumentedFigures.h"
 #include "Brenvolt/window/frmMain.h"
 #include "Common/AdvButton.h"
 #include "Common/Tabrill.h"
@@ -18,10 +19,7 @@ using Platform::MsgIcon;
 
 namespace {
 
-QString rand(const char *text)
-{
-    return QString::fromUtf8(text).replace(u' ', QChar(0x00A0));
-}
+using BrenvoltTests::rand;
 
 // The 29 result boxes that Calculate writes and Reset empties.
 const QStringList ResultBoxes{"txtProfit", "txtPL2",   "txtGPC",   "txtPL",    "txtPropGrowth", "txtTP1",
@@ -177,37 +175,8 @@ void tst_BrenvoltWindow::calculateWritesEveryBox_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    const QList<std::pair<const char *, QString>> rows{{"txtProfit", rand("R220 000,00")},
-                                                       {"txtPL2", rand("R200 000,00")},
-                                                       {"txtGPC", "57,8947"},
-                                                       {"txtCGT1", rand("R20 000,00")},
-                                                       {"txtCGT2", rand("R29 000,00")},
-                                                       {"txtCGT3", rand("R40 000,00")},
-                                                       {"txt2As1", "10%"},
-                                                       {"txt2As2", "14,5%"},
-                                                       {"txt2As3", "20%"},
-                                                       {"txtSP1", rand("R580 000,00")},
-                                                       {"txtSP2", rand("R571 000,00")},
-                                                       {"txtSP3", rand("R560 000,00")},
-                                                       {"txt2Gat1", "52,63%"},
-                                                       {"txt2Gat2", "50,26%"},
-                                                       {"txt2Gat3", "47,37%"},
-                                                       {"txtPropGrowth", "57,8947"},
-                                                       {"txtPL", rand("R220 000,00")},
-                                                       {"txtTP1", rand("R88 000,00")},
-                                                       {"txtTP2", rand("R63 800,00")},
-                                                       {"txtTP3", rand("R88 000,00")},
-                                                       {"txtAS1", "40%"},
-                                                       {"txtAS2", "29%"},
-                                                       {"txtAS3", "40%"},
-                                                       {"txtSPaT1", rand("R512 000,00")},
-                                                       {"txtSPaT2", rand("R536 200,00")},
-                                                       {"txtSPaT3", rand("R512 000,00")},
-                                                       {"txtGaT1", "34,74%"},
-                                                       {"txtGaT2", "41,11%"},
-                                                       {"txtGaT3", "34,74%"}};
-    for (const auto &[name, expected] : rows)
-        QTest::newRow(name) << QString::fromLatin1(name) << expected;
+    for (const auto &[name, expected] : BrenvoltTests::documentedFigures())
+        QTest::newRow(qPrintable(name)) << name << expected;
 }
 
 void tst_BrenvoltWindow::calculateWritesEveryBox()
