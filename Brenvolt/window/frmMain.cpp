@@ -4,19 +4,18 @@
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 using Platform::twipsRect;
 
@@ -188,9 +187,7 @@ void setTexts(const BoxRow &row, const ColumnTexts &values)
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brenvolt"));
@@ -295,12 +292,7 @@ frmMain::frmMain(QWidget *parent)
     for (QLineEdit *box : {txtPP, txtSP, txtYears, txt2MTR[0], txt2MTR[1], txt2MTR[2]})
         box->installEventFilter(this);
 
-    setFixedSize(Platform::twipsSize(WindowWidth, WindowHeight));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = rect();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    Platform::fixAndCentre(this, Platform::twipsSize(WindowWidth, WindowHeight));
 }
 
 frmMain::~frmMain() = default;

@@ -1,6 +1,7 @@
 #include "Varnholt/tips/frmTips.h"
 
 #include "Common/AdvButton.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/Twips.h"
 #include "Varnholt/tips/Connection.h"
 #include "Varnholt/tips/TipBrowser.h"
@@ -9,9 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <limits>
 
@@ -52,9 +51,7 @@ QUrl tipAddress(std::int16_t tipViewCount)
 }
 
 frmTips::frmTips(AppDataRecord &settings, QObject *settingsOwner)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_settings(settings), m_settingsOwner(settingsOwner)
+    : QWidget(nullptr, Platform::FixedWindowFlags), m_settings(settings), m_settingsOwner(settingsOwner)
 {
     setObjectName(QStringLiteral("frmTips"));
     setWindowTitle(QStringLiteral("Tips"));
@@ -124,12 +121,7 @@ frmTips::frmTips(AppDataRecord &settings, QObject *settingsOwner)
     connect(WebBrowser1, &TipBrowser::DocumentComplete, this, &frmTips::WebBrowser1_DocumentComplete);
     connect(WebBrowser1, &TipBrowser::NavigateError, this, &frmTips::WebBrowser1_NavigateError);
 
-    setFixedSize(Platform::twipsSize(7725, 4920));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = rect();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    Platform::fixAndCentre(this, Platform::twipsSize(7725, 4920));
 }
 
 frmTips::~frmTips() = default;

@@ -118,10 +118,8 @@ private slots:
     void tipAddressCarriesTheCount();
     void onlineLoadsCountsAndSendsTheNewCount();
     void failedPageShowsOnlineReasons();
-    void offlineWithAutomaticDialling_data();
-    void offlineWithAutomaticDialling();
-    void offlineWithoutAutomaticDialling_data();
-    void offlineWithoutAutomaticDialling();
+    void offlineDialling_data();
+    void offlineDialling();
     void offlineWithoutEntriesHasNoConnection();
     void onlineWithoutEntriesLoadsTheTip();
     void lanShowsCableTextAndDisablesDialling();
@@ -129,7 +127,8 @@ private slots:
     void connectDialsUnlessDialUpIsActive();
     void closingStoresTheChoices_data();
     void closingStoresTheChoices();
-    void countStopsAt32767();
+    void countSentAndAdvanced_data();
+    void countSentAndAdvanced();
     void statusBlinks();
     void linksOpenInDesktopBrowser();
     void openWindowIsBroughtForward();
@@ -259,54 +258,48 @@ void tst_Tips::failedPageShowsOnlineReasons()
     QCOMPARE(m_server->requests.size(), 1);
 }
 
-void tst_Tips::offlineWithAutomaticDialling_data()
+// Offline with dial-up entries: the stored entry is dialled when automatic dialling is on
+// and no dial-up connection is up; the automatic dial runs in every case.
+void tst_Tips::offlineDialling_data()
 {
+    QTest::addColumn<bool>("autoDialNextTime");
+    QTest::addColumn<int>("activeDialUps");
     QTest::addColumn<bool>("autodialSucceeds");
-    QTest::newRow("automatic dial fails") << false;
-    QTest::newRow("automatic dial succeeds") << true;
+    QTest::addColumn<bool>("dials");
+    QTest::addColumn<bool>("loads");
+
+    QTest::newRow("auto-dial, automatic dial fails") << true << 0 << false << true << true;
+    QTest::newRow("auto-dial, automatic dial succeeds") << true << 0 << true << true << true;
+    QTest::newRow("auto-dial, dial-up already up") << true << 1 << false << false << false;
+    QTest::newRow("no auto-dial, automatic dial fails") << false << 0 << false << false << false;
+    QTest::newRow("no auto-dial, automatic dial succeeds") << false << 0 << true << false << true;
 }
 
-void tst_Tips::offlineWithAutomaticDialling()
+void tst_Tips::offlineDialling()
 {
+    QFETCH(bool, autoDialNextTime);
+    QFETCH(int, activeDialUps);
     QFETCH(bool, autodialSucceeds);
+    QFETCH(bool, dials);
+    QFETCH(bool, loads);
     m_net->online = false;
+    m_net->activeDialUps = activeDialUps;
     m_net->autodialSucceeds = autodialSucceeds;
-    m_settings.AutoDialNextTime = -1;
+    m_settings.AutoDialNextTime = autoDialNextTime ? -1 : 0;
     frmTips *tips = open();
-    QCOMPARE(m_net->dialled, QStringList{QStringLiteral("Work ISP")});
+    QCOMPARE(m_net->dialled, dials ? QStringList{QStringLiteral("Work ISP")} : QStringList());
     QCOMPARE(m_net->autodials, 1);
     QCOMPARE(tips->Label2->text(), OfflineReasons);
-    // The page asked for after the dial keeps loading in front.
-    QVERIFY(tips->WebBrowser1->isVisible());
-    QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
-    QVERIFY(waitComplete(tips));
-    QTest::qWait(100);
-    QCOMPARE(m_server->requests, QStringList{tipPath(5)}); // once, not twice
-    QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
-}
-
-void tst_Tips::offlineWithoutAutomaticDialling_data()
-{
-    QTest::addColumn<bool>("autodialSucceeds");
-    QTest::newRow("automatic dial fails") << false;
-    QTest::newRow("automatic dial succeeds") << true;
-}
-
-void tst_Tips::offlineWithoutAutomaticDialling()
-{
-    QFETCH(bool, autodialSucceeds);
-    m_net->online = false;
-    m_net->autodialSucceeds = autodialSucceeds;
-    m_settings.AutoDialNextTime = 0;
-    frmTips *tips = open();
-    QVERIFY(m_net->dialled.isEmpty());
-    QCOMPARE(m_net->autodials, 1);
-    QCOMPARE(tips->Label2->text(), OfflineReasons);
-    QVERIFY(!tips->Check2->isChecked());
-    if (autodialSucceeds) {
+    QCOMPARE(tips->Check2->isChecked(), autoDialNextTime);
+    if (loads) {
+        // A page asked for after the dial keeps loading in front, whatever the automatic dial
+        // gives.
         QVERIFY(tips->WebBrowser1->isVisible());
+        QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
         QVERIFY(waitComplete(tips));
-        QCOMPARE(m_server->requests, QStringList{tipPath(5)});
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests, QStringList{tipPath(5)}); // once, not twice
+        QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
     } else {
         QVERIFY(!tips->WebBrowser1->isVisible());
         QVERIFY(tips->Frame1->isVisible());
@@ -423,13 +416,24 @@ void tst_Tips::closingStoresTheChoices()
     QCOMPARE(m_net->hangUps, hangUpCalls);
 }
 
-void tst_Tips::countStopsAt32767()
+void tst_Tips::countSentAndAdvanced_data()
 {
-    m_settings.TipViewCount = 32767;
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("after");
+    QTest::newRow("0") << 0 << 1;
+    QTest::newRow("negative") << -3 << -2;
+    QTest::newRow("largest stays") << 32767 << 32767;
+}
+
+void tst_Tips::countSentAndAdvanced()
+{
+    QFETCH(int, count);
+    QFETCH(int, after);
+    m_settings.TipViewCount = std::int16_t(count);
     frmTips *tips = open();
     QVERIFY(waitComplete(tips));
-    QCOMPARE(m_server->requests, QStringList{tipPath(32767)});
-    QCOMPARE(m_settings.TipViewCount, std::int16_t(32767));
+    QCOMPARE(m_server->requests, QStringList{tipPath(count)});
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(after));
 }
 
 void tst_Tips::statusBlinks()
