@@ -282,6 +282,11 @@ void tst_BrenvoltWindow::leavingAPriceOrTermChecksIt()
         QCOMPARE(QApplication::focusWidget(), box("txtMCE"));
     }
     QCOMPARE(checked->text(), text); // never rewritten
+    // Closing the window is no leaving: no further box.
+    const auto shown = m_boxes->shown().size();
+    m_window->close();
+    m_window.reset();
+    QCOMPARE(m_boxes->shown().size(), shown);
 }
 
 void tst_BrenvoltWindow::leavingACgtRateRewritesOrRefuses_data()

@@ -295,7 +295,12 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     Platform::fixAndCentre(this, Platform::twipsSize(WindowWidth, WindowHeight));
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The boxes lose the focus as the window goes: that is no leaving to check.
+    for (QLineEdit *box : {txtPP, txtSP, txtYears, txt2MTR[0], txt2MTR[1], txt2MTR[2]})
+        box->removeEventFilter(this);
+}
 
 void frmMain::Form_Load()
 {
