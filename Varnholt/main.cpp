@@ -1,4 +1,5 @@
 #include "Varnholt/shell/frmMain.h"
+#include "Varnholt/tips/frmTips.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
 
     frmMain window;
+    window.showTipsWindow = [&window] { return Tips::frmTips::showModeless(window.AppData, &window); };
     window.Form_Load();
     window.show();
     return app.exec();

@@ -1,5 +1,6 @@
 #include "Varnholt/shell/frmMain.h"
 
+#include "Common/ClickLabel.h"
 #include "Common/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Platform/Environment.h"
@@ -82,6 +83,31 @@ frmMain::frmMain(QWidget *parent)
     lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
     Frame3->hide();
     m_linkBar = new LinkBar(client, Frame3);
+
+    // "Tips" opens the tips window modeless, or brings an open one forward; it leaves
+    // TipsShown alone and reports nothing.
+    lblTips = new ClickLabel(QStringLiteral("Tips"), client);
+    lblTips->setObjectName(QStringLiteral("lblTips"));
+    lblTipsDiv = new QLabel(QStringLiteral("|"), client);
+    lblTipsDiv->setObjectName(QStringLiteral("lblTipsDiv"));
+    for (QLabel *footer : {static_cast<QLabel *>(lblTips), lblTipsDiv}) {
+        QFont bold = footer->font();
+        bold.setBold(true);
+        footer->setFont(bold);
+        footer->adjustSize();
+    }
+    QFont underlined = lblTips->font();
+    underlined.setUnderline(true);
+    lblTips->setFont(underlined);
+    lblTips->setForegroundRole(QPalette::Highlight);
+    lblTips->setCursor(Qt::PointingHandCursor);
+    lblTips->adjustSize();
+    lblTips->move(Platform::twipsPoint(1320, 6060));
+    lblTipsDiv->move(Platform::twipsPoint(1800, 6060));
+    connect(lblTips, &ClickLabel::Click, this, [this] {
+        if (showTipsWindow)
+            showTipsWindow();
+    });
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class ClickLabel;
 class MSChart;
 class LinkBar;
 class QAction;
@@ -70,6 +71,9 @@ public:
     QPlainTextEdit *txtUsefullInfo = nullptr;
     QLabel *ImgLogo = nullptr;
     QLabel *lblLink = nullptr;
+    // Footer: "Tips" and its divider, left of the link bar.
+    ClickLabel *lblTips = nullptr;
+    QLabel *lblTipsDiv = nullptr;
 
     // Menus. Items of the calculator go into "&File" before mnuFileSeparatorExit; menus of
     // their own go before mnuHelp.

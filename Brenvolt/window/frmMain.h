@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Brenvolt/core/TaxCalculation.h"
+#include "Platform/Colours.h"
+
+#include <QWidget>
+#include <array>
+
+class AdvButton;
+class QLabel;
+class QLineEdit;
+class Tabrill;
+
+namespace Brenvolt {
+
+using BoxRow = std::array<QLineEdit *, Columns>;
+
+// Brenvolt's one window: the prices and the term at the top, the tax as income on tab 0
+// and as a capital gain on tab 1, each in three columns ("Personal", "(Pty) / CC",
+// "Trust"). The boxes are the only store; Calculate works everything out from their texts.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The window's load, before it is shown: the switch, then InitCalculator.
+    void Form_Load();
+
+    void cmdCalculate_Click();
+    void CmdReset_Click();
+    void cmdHelp_Click();
+
+    // Leave checks, run when the box loses the focus to another control of the window.
+    void txtPP_LostFocus();
+    void txtSP_LostFocus();
+    void txtYears_LostFocus();
+    void txt2MTR_LostFocus(int column); // 0..2
+
+    // Top of the window.
+    QLabel *Label34 = nullptr;
+    QLineEdit *txtPP = nullptr;
+    QLineEdit *txtSP = nullptr;
+    QLineEdit *txtYears = nullptr;
+    AdvButton *cmdCalculate = nullptr;
+    AdvButton *CmdReset = nullptr;
+    AdvButton *cmdHelp = nullptr;
+    Tabrill *Tabrill1 = nullptr;
+
+    // Tab 0, "Income Tax Payable".
+    QLineEdit *txtPL = nullptr;
+    QLineEdit *txtPropGrowth = nullptr;
+    BoxRow txtMTR{}, txtTP{}, txtAS{}, txtSPaT{}, txtGaT{};
+
+    // Tab 1, "CGT Payable".
+    QLineEdit *txtProfit = nullptr;
+    QLineEdit *txtMCE = nullptr;
+    QLineEdit *txtPL2 = nullptr;
+    QLineEdit *txtGPC = nullptr;
+    BoxRow txt2MTR{}, txt2TA{}, txtCGT{}, txt2As{}, txt2Gat{};
+    BoxRow txtSPn{}; // txtSP1..3 (txtSP alone is the selling price at the top)
+
+    // Brenvolt's ignore-errors switch: set by the load, never cleared.
+    bool ErrIgnore = false;
+
+    static constexpr Platform::RgbValue ResultBackColor = Platform::rgb(234, 236, 247);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void InitCalculator();
+    void CalculateTaxes();
+    void PutDefaults(bool withProfitLoss);
+    void CheckConversion(QLineEdit *box, bool converts, const QString &text, const QString &title);
+};
+
+} // namespace Brenvolt

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Varnholt/shell/AppData.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+class AdvButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace Tips {
+
+class TipBrowser;
+
+// The host of the tip server; the environment variable VARNHOLT_TIP_HOST (host or
+// host:port) replaces it.
+QString tipHost();
+// http://<tip host>/tips/QuillmarkTip.asp?TipViews=<count>
+QUrl tipAddress(std::int16_t tipViewCount);
+
+// The tips window: one page of the tip server in a browser pane, and behind it a panel
+// that says why no tip can be shown, with the dial-up entries and "Connect". It reads and
+// stores its choices in the settings record it was opened with.
+class frmTips : public QWidget {
+    Q_OBJECT
+public:
+    // `settings` belongs to `settingsOwner`; nothing is written to it once the owner is gone.
+    frmTips(AppDataRecord &settings, QObject *settingsOwner);
+    ~frmTips() override;
+
+    // Shows the tips window modeless: an open one is brought forward and keeps its page, a
+    // closed one loads afresh. Returns the description of an error, empty when it showed.
+    static QString showModeless(AppDataRecord &settings, QObject *settingsOwner);
+    // The open tips window, if any.
+    static frmTips *openWindow();
+
+    // The load: the connection checks, then the tip, a dial or the reasons panel.
+    void Form_Load();
+
+    void AdvButton2_Click(); // "Connect"
+    void Timer1_Timer();
+    void WebBrowser1_DocumentComplete();
+    void WebBrowser1_NavigateError();
+
+    // The names of the dial-up entries.
+    void DUN_Services(QStringList &entries);
+
+    QUrl TipURL;
+    QStringList DUN_Array;
+
+    TipBrowser *WebBrowser1 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    AdvButton *AdvButton2 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label1 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    AdvButton *AdvButton1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Unload();
+    void StartDownloadStatus();
+    void ShowBrowser(bool visible);
+    void NoConnectionState();
+
+    AppDataRecord &m_settings;
+    QPointer<QObject> m_settingsOwner;
+};
+
+} // namespace Tips

@@ -1,0 +1,522 @@
+#include "Common/AdvButton.h"
+#include "Common/ClickLabel.h"
+#include "Platform/Environment.h"
+#include "Platform/Twips.h"
+#include "TestSupport/TestSupport.h"
+#include "Varnholt/shell/frmMain.h"
+#include "Varnholt/tips/Connection.h"
+#include "Varnholt/tips/TipBrowser.h"
+#include "Varnholt/tips/frmTips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using Tips::frmTips;
+
+namespace {
+
+const QString OnlineReasons =
+    QStringLiteral("We are unable to show you a tip because: \n"
+                   "- There is a problem with your connection.\n"
+                   "- Or there is a problem with the tip server. Please try again later.\n");
+const QString OfflineReasons =
+    QStringLiteral("We are unable to show you a tip because: \n- You are not connected to the internet.\n");
+const QString CableText =
+    QStringLiteral("Please check your internet's network cable is plugged in, and try again.");
+const QString NoSetupText = QStringLiteral("This computer has no internet connection setup.");
+
+// The connection as a test sets it, with a record of what the window asked for.
+class FakeConnection : public Tips::Connection {
+public:
+    FakeConnection() { Tips::setConnection(this); }
+    ~FakeConnection() override { Tips::setConnection(nullptr); }
+
+    bool isOnline() override { return online; }
+    bool isLanConnection() override { return lan; }
+    int activeDialUpCount() override { return activeDialUps; }
+    QStringList dialUpEntries() override { return entries; }
+    void dial(const QString &entryName) override { dialled.append(entryName); }
+    bool autodial() override
+    {
+        ++autodials;
+        return autodialSucceeds;
+    }
+    void hangUp() override { ++hangUps; }
+
+    bool online = true;
+    bool lan = false;
+    int activeDialUps = 0;
+    QStringList entries{QStringLiteral("Telkom"), QStringLiteral("Work ISP")};
+    bool autodialSucceeds = false;
+    QStringList dialled;
+    int autodials = 0;
+    int hangUps = 0;
+};
+
+// A tip server on 127.0.0.1: answers every request with `status` and `body` and keeps the
+// requested paths.
+class TipServer : public QObject {
+public:
+    TipServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    int status = 200;
+    QByteArray body = "<html><body><h3>Tip of the day</h3><p>Pay a little extra into your bond every month: "
+                      "the interest you save is tax free.</p>"
+                      "<p><a href=\"/more.htm\">More tips</a> <a href=\"file:///etc/passwd\">local</a></p>"
+                      "</body></html>";
+    QStringList requests;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &pending = m_pending[socket];
+        pending += socket->readAll();
+        if (!pending.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> requestLine = pending.left(pending.indexOf("\r\n")).split(' ');
+        requests.append(QString::fromLatin1(requestLine.value(1)));
+        const QByteArray reason = status == 200 ? "OK" : "Not Found";
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                      "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        m_pending.remove(socket);
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+} // namespace
+
+class tst_Tips : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tipAddressCarriesTheCount_data();
+    void tipAddressCarriesTheCount();
+    void onlineLoadsCountsAndSendsTheNewCount();
+    void failedPageShowsOnlineReasons();
+    void offlineDialling_data();
+    void offlineDialling();
+    void offlineWithoutEntriesHasNoConnection();
+    void onlineWithoutEntriesLoadsTheTip();
+    void lanShowsCableTextAndDisablesDialling();
+    void firstRunOfflineChecksAutoDial();
+    void connectDialsUnlessDialUpIsActive();
+    void closingStoresTheChoices_data();
+    void closingStoresTheChoices();
+    void countSentAndAdvanced_data();
+    void countSentAndAdvanced();
+    void statusBlinks();
+    void linksOpenInDesktopBrowser();
+    void openWindowIsBroughtForward();
+    void footerTipsLabel();
+    void screenshot();
+
+private:
+    frmTips *open()
+    {
+        Tips::frmTips::showModeless(m_settings, &m_owner);
+        return Tips::frmTips::openWindow();
+    }
+    bool waitComplete(frmTips *tips)
+    {
+        QSignalSpy spy(tips->WebBrowser1, &Tips::TipBrowser::DocumentComplete);
+        return spy.wait(10000);
+    }
+    bool waitFailed(frmTips *tips)
+    {
+        QSignalSpy spy(tips->WebBrowser1, &Tips::TipBrowser::NavigateError);
+        return spy.wait(10000);
+    }
+    static QString tipPath(int count)
+    {
+        return QStringLiteral("/tips/QuillmarkTip.asp?TipViews=%1").arg(count);
+    }
+
+    std::unique_ptr<TipServer> m_server;
+    std::unique_ptr<FakeConnection> m_net;
+    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
+    AppDataRecord m_settings;
+    QObject m_owner;
+};
+
+void tst_Tips::init()
+{
+    m_server = std::make_unique<TipServer>();
+    qputenv("VARNHOLT_TIP_HOST", m_server->host().toLatin1());
+    m_net = std::make_unique<FakeConnection>();
+    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
+    m_settings = AppDataRecord();
+    m_settings.HasRunBefore = -1;
+    m_settings.TipViewCount = 5;
+    m_settings.DialUpConnectionName = QStringLiteral("Work ISP");
+}
+
+void tst_Tips::cleanup()
+{
+    if (frmTips *tips = frmTips::openWindow())
+        delete tips;
+    m_boxes.reset();
+    m_net.reset();
+    m_server.reset();
+    qunsetenv("VARNHOLT_TIP_HOST");
+}
+
+void tst_Tips::tipAddressCarriesTheCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("0") << 0 << "TipViews=0";
+    QTest::newRow("12") << 12 << "TipViews=12";
+    QTest::newRow("negative") << -3 << "TipViews=-3";
+    QTest::newRow("largest") << 32767 << "TipViews=32767";
+}
+
+void tst_Tips::tipAddressCarriesTheCount()
+{
+    QFETCH(int, count);
+    QFETCH(QString, query);
+    const QUrl address = Tips::tipAddress(std::int16_t(count));
+    QCOMPARE(address.scheme(), QStringLiteral("http"));
+    QCOMPARE(address.authority(), m_server->host());
+    QCOMPARE(address.path(), QStringLiteral("/tips/QuillmarkTip.asp"));
+    QCOMPARE(address.query(), query);
+    qunsetenv("VARNHOLT_TIP_HOST");
+    // Without the variable the built-in host, never a real one.
+    QVERIFY(Tips::tipAddress(0).host().endsWith(QLatin1String(".example")));
+}
+
+void tst_Tips::onlineLoadsCountsAndSendsTheNewCount()
+{
+    frmTips *tips = open();
+    QCOMPARE(tips->windowTitle(), QStringLiteral("Tips"));
+    QVERIFY(!tips->Check1->isVisible());
+    // Loading: the browser in front, the status blinking.
+    QVERIFY(tips->WebBrowser1->isVisible());
+    QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
+    QVERIFY(tips->Timer1->isActive());
+    QCOMPARE(tips->Timer1->interval(), 300);
+
+    QVERIFY(waitComplete(tips));
+    QCOMPARE(m_server->requests, QStringList{tipPath(5)});
+    QVERIFY(tips->WebBrowser1->isVisible());
+    QVERIFY(tips->WebBrowser1->toPlainText().contains(QLatin1String("Tip of the day")));
+    QVERIFY(!tips->Label1->isVisible());
+    QVERIFY(!tips->Timer1->isActive());
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
+    QVERIFY(m_net->dialled.isEmpty());
+    QCOMPARE(m_net->autodials, 0);
+
+    tips->AdvButton1->click();
+    QTRY_VERIFY(!frmTips::openWindow());
+    tips = open();
+    QVERIFY(waitComplete(tips));
+    QCOMPARE(m_server->requests, (QStringList{tipPath(5), tipPath(6)}));
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(7));
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void tst_Tips::failedPageShowsOnlineReasons()
+{
+    m_server->status = 404;
+    frmTips *tips = open();
+    QVERIFY(waitFailed(tips));
+    QVERIFY(!tips->WebBrowser1->isVisible());
+    QVERIFY(tips->Frame1->isVisible());
+    QCOMPARE(tips->Label2->text(), OnlineReasons);
+    QVERIFY(!tips->Label1->isVisible());
+    QVERIFY(!tips->Timer1->isActive());
+    QVERIFY(tips->WebBrowser1->toPlainText().isEmpty()); // the error page is not kept
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(5));
+    // Cleared without a further navigation: nothing more is requested or reported.
+    QSignalSpy failures(tips->WebBrowser1, &Tips::TipBrowser::NavigateError);
+    QTest::qWait(200);
+    QCOMPARE(failures.count(), 0);
+    QCOMPARE(m_server->requests.size(), 1);
+}
+
+// Offline with dial-up entries: the stored entry is dialled when automatic dialling is on
+// and no dial-up connection is up; the automatic dial runs in every case.
+void tst_Tips::offlineDialling_data()
+{
+    QTest::addColumn<bool>("autoDialNextTime");
+    QTest::addColumn<int>("activeDialUps");
+    QTest::addColumn<bool>("autodialSucceeds");
+    QTest::addColumn<bool>("dials");
+    QTest::addColumn<bool>("loads");
+
+    QTest::newRow("auto-dial, automatic dial fails") << true << 0 << false << true << true;
+    QTest::newRow("auto-dial, automatic dial succeeds") << true << 0 << true << true << true;
+    QTest::newRow("auto-dial, dial-up already up") << true << 1 << false << false << false;
+    QTest::newRow("no auto-dial, automatic dial fails") << false << 0 << false << false << false;
+    QTest::newRow("no auto-dial, automatic dial succeeds") << false << 0 << true << false << true;
+}
+
+void tst_Tips::offlineDialling()
+{
+    QFETCH(bool, autoDialNextTime);
+    QFETCH(int, activeDialUps);
+    QFETCH(bool, autodialSucceeds);
+    QFETCH(bool, dials);
+    QFETCH(bool, loads);
+    m_net->online = false;
+    m_net->activeDialUps = activeDialUps;
+    m_net->autodialSucceeds = autodialSucceeds;
+    m_settings.AutoDialNextTime = autoDialNextTime ? -1 : 0;
+    frmTips *tips = open();
+    QCOMPARE(m_net->dialled, dials ? QStringList{QStringLiteral("Work ISP")} : QStringList());
+    QCOMPARE(m_net->autodials, 1);
+    QCOMPARE(tips->Label2->text(), OfflineReasons);
+    QCOMPARE(tips->Check2->isChecked(), autoDialNextTime);
+    if (loads) {
+        // A page asked for after the dial keeps loading in front, whatever the automatic dial
+        // gives.
+        QVERIFY(tips->WebBrowser1->isVisible());
+        QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
+        QVERIFY(waitComplete(tips));
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests, QStringList{tipPath(5)}); // once, not twice
+        QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
+    } else {
+        QVERIFY(!tips->WebBrowser1->isVisible());
+        QVERIFY(tips->Frame1->isVisible());
+        QVERIFY(tips->Combo1->isEnabled());
+        QVERIFY(tips->AdvButton2->isEnabled());
+        QTest::qWait(100);
+        QVERIFY(m_server->requests.isEmpty());
+    }
+}
+
+void tst_Tips::offlineWithoutEntriesHasNoConnection()
+{
+    m_net->online = false;
+    m_net->entries.clear();
+    m_settings.AutoDialNextTime = -1;
+    frmTips *tips = open();
+    QVERIFY(!tips->WebBrowser1->isVisible());
+    QVERIFY(tips->Label3->isVisible());
+    QCOMPARE(tips->Label3->text(), NoSetupText);
+    QVERIFY(!tips->Combo1->isEnabled());
+    QVERIFY(!tips->AdvButton2->isEnabled());
+    QVERIFY(!tips->Check2->isEnabled());
+    QVERIFY(m_net->dialled.isEmpty());
+    QCOMPARE(m_net->autodials, 0);
+    QTest::qWait(100);
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void tst_Tips::onlineWithoutEntriesLoadsTheTip()
+{
+    m_net->entries.clear();
+    frmTips *tips = open();
+    QVERIFY(waitComplete(tips));
+    QCOMPARE(m_server->requests, QStringList{tipPath(5)});
+    QCOMPARE(tips->Combo1->count(), 0);
+    QCOMPARE(tips->Combo1->currentText(), QStringLiteral("Work ISP"));
+}
+
+void tst_Tips::lanShowsCableTextAndDisablesDialling()
+{
+    m_net->lan = true;
+    m_server->status = 404;
+    frmTips *tips = open();
+    QVERIFY(waitFailed(tips));
+    QVERIFY(tips->Label3->isVisible());
+    QCOMPARE(tips->Label3->text(), CableText);
+    QVERIFY(!tips->Combo1->isEnabled());
+    QVERIFY(!tips->AdvButton2->isEnabled());
+    QVERIFY(!tips->Check2->isEnabled());
+    // Entries are listed all the same, the stored one shown.
+    QCOMPARE(tips->Combo1->count(), 2);
+    QCOMPARE(tips->Combo1->currentText(), QStringLiteral("Work ISP"));
+}
+
+void tst_Tips::firstRunOfflineChecksAutoDial()
+{
+    m_net->online = false;
+    m_settings = AppDataRecord(); // first run: all zero, no name
+    frmTips *tips = open();
+    QVERIFY(tips->Check2->isChecked());
+    QCOMPARE(tips->Combo1->currentText(), QString());
+    QCOMPARE(tips->Combo1->count(), 2);
+}
+
+void tst_Tips::connectDialsUnlessDialUpIsActive()
+{
+    m_net->online = false;
+    frmTips *tips = open();
+    QVERIFY(!tips->WebBrowser1->isVisible());
+    tips->Combo1->setEditText(QStringLiteral("Telkom"));
+
+    m_net->activeDialUps = 1;
+    const QString status = tips->Label1->text();
+    tips->AdvButton2->click();
+    QVERIFY(m_net->dialled.isEmpty());
+    QVERIFY(!tips->WebBrowser1->isVisible());
+    QCOMPARE(tips->Label1->text(), status);
+    QTest::qWait(100);
+    QVERIFY(m_server->requests.isEmpty());
+
+    m_net->activeDialUps = 0;
+    tips->AdvButton2->click();
+    QCOMPARE(m_net->dialled, QStringList{QStringLiteral("Telkom")});
+    QVERIFY(tips->WebBrowser1->isVisible());
+    QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
+    QVERIFY(waitComplete(tips));
+    QCOMPARE(m_server->requests, QStringList{tipPath(5)});
+}
+
+void tst_Tips::closingStoresTheChoices_data()
+{
+    QTest::addColumn<int>("hangUp");
+    QTest::addColumn<bool>("autoDial");
+    QTest::addColumn<int>("hangUpCalls");
+    QTest::newRow("hang up on") << -1 << true << 1;
+    QTest::newRow("hang up off") << 0 << false << 0;
+}
+
+void tst_Tips::closingStoresTheChoices()
+{
+    QFETCH(int, hangUp);
+    QFETCH(bool, autoDial);
+    QFETCH(int, hangUpCalls);
+    m_settings.HangUpWhenFinished = std::int16_t(hangUp);
+    m_settings.AutoDialNextTime = autoDial ? 0 : -1; // the user changes it
+    m_net->online = false;
+    frmTips *tips = open();
+    tips->Check2->setChecked(autoDial);
+    tips->Combo1->setEditText(QStringLiteral("Typed entry"));
+    tips->close();
+    QCOMPARE(m_settings.HangUpWhenFinished, std::int16_t(hangUp));
+    QCOMPARE(m_settings.AutoDialNextTime, std::int16_t(autoDial ? -1 : 0));
+    QCOMPARE(m_settings.DialUpConnectionName, QStringLiteral("Typed entry"));
+    QCOMPARE(m_net->hangUps, hangUpCalls);
+}
+
+void tst_Tips::countSentAndAdvanced_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("after");
+    QTest::newRow("0") << 0 << 1;
+    QTest::newRow("negative") << -3 << -2;
+    QTest::newRow("largest stays") << 32767 << 32767;
+}
+
+void tst_Tips::countSentAndAdvanced()
+{
+    QFETCH(int, count);
+    QFETCH(int, after);
+    m_settings.TipViewCount = std::int16_t(count);
+    frmTips *tips = open();
+    QVERIFY(waitComplete(tips));
+    QCOMPARE(m_server->requests, QStringList{tipPath(count)});
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(after));
+}
+
+void tst_Tips::statusBlinks()
+{
+    frmTips *tips = open();
+    QVERIFY(tips->Label1->isVisible());
+    tips->Timer1_Timer();
+    QVERIFY(!tips->Label1->isVisible());
+    tips->Timer1_Timer();
+    QVERIFY(tips->Label1->isVisible());
+    QVERIFY(waitComplete(tips));
+}
+
+void tst_Tips::linksOpenInDesktopBrowser()
+{
+    TestSupport::RecordingShell shell;
+    frmTips *tips = open();
+    QVERIFY(waitComplete(tips));
+    emit tips->WebBrowser1->anchorClicked(QUrl(QStringLiteral("/more.htm")));
+    emit tips->WebBrowser1->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    QCOMPARE(shell.opened, QStringList{QStringLiteral("http://%1/more.htm").arg(m_server->host())});
+    // The tip stays in the pane.
+    QVERIFY(tips->WebBrowser1->toPlainText().contains(QLatin1String("Tip of the day")));
+    QCOMPARE(m_server->requests.size(), 1);
+}
+
+void tst_Tips::openWindowIsBroughtForward()
+{
+    frmTips *tips = open();
+    QVERIFY(waitComplete(tips));
+    QCOMPARE(open(), tips); // the same window, its page kept, nothing loaded again
+    QTest::qWait(100);
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
+}
+
+void tst_Tips::footerTipsLabel()
+{
+    QTemporaryDir folder;
+    Platform::setProgramFolder(folder.path());
+    frmMain window;
+    int shown = 0;
+    window.showTipsWindow = [&shown] {
+        ++shown;
+        return QString();
+    };
+    auto *tips = window.findChild<ClickLabel *>(QStringLiteral("lblTips"));
+    auto *divider = window.findChild<QLabel *>(QStringLiteral("lblTipsDiv"));
+    QVERIFY(tips && divider);
+    QCOMPARE(tips->text(), QStringLiteral("Tips"));
+    QCOMPARE(divider->text(), QStringLiteral("|"));
+    QCOMPARE(tips->pos(), Platform::twipsPoint(1320, 6060));
+    QCOMPARE(divider->pos(), Platform::twipsPoint(1800, 6060));
+    window.TipsShown = true;
+    QTest::mouseClick(tips, Qt::LeftButton);
+    QCOMPARE(shown, 1);
+    QTest::mouseClick(tips, Qt::LeftButton);
+    QCOMPARE(shown, 2); // every click, whatever TipsShown says
+    QVERIFY(window.TipsShown);
+    Platform::setProgramFolder(QString());
+}
+
+void tst_Tips::screenshot()
+{
+    const QString folder = qEnvironmentVariable("VARNHOLT_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set VARNHOLT_SCREENSHOTS to a folder to write the tips window as pictures");
+    frmTips *tips = open();
+    QVERIFY(waitComplete(tips));
+    QCoreApplication::processEvents();
+    QVERIFY(tips->grab().save(folder + QStringLiteral("/tips-page.png")));
+    tips->WebBrowser1_NavigateError();
+    QCoreApplication::processEvents();
+    QVERIFY(tips->grab().save(folder + QStringLiteral("/tips-reasons.png")));
+
+    QTemporaryDir programFolder;
+    Platform::setProgramFolder(programFolder.path());
+    frmMain window;
+    window.show();
+    QCoreApplication::processEvents();
+    QVERIFY(window.grab().save(folder + QStringLiteral("/tips-footer.png")));
+    Platform::setProgramFolder(QString());
+}
+
+QTEST_MAIN(tst_Tips)
+#include "tst_tips.moc"
