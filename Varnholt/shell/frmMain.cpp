@@ -6,6 +6,7 @@
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
+#include "Varnholt/calculator/Calculator.h"
 #include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 
@@ -50,10 +51,13 @@ frmMain::frmMain(QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
+    m_calculator = new Calculator(this);
     Tabrill1 = new Tabrill(client);
     Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
-    for (const char *caption : TabCaptions)
-        Tabrill1->addTab(new QWidget, QString::fromLatin1(caption));
+    for (int index = 0; index < int(std::size(TabCaptions)); ++index) {
+        QWidget *page = index < Calculator::PageCount ? m_calculator->page(index) : new QWidget;
+        Tabrill1->addTab(page, QString::fromLatin1(TabCaptions[index]));
+    }
     Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
     Tabrill1->setDesignActiveTab(TabWelcome); // the design's opening tab: no TabChange
 
@@ -76,6 +80,8 @@ frmMain::frmMain(QWidget *parent)
     lblLink->setObjectName(QStringLiteral("lblLink"));
     lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
     Frame3->hide();
+
+    m_calculator->attach({client, Tabrill1, MSChart1, Frame3});
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -150,6 +156,8 @@ void frmMain::Form_Load()
     // Then, in this order: the link list and its information panel; the first block of
     // the calculator tabs' set-up; the "Welcome" tab's texts; the second block of the
     // calculator tabs' set-up; the calculator list.
+    m_calculator->InitCalculatorTabsFirstBlock();
+    m_calculator->InitCalculatorTabsSecondBlock();
 }
 
 QString frmMain::SettingsFilePath() const

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class Calculator;
 class MSChart;
 class QAction;
 class QGroupBox;
@@ -106,4 +107,6 @@ private:
     void ApplyWindowHeight(double outerHeightTwips);
     void ShrinkToFit(double outerHeightTwips);
     void ShowTipsIfChecked();
+
+    Calculator *m_calculator; // tabs 0 to 6, the inputs above them and the chart strip's charts
 };
