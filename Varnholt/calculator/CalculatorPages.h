@@ -10,7 +10,7 @@ class QRadioButton;
 
 // The calculator's controls, one class per place: the inputs above the tab strip and one
 // page per tab 0 to 6. Each holds its controls under their design names (object names too);
-// the calculator (Calculator) gives them their behaviour.
+// the calculator (RepaymentCalculator) gives them their behaviour.
 
 // The inputs on the window itself, above the tab strip, with Calculate and Reset.
 class InputPanel : public DesignPage {

@@ -6,7 +6,7 @@
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
-#include "Varnholt/calculator/Calculator.h"
+#include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 
@@ -51,11 +51,11 @@ frmMain::frmMain(QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    m_calculator = new Calculator(this);
+    m_calculator = new RepaymentCalculator(this);
     Tabrill1 = new Tabrill(client);
     Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
     for (int index = 0; index < int(std::size(TabCaptions)); ++index) {
-        QWidget *page = index < Calculator::PageCount ? m_calculator->page(index) : new QWidget;
+        QWidget *page = index < RepaymentCalculator::PageCount ? m_calculator->page(index) : new QWidget;
         Tabrill1->addTab(page, QString::fromLatin1(TabCaptions[index]));
     }
     Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
@@ -81,8 +81,6 @@ frmMain::frmMain(QWidget *parent)
     lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
     Frame3->hide();
 
-    m_calculator->attach({client, Tabrill1, MSChart1, Frame3});
-
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     MnuFileShowTips = mnuFile->addAction(QStringLiteral("Show tips on startup"));
@@ -105,6 +103,10 @@ frmMain::frmMain(QWidget *parent)
     mnuHelp->addSeparator();
     mnuHelpDisclaimer = mnuHelp->addAction(QStringLiteral("&Disclaimer"));
     mnuHelpDisclaimer->setObjectName(QStringLiteral("mnuHelpDisclaimer"));
+
+    m_calculator->attach({client, Tabrill1, MSChart1, Frame3, mnuFile, mnuFileSeparatorExit, menuBar(),
+                          mnuHelp->menuAction()});
+    connect(Tabrill1, &Tabrill::TabChange, m_calculator, &RepaymentCalculator::Tabrill1_TabChange);
 
     connect(MnuFileShowTips, &QAction::triggered, this, &frmMain::MnuFileShowTips_Click);
     connect(menuFileShowTipNow, &QAction::triggered, this, &frmMain::menuFileShowTipNow_Click);

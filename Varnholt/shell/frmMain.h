@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 
-class Calculator;
+class RepaymentCalculator;
 class MSChart;
 class QAction;
 class QGroupBox;
@@ -108,5 +108,5 @@ private:
     void ShrinkToFit(double outerHeightTwips);
     void ShowTipsIfChecked();
 
-    Calculator *m_calculator; // tabs 0 to 6, the inputs above them and the chart strip's charts
+    RepaymentCalculator *m_calculator; // tabs 0 to 6, the inputs above them and the chart strip's charts
 };

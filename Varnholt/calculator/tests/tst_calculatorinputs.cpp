@@ -3,9 +3,9 @@
 #include "GridControl/LVG.h"
 #include "Platform/Environment.h"
 #include "TestSupport/TestSupport.h"
-#include "Varnholt/calculator/Calculator.h"
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
+#include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/shell/frmMain.h"
 
 #include <QCheckBox>
@@ -77,7 +77,7 @@ private:
         return found;
     }
     TextBox *box(const QString &name) { return control<TextBox>(name.toLatin1().constData()); }
-    Calculator *calculator() { return m_window->findChild<Calculator *>(); }
+    RepaymentCalculator *calculator() { return m_window->findChild<RepaymentCalculator *>(); }
     void showActive();
 
     std::unique_ptr<TestSupport::LocaleGuard> m_locale;
@@ -232,13 +232,13 @@ void CalculatorInputsTest::openingState()
     QCOMPARE(lv->BorderStyle(), 0);
 
     // The chart arrays, sized and empty; the strip shows the empty balance data.
-    Calculator *calc = calculator();
-    QCOMPARE(calc->BalanceChartData, VariantTable(240, 3));
-    QCOMPARE(calc->PrincipalChartData, VariantTable(240, 3));
-    QCOMPARE(calc->ComparisonChartData, VariantTable(1, 5));
+    RepaymentCalculator *calc = calculator();
+    QCOMPARE(calc->Charts.BalanceChartData, VariantTable(240, 3));
+    QCOMPARE(calc->Charts.PrincipalChartData, VariantTable(240, 3));
+    QCOMPARE(calc->Charts.ComparisonChartData, VariantTable(1, 5));
     QCOMPARE(control<MSChart>("MSChart1")->ChartData(), VariantTable(240, 3));
-    QCOMPARE(int(calc->ChartKind), 0);
-    QCOMPARE(int(calc->PaymentCount), 0);
+    QCOMPARE(int(calc->Charts.ChartKind), 0);
+    QCOMPARE(int(calc->Charts.PaymentCount), 0);
 
     // No strategy: all eight boxes enabled, their inputs disabled, tabs 3 to 5 enabled; the
     // tip hidden while its timer still runs.
@@ -451,10 +451,11 @@ void CalculatorInputsTest::changeUpdates_data()
     QTest::newRow("rental factor before calculate") << "txtRF"
                                                     << "1.5"
                                                     << "txtIDRI" << zar("R6 000,00") << none << false;
+    // The year figures that follow show the initial rent, still 0 before any Calculate.
     QTest::newRow("rental factor letters") << "txtRF"
                                            << "x"
                                            << "txtIDRI"
-                                           << "" << NotNumericValue << false;
+                                           << "R0,00" << NotNumericValue << false;
     QTest::newRow("growth letters") << "txtCG"
                                     << "y"
                                     << "txtCG"
@@ -581,7 +582,7 @@ void CalculatorInputsTest::strategyInputKeepsItsText()
 
 void CalculatorInputsTest::strategyTip()
 {
-    Calculator *calc = calculator();
+    RepaymentCalculator *calc = calculator();
     auto *tip = control<QLabel>("lblTip1");
     calc->Timer1_Timer(); // start-up's tick
     QVERIFY(!calc->Timer1->isActive());

@@ -1,0 +1,394 @@
+#include "Common/MSChart.h"
+#include "Common/Tabrill.h"
+#include "GridControl/LVG.h"
+#include "Platform/Colours.h"
+#include "Platform/Environment.h"
+#include "TestSupport/TestSupport.h"
+#include "Varnholt/calculator/CalculatorPages.h"
+#include "Varnholt/calculator/InputChecks.h"
+#include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/shell/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QString zar(QString text)
+{
+    // en_ZA groups with a no-break space: "R400 000,00".
+    return text.replace(u' ', QChar(0x00A0));
+}
+
+} // namespace
+
+// The calculator driven through its window: Calculate, Reset, the year buttons, the tab
+// handling and the menus, with the design inputs under en_ZA.
+class CalculatorWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void costsOnTab6_data();
+    void costsOnTab6();
+    void calculateDesignInputs();
+    void scheduleGridAndColours();
+    void fileMenuCalculatesAsTheButton();
+    void calculateStopsAtARejectedEntry_data();
+    void calculateStopsAtARejectedEntry();
+    void biweeklySchedule();
+    void yearSteps();
+    void tabChangeSwitchesTheStrip_data();
+    void tabChangeSwitchesTheStrip();
+    void viewMenu_data();
+    void viewMenu();
+    void resetValues();
+    void resetWithNoStrategyRunsNoRules();
+
+private:
+    template <typename T = QLineEdit> T *control(const char *name)
+    {
+        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QString text(const char *name) { return control<QLineEdit>(name)->text(); }
+    RepaymentCalculator *calculator() { return m_window->findChild<RepaymentCalculator *>(); }
+    LvgListView *grid() { return control<LVG>("ListView1")->lv(); }
+    void calculate() { control<QPushButton>("cmdCalculate")->click(); }
+    QStringList allBoxTexts();
+
+    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
+    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void CalculatorWindowTest::init()
+{
+    m_locale = std::make_unique<TestSupport::LocaleGuard>();
+    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    Platform::setProgramFolder(m_folder->path());
+    Platform::setToday(QDate(2010, 7, 15));
+    m_window = std::make_unique<frmMain>();
+    m_window->showDisclaimer = [] {};
+    m_window->Form_Load();
+}
+
+void CalculatorWindowTest::cleanup()
+{
+    m_window.reset();
+    Platform::setToday(QDate());
+    Platform::setProgramFolder(QString());
+    m_folder.reset();
+    m_boxes.reset();
+    m_locale.reset();
+}
+
+QStringList CalculatorWindowTest::allBoxTexts()
+{
+    QStringList texts;
+    for (const QLineEdit *box : m_window->findChildren<QLineEdit *>())
+        texts << box->objectName() + u'=' + box->text();
+    for (int row = 1; row <= grid()->ListItems().Count(); ++row)
+        texts << grid()->ListItems()(row).SubItems(5);
+    return texts;
+}
+
+void CalculatorWindowTest::costsOnTab6_data()
+{
+    QTest::addColumn<bool>("legal");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<QStringList>("expected"); // box=text
+
+    QTest::newRow("design inputs, natural person")
+        << false << "400000"
+        << "0" << QStringList{"txtBRC=R3 876,00",    "txtAssFee=R800,00",       "txtIniFee=R200,00",
+                              "txtRegFeeRA=R340,00", "txtPandPB=R228,00",       "txtBtotal=R5 444,00",
+                              "txtTCA=R5 814,00",    "txtTransDuty=R12 600,00", "txtRegFeeTA=R340,00",
+                              "txtPandPT=R285,00",   "txtMvC=R100,00",          "txtTTotal=R19 139,00",
+                              "txtBandF=R24 583,00", "txtTotalPM=R424 583,00",  "TotalBTCosts=R24 583,00"};
+    QTest::newRow("legal person") << true << "400000"
+                                  << "0"
+                                  << QStringList{"txtTransDuty=R40 000,00", "txtTTotal=R46 539,00",
+                                                 "txtBandF=R51 983,00", "txtTotalPM=R451 983,00"};
+    // Duty follows the price, fees and levies of the bond side follow the bond.
+    QTest::newRow("cash brings the bond down")
+        << false << "300000"
+        << "150000"
+        << QStringList{"txtTransDuty=R5 500,00", "txtBRC=R2 280,00",     "txtRegFeeRA=R200,00",
+                       "txtBtotal=R3 508,00",    "txtTTotal=R11 161,00", "txtTotalPM=R164 669,00"};
+}
+
+void CalculatorWindowTest::costsOnTab6()
+{
+    QFETCH(bool, legal);
+    QFETCH(QString, price);
+    QFETCH(QString, cash);
+    QFETCH(QStringList, expected);
+    control<QLineEdit>("txtPP")->setText(price);
+    control<QLineEdit>("txtDP")->setText(cash);
+    if (legal)
+        control<QRadioButton>("Option2")->setChecked(true);
+    calculate();
+    QVERIFY(m_boxes->shown().isEmpty());
+    for (const QString &pair : expected) {
+        const QString name = pair.section(u'=', 0, 0);
+        QCOMPARE(text(name.toLatin1().constData()), zar(pair.section(u'=', 1)));
+    }
+}
+
+void CalculatorWindowTest::calculateDesignInputs()
+{
+    calculate();
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(text("txtMP"), zar("R4 382,50"));
+    QCOMPARE(text("txtYPI"), zar("R52 590,00"));
+    QCOMPARE(text("txtFC"), zar("R627 217,00"));
+    QCOMPARE(text("txtTC"), zar("R1 051 800,00"));
+    QCOMPARE(text("txtPA"), zar("R400 000,00"));
+    QCOMPARE(text("txtStandardTotal"), zar("R1 051 800,00"));
+    QCOMPARE(text("txtOptTotal"), zar("R1 051 800,00"));
+    QCOMPARE(text("txtSaving"), "R0,00");
+    QCOMPARE(text("txtSavingMonths"), "0");
+    QCOMPARE(control<QLabel>("Label9")->text(), "Finance charges over 20 years");
+    QCOMPARE(control<QLabel>("Label10")->text(), "Total cost over 20 years");
+
+    // Tab 3: 1.20 % of 400 000 rent against 705 expenses and the payment.
+    QCOMPARE(text("txtIDBP"), zar("R4 382,50"));
+    QCOMPARE(text("txtIDrtl"), "R705,00");
+    QCOMPARE(text("txtMPandRTL"), zar("R5 087,50"));
+    QCOMPARE(text("txtIDRI"), zar("R4 800,00"));
+    QCOMPARE(text("txtIDIR"), "(R287,50)");
+    // Year 1: the bond still owed is the opening balance of row 13.
+    QCOMPARE(text("txtOB"), zar("R418 391,13"));
+    QCOMPARE(text("txtLBB"), zar("R418 391,13"));
+    QCOMPARE(text("txtPV"), zar("R448 000,00"));
+    for (const char *label : {"lblYear", "lblYear2", "lblYear3"})
+        QCOMPARE(control<QLabel>(label)->text(), "1");
+
+    RepaymentCalculator *calc = calculator();
+    QCOMPARE(calc->Charts.PaymentCount, 240);
+    QCOMPARE(calc->Charts.ChartKind, 1);
+    QCOMPARE(calc->Charts.BalanceChartData.rows(), 240);
+    QCOMPARE(control<MSChart>("MSChart1")->ChartData(), calc->Charts.BalanceChartData);
+    const VariantTable &comparison = calc->Charts.ComparisonChartData;
+    QCOMPARE(comparison.rows(), 2);
+    QCOMPARE(comparison.columns(), 6);
+    QCOMPARE(comparison.cell(1, 1).toString(), "% Growth");
+    QCOMPARE(comparison.cell(1, 3).toDouble(), 11.1);
+    QCOMPARE(comparison.cell(1, 6).toDouble(), 19.2);
+    QVERIFY(!comparison.cell(2, 1).isValid());
+
+    QVERIFY(control<QGroupBox>("Frame3")->isHidden());
+    QVERIFY(control<QLabel>("lblTip1")->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void CalculatorWindowTest::scheduleGridAndColours()
+{
+    calculate();
+    LvgListView *lv = grid();
+    QCOMPARE(lv->ListItems().Count(), 240);
+    const LvgListItem first = lv->ListItems()(1);
+    QCOMPARE(first.Text(), "1");
+    QCOMPARE(first.SubItems(1), "2010/07/15");
+    QCOMPARE(first.SubItems(2), zar("R424 583,00"));
+    QCOMPARE(lv->ListItems()(13).SubItems(2), zar("R418 391,13"));
+    QCOMPARE(lv->ListItems()(240).SubItems(5), "R0,00");
+
+    // Odd rows alternate, even rows near-white (FFFFFE, not white); January rows (row 7 from
+    // a July start, then every twelfth) green.
+    const auto &rows = control<LVG>("ListView1")->colourTables().backRowColors;
+    QCOMPARE(rows.at(1), AltRowColor);
+    QCOMPARE(rows.at(2), Platform::rgb(254, 255, 255));
+    QCOMPARE(rows.at(3), AltRowColor);
+    QCOMPARE(rows.at(7), Platform::rgb(222, 255, 219));
+    QCOMPARE(rows.at(19), Platform::rgb(222, 255, 219));
+    QCOMPARE(rows.at(240), Platform::rgb(254, 255, 255));
+    QCOMPARE(calculator()->Charts.BalanceChartData.cell(1, 1).toString(), " 2010");
+    QCOMPARE(calculator()->Charts.BalanceChartData.cell(7, 1).toString(), " 2011");
+}
+
+void CalculatorWindowTest::fileMenuCalculatesAsTheButton()
+{
+    control<QAction>("mnuFileCalculation")->trigger();
+    QCOMPARE(text("txtMP"), zar("R4 382,50"));
+    const QStringList byMenu = allBoxTexts();
+    calculate();
+    QCOMPARE(allBoxTexts(), byMenu);
+
+    control<QAction>("mnuFileReset")->trigger();
+    QCOMPARE(text("txtPP"), zar("R100 000,00"));
+    QCOMPARE(text("txtMP"), QString());
+    QCOMPARE(grid()->ListItems().Count(), 0);
+}
+
+void CalculatorWindowTest::calculateStopsAtARejectedEntry_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("interest") << "txtAI"
+                              << "abc" << InputChecks::NotNumericField;
+    QTest::newRow("price") << "txtPP"
+                           << "500" << InputChecks::PriceTooLow;
+    QTest::newRow("start date") << "txtStartDate"
+                                << "2004/02/30" << InputChecks::InvalidDate;
+    QTest::newRow("cash") << "txtDP"
+                          << "" << InputChecks::NotNumericField;
+}
+
+void CalculatorWindowTest::calculateStopsAtARejectedEntry()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    m_window->findChild<QLineEdit *>(boxName)->setText(typed);
+    m_boxes->clear();
+    calculate();
+    QCOMPARE(m_boxes->texts(), QStringList{message});
+    QCOMPARE(text("txtMP"), QString());
+    QCOMPARE(text("txtBandF"), QString());
+    QCOMPARE(grid()->ListItems().Count(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void CalculatorWindowTest::biweeklySchedule()
+{
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2004/01/01"));
+    control<QCheckBox>("ChkBiWeekly")->click();
+    calculate();
+    QCOMPARE(grid()->ListItems().Count(), 521);
+    QCOMPARE(calculator()->Charts.PaymentCount, 521);
+    QCOMPARE(grid()->ListItems()(2).SubItems(1), "2004/01/15");
+}
+
+void CalculatorWindowTest::yearSteps()
+{
+    calculate();
+    auto *up = control<QPushButton>("AdvButton5");
+    auto *down = control<QPushButton>("AdvButton6");
+    down->click();
+    QCOMPARE(control<QLabel>("lblYear")->text(), "1");
+    control<QPushButton>("AdvButton10")->click();
+    for (const char *label : {"lblYear", "lblYear2", "lblYear3"})
+        QCOMPARE(control<QLabel>(label)->text(), "2");
+    QCOMPARE(text("txtOB"), grid()->ListItems()(25).SubItems(2));
+    for (int i = 0; i < 25; ++i)
+        up->click();
+    QCOMPARE(control<QLabel>("lblYear")->text(), "20");
+    QCOMPARE(text("txtOB"), "R0,00");
+    control<QPushButton>("AdvButton7")->click();
+    QCOMPARE(control<QLabel>("lblYear2")->text(), "19");
+}
+
+void CalculatorWindowTest::tabChangeSwitchesTheStrip_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("chartType");
+    for (int tab : {0, 1, 2, 6})
+        QTest::addRow("tab %d", tab) << tab << 1 << int(MSChart::Line2d);
+    for (int tab : {3, 4, 5})
+        QTest::addRow("tab %d", tab) << tab << 3 << int(MSChart::Bar2d);
+}
+
+void CalculatorWindowTest::tabChangeSwitchesTheStrip()
+{
+    QFETCH(int, tab);
+    QFETCH(int, kind);
+    QFETCH(int, chartType);
+    calculate();
+    auto *tabs = control<Tabrill>("Tabrill1");
+    tabs->setActiveTab(tab == 3 ? 4 : 3); // from the other kind
+    tabs->setActiveTab(tab);
+    RepaymentCalculator *calc = calculator();
+    QCOMPARE(calc->Charts.ChartKind, kind);
+    auto *strip = control<MSChart>("MSChart1");
+    QCOMPARE(strip->ChartType(), chartType);
+    QCOMPARE(strip->ChartData(),
+             kind == 3 ? calc->Charts.ComparisonChartData : calc->Charts.BalanceChartData);
+    // Back to "Welcome": the balance chart.
+    tabs->setActiveTab(7);
+    QCOMPARE(calc->Charts.ChartKind, 1);
+}
+
+void CalculatorWindowTest::viewMenu_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("mnuViewBPB") << "mnuViewBPB" << 0;
+    QTest::newRow("mnuViewBMPB") << "mnuViewBMPB" << 1;
+    QTest::newRow("munBTC") << "munBTC" << 6;
+    QTest::newRow("mnuViewMID") << "mnuViewMID" << 3;
+    QTest::newRow("mnuAID") << "mnuAID" << 4;
+    QTest::newRow("mnuSWS") << "mnuSWS" << 5;
+    QTest::newRow("mnuViewBO") << "mnuViewBO" << 2;
+}
+
+void CalculatorWindowTest::viewMenu()
+{
+    QFETCH(QString, item);
+    QFETCH(int, tab);
+    control<QCheckBox>("ChkSA")->click(); // tabs 3 to 5 disabled: the menu still asks for them
+    m_window->findChild<QAction *>(item)->trigger();
+    QCOMPARE(control<Tabrill>("Tabrill1")->ActiveTab(), tab);
+}
+
+void CalculatorWindowTest::resetValues()
+{
+    control<QCheckBox>("ChkSA")->click();
+    control<QCheckBox>("ChkBonus")->click();
+    control<QLineEdit>("txtRF")->setText(QStringLiteral("1.5"));
+    calculate();
+    const QString bandF = text("txtBandF");
+    const int runs = calculator()->optionRulesRuns();
+    control<QPushButton>("cmdReset")->click();
+
+    QCOMPARE(text("txtPP"), zar("R100 000,00"));
+    for (const char *emptied : {"txtMP", "txtYPI", "txtFC", "txtTC"})
+        QCOMPARE(text(emptied), QString());
+    QCOMPARE(text("txtAI"), "14");
+    QCOMPARE(text("txtDoL"), "20");
+    QCOMPARE(text("txtTP"), "240");
+    QCOMPARE(text("txtStartDate"), "2010/07/15");
+    QCOMPARE(text("txtDP"), "R0,00");
+    QCOMPARE(text("txtRTL"), "R100,00");
+    QCOMPARE(text("txtManCol"), "R100,00");
+    QCOMPARE(text("txtIandS"), "R0,00");
+    QCOMPARE(grid()->ListItems().Count(), 0);
+    QCOMPARE(calculator()->optionRulesRuns() - runs, 2); // once per box that was checked
+    QVERIFY(!control<QCheckBox>("ChkSA")->isChecked());
+    QVERIFY(control<Tabrill>("Tabrill1")->TabEnabled(4));
+    QCOMPARE(calculator()->Charts.BalanceChartData, VariantTable(240, 3));
+    QCOMPARE(control<MSChart>("MSChart1")->ChartData(), VariantTable(240, 3));
+    // Left alone.
+    QCOMPARE(text("txtBandF"), bandF);
+    QCOMPARE(text("txtRF"), "1.5");
+    QCOMPARE(text("txtSA"), "10");
+    QVERIFY(control<QRadioButton>("Option1")->isChecked());
+}
+
+void CalculatorWindowTest::resetWithNoStrategyRunsNoRules()
+{
+    const int runs = calculator()->optionRulesRuns();
+    control<QAction>("mnuFileReset")->trigger();
+    QCOMPARE(calculator()->optionRulesRuns(), runs);
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+QTEST_MAIN(CalculatorWindowTest)
+#include "tst_calculatorwindow.moc"
