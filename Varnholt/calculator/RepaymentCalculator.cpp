@@ -15,6 +15,7 @@
 #include "Varnholt/calculator/core/BondCosts.h"
 #include "Varnholt/calculator/core/PaymentFigures.h"
 #include "Varnholt/calculator/core/PaymentSchedule.h"
+#include "Varnholt/chart/frmChart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,6 +114,7 @@ void RepaymentCalculator::attach(const CalculatorHost &host)
          {monthlyReturn->AdvButton6, targetYear->AdvButton9, returnOnInvestment->AdvButton7})
         connect(down, &AdvButton::Click, this, [this] { stepYear(false); });
     addMenus();
+    addChartButtons();
 }
 
 QList<QCheckBox *> RepaymentCalculator::strategyBoxes() const
@@ -441,39 +443,55 @@ void RepaymentCalculator::BuildPaymentSchedule()
 void RepaymentCalculator::giveStripBalanceChart()
 {
     // The data and the two labels; the chart type stays as it is.
-    MSChart *chart = m_host.chart;
-    chart->setChartData(Charts.BalanceChartData);
-    const QStringList labels = Calculator::seriesLabels(Calculator::ChartState::Balance);
-    for (int series = 1; series <= labels.size(); ++series) {
-        chart->setColumn(series);
-        chart->setColumnLabel(labels[series - 1]);
-    }
+    showChartKind(Calculator::ChartState::Balance);
 }
 
 void RepaymentCalculator::showChartKind(int kind)
 {
-    // Data and labels of one kind on the strip (its type is the caller's).
-    MSChart *chart = m_host.chart;
-    chart->setChartData(Calculator::chartData(Charts, kind));
-    const QStringList labels = Calculator::seriesLabels(kind);
-    for (int series = 1; series <= labels.size(); ++series) {
-        chart->setColumn(series);
-        chart->setColumnLabel(labels[series - 1]);
+    putOnChart(*m_host.chart, Calculator::chartData(Charts, kind), Calculator::seriesLabels(kind));
+}
+
+void RepaymentCalculator::putKindOnStrip(int kind)
+{
+    showChartKind(kind);
+    m_host.chart->setChartType(Calculator::stripChartType(kind));
+    Charts.ChartKind = kind;
+}
+
+void RepaymentCalculator::addChartButtons()
+{
+    struct Button {
+        AdvButton *&button;
+        const char *name;
+        const char *caption;
+        double top, width;
+    };
+    const Button buttons[] = {
+        {AdvButton2, "AdvButton2", "Zoom +", 6045, 855},
+        {AdvButton1, "AdvButton1", "Bal vs Acc Int", 5760, 1335},
+        {AdvButton3, "AdvButton3", "Int vs Principal", 5760, 1335},
+        {AdvButton4, "AdvButton4", "Prop vs Other", 5760, 1335},
+    };
+    for (const Button &b : buttons) {
+        b.button = new AdvButton(QString::fromLatin1(b.caption), m_host.client);
+        b.button->setObjectName(QString::fromLatin1(b.name));
+        b.button->setTwipsGeometry(120, b.top, b.width, 255);
     }
+    for (AdvButton *hidden : {AdvButton1, AdvButton3, AdvButton4})
+        hidden->hide();
+    connect(AdvButton2, &AdvButton::Click, this, [this] { frmChart::zoom(ChartsShared); });
+    connect(AdvButton1, &AdvButton::Click, this, [this] { putKindOnStrip(Calculator::ChartState::Balance); });
+    connect(AdvButton3, &AdvButton::Click, this,
+            [this] { putKindOnStrip(Calculator::ChartState::Principal); });
+    connect(AdvButton4, &AdvButton::Click, this,
+            [this] { putKindOnStrip(Calculator::ChartState::Comparison); });
 }
 
 void RepaymentCalculator::Tabrill1_TabChange()
 {
     const int tab = m_host.tabs->ActiveTab();
-    if (tab >= 3 && tab <= 5) {
-        showChartKind(Calculator::ChartState::Comparison);
-        Charts.ChartKind = Calculator::ChartState::Comparison;
-        m_host.chart->setChartType(Calculator::stripChartType(Calculator::ChartState::Comparison));
-    } else {
-        m_host.chart->setChartType(Calculator::stripChartType(Calculator::ChartState::Balance));
-        showChartKind(Calculator::ChartState::Balance);
-        Charts.ChartKind = Calculator::ChartState::Balance;
-    }
+    putKindOnStrip(tab >= 3 && tab <= 5 ? Calculator::ChartState::Comparison
+                                        : Calculator::ChartState::Balance);
 }
 
 bool RepaymentCalculator::runInputChecks()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class AdvButton;
 class BondPaybackPage;
 class CostsPage;
 class InputPanel;
@@ -86,8 +87,10 @@ public:
     // The tab strip showed another tab: the comparison on tabs 3 to 5, the balance elsewhere.
     void Tabrill1_TabChange();
 
-    // The chart arrays, the chart the strip shows and the last schedule's row count.
-    Calculator::ChartState Charts;
+    // The chart arrays, the chart the strip shows and the last schedule's row count; shared
+    // with the chart window.
+    const std::shared_ptr<Calculator::ChartState> ChartsShared = std::make_shared<Calculator::ChartState>();
+    Calculator::ChartState &Charts = *ChartsShared;
     // The rental-investment projections with their initial values.
     Calculator::YearlyProjections Projections;
 
@@ -103,6 +106,8 @@ public:
     ReturnOnInvestmentPage *returnOnInvestment;
     CostsPage *costs;
     QTimer *Timer1;
+    // Above the chart strip: "Zoom +" and the three chart buttons the program keeps hidden.
+    AdvButton *AdvButton1 = nullptr, *AdvButton2 = nullptr, *AdvButton3 = nullptr, *AdvButton4 = nullptr;
 
 private:
     void wireInputChecks();
@@ -125,6 +130,8 @@ private:
 
     void addMenus();
     void showChartKind(int kind);
+    void putKindOnStrip(int kind);
+    void addChartButtons();
     void giveStripBalanceChart();
     bool runInputChecks();
     Calculator::BeginningBalanceText beginningBalance() const;

@@ -7,11 +7,13 @@
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/chart/frmChart.h"
 #include "Varnholt/shell/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,8 +53,14 @@ private slots:
     void tabChangeSwitchesTheStrip();
     void viewMenu_data();
     void viewMenu();
+    void hiddenChartButtons_data();
+    void hiddenChartButtons();
+    void zoomBeforeAnySchedule();
+    void zoomShowsTheKindOfTheStrip();
     void resetValues();
     void resetWithNoStrategyRunsNoRules();
+
+    void screenshots();
 
 private:
     template <typename T = QLineEdit> T *control(const char *name)
@@ -348,6 +356,74 @@ void CalculatorWindowTest::viewMenu()
     QCOMPARE(control<Tabrill>("Tabrill1")->ActiveTab(), tab);
 }
 
+void CalculatorWindowTest::hiddenChartButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("chartType");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("Bal vs Acc Int") << "AdvButton1" << 1 << int(MSChart::Line2d)
+                                    << QStringList{"Balance", "Accumulative interest"};
+    QTest::newRow("Int vs Principal")
+        << "AdvButton3" << 2 << int(MSChart::Line2d) << QStringList{"Principal", "Interest"};
+    QTest::newRow("Prop vs Other") << "AdvButton4" << 3 << int(MSChart::Bar2d)
+                                   << QStringList{"Property Investments", "Fixed Deposits", "Bonds",
+                                                  "Property Unit Trusts", "Kruger Rands"};
+}
+
+void CalculatorWindowTest::hiddenChartButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, kind);
+    QFETCH(int, chartType);
+    QFETCH(QStringList, labels);
+    calculate();
+    auto *pressed = m_window->findChild<QPushButton *>(button);
+    QVERIFY(pressed->isHidden());
+    pressed->click();
+    RepaymentCalculator *calc = calculator();
+    QCOMPARE(calc->Charts.ChartKind, kind);
+    auto *strip = control<MSChart>("MSChart1");
+    QCOMPARE(strip->ChartType(), chartType);
+    QCOMPARE(strip->ChartData(), Calculator::chartData(calc->Charts, kind));
+    for (int series = 1; series <= labels.size(); ++series) {
+        strip->setColumn(series);
+        QCOMPARE(strip->ColumnLabel(), labels[series - 1]);
+    }
+}
+
+void CalculatorWindowTest::zoomBeforeAnySchedule()
+{
+    auto *zoom = control<QPushButton>("AdvButton2");
+    QCOMPARE(zoom->text(), "Zoom +");
+    QVERIFY(!zoom->isHidden());
+    zoom->click();
+    QPointer<frmChart> chart = frmChart::openWindow();
+    QVERIFY(chart);
+    // No schedule yet: the arrays keep their start-up size.
+    QCOMPARE(calculator()->Charts.BalanceChartData, VariantTable(240, 3));
+    // A second Zoom + brings the same window forward.
+    zoom->click();
+    QCOMPARE(frmChart::openWindow(), chart.data());
+    chart->close();
+    QTRY_VERIFY(!chart);
+}
+
+void CalculatorWindowTest::zoomShowsTheKindOfTheStrip()
+{
+    calculate();
+    control<Tabrill>("Tabrill1")->setActiveTab(5);
+    control<QPushButton>("AdvButton2")->click();
+    QPointer<frmChart> chart = frmChart::openWindow();
+    QVERIFY(chart);
+    QCOMPARE(chart->Label1->text(), "Property Investment vs Other Investments");
+    QVERIFY(chart->Check1->isChecked());
+    QCOMPARE(chart->MSChart1->ChartType(), int(MSChart::Bar3d));
+    QCOMPARE(chart->MSChart1->ChartData(), calculator()->Charts.ComparisonChartData);
+    chart->close();
+    QTRY_VERIFY(!chart);
+}
+
 void CalculatorWindowTest::resetValues()
 {
     control<QCheckBox>("ChkSA")->click();
@@ -388,6 +464,36 @@ void CalculatorWindowTest::resetWithNoStrategyRunsNoRules()
     control<QAction>("mnuFileReset")->trigger();
     QCOMPARE(calculator()->optionRulesRuns(), runs);
     QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void CalculatorWindowTest::screenshots()
+{
+    // Pictures for a person to look at; only when asked for.
+    const QString folder = qEnvironmentVariable("VARNHOLT_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("set VARNHOLT_SCREENSHOT_DIR to write screenshots");
+    m_window->show();
+    calculate();
+    auto *tabs = control<Tabrill>("Tabrill1");
+    for (int tab = 0; tab <= 6; ++tab) {
+        tabs->setActiveTab(tab);
+        QTest::qWait(50);
+        QVERIFY(m_window->grab().save(QStringLiteral("%1/calculated-tab%2.png").arg(folder).arg(tab)));
+    }
+    tabs->setActiveTab(1);
+    control<QPushButton>("AdvButton2")->click();
+    QPointer<frmChart> chart = frmChart::openWindow();
+    QTest::qWait(50);
+    QVERIFY(chart->grab().save(folder + QStringLiteral("/chart-2d-area.png")));
+    chart->close();
+    QTRY_VERIFY(!chart);
+    tabs->setActiveTab(4);
+    control<QPushButton>("AdvButton2")->click();
+    chart = frmChart::openWindow();
+    QTest::qWait(50);
+    QVERIFY(chart->grab().save(folder + QStringLiteral("/chart-3d-bar.png")));
+    chart->close();
+    QTRY_VERIFY(!chart);
 }
 
 QTEST_MAIN(CalculatorWindowTest)
