@@ -422,14 +422,12 @@ void RepaymentCalculator::BuildPaymentSchedule()
 
     LVG *grid = schedule->ListView1;
     LvgListView *lv = grid->lv();
-    lv->setUpdatesEnabled(false);
     lv->ListItems().Clear();
-    for (const Calculator::ScheduleRow &row : built.rows) {
-        LvgListItem item = lv->ListItems().Add(row.texts[0]);
-        for (int column = 1; column < 8; ++column)
-            item.setSubItems(column, row.texts[std::size_t(column)]);
-    }
-    lv->setUpdatesEnabled(true);
+    QList<QStringList> rows;
+    rows.reserve(built.rows.size());
+    for (const Calculator::ScheduleRow &row : built.rows)
+        rows.append(QStringList(row.texts.begin(), row.texts.end()));
+    lv->ListItems().AddRows(rows);
     for (const Calculator::ScheduleRow &row : built.rows)
         grid->SetBackRowColor(row.number, std::int32_t(Calculator::rowColourRgb(row.colour)));
 
