@@ -22,9 +22,18 @@ Calculator::MapBoxTexts fiftyYearBoxes()
 {
     Calculator::MapBoxTexts boxes;
     const QList<std::pair<QString, QString>> texts = {
-        {"txtMP", "3 935,00"},    {"txtTP", "600"},        {"txtTC", "2 361 000,00"}, {"txtTotalPM", "424 583,00"},
-        {"txtAI", "11"},          {"txtDoL", "50"},        {"txtStartDate", "2004/01/01"}, {"txtBomberAmt", "20000"},
-        {"txtBomberMonth", "25"}, {"txtSA", "10"},         {"txtPrio", "500"},        {"txtBonus", "2000"},
+        {"txtMP", "3 935,00"},
+        {"txtTP", "600"},
+        {"txtTC", "2 361 000,00"},
+        {"txtTotalPM", "424 583,00"},
+        {"txtAI", "11"},
+        {"txtDoL", "50"},
+        {"txtStartDate", "2004/01/01"},
+        {"txtBomberAmt", "20000"},
+        {"txtBomberMonth", "25"},
+        {"txtSA", "10"},
+        {"txtPrio", "500"},
+        {"txtBonus", "2000"},
     };
     for (const auto &[name, text] : texts)
         boxes.setText(name, text);
@@ -176,7 +185,8 @@ void BenchCalculator::calculateFiftyYearBiweekly()
     Window window;
     window.main->Form_Load();
     window.main->findChild<QLineEdit *>(QStringLiteral("txtDoL"))->setText(QStringLiteral("50"));
-    window.main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))->setText(QStringLiteral("2004/01/01"));
+    window.main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))
+        ->setText(QStringLiteral("2004/01/01"));
     window.main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
     auto *calculator = window.main->findChild<RepaymentCalculator *>();
     QBENCHMARK

@@ -6,6 +6,7 @@
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/calculator/tests/CalculatorFixture.h"
 #include "Varnholt/shell/frmMain.h"
 
 #include <QCheckBox>
@@ -69,50 +70,33 @@ private slots:
     void screenshots();
 
 private:
-    template <typename T = QWidget> T *control(const char *name)
-    {
-        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T = QWidget> T *control(const char *name) { return m_fixture->control<T>(name); }
     TextBox *box(const QString &name) { return control<TextBox>(name.toLatin1().constData()); }
-    RepaymentCalculator *calculator() { return m_window->findChild<RepaymentCalculator *>(); }
+    RepaymentCalculator *calculator() { return m_fixture->calculator(); }
     void showActive();
 
-    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<CalculatorFixture> m_fixture;
+    frmMain *m_window = nullptr;
+    TestSupport::ScriptedMessageBoxes *m_boxes = nullptr;
 };
 
 void CalculatorInputsTest::init()
 {
-    m_locale = std::make_unique<TestSupport::LocaleGuard>();
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    Platform::setProgramFolder(m_folder->path());
-    Platform::setToday(QDate(2010, 7, 15));
-    m_window = std::make_unique<frmMain>();
-    m_window->showDisclaimer = [] {};
-    m_window->Form_Load();
+    m_fixture = std::make_unique<CalculatorFixture>();
+    m_window = m_fixture->window.get();
+    m_boxes = &m_fixture->boxes;
 }
 
 void CalculatorInputsTest::cleanup()
 {
-    m_window.reset();
-    Platform::setToday(QDate());
-    Platform::setProgramFolder(QString());
-    m_folder.reset();
-    m_boxes.reset();
-    m_locale.reset();
+    m_fixture.reset();
 }
 
 void CalculatorInputsTest::showActive()
 {
     m_window->show();
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 void CalculatorInputsTest::wholeNumbers_data()

@@ -7,6 +7,7 @@
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/calculator/tests/CalculatorFixture.h"
 #include "Varnholt/chart/frmChart.h"
 #include "Varnholt/shell/frmMain.h"
 
@@ -63,45 +64,28 @@ private slots:
     void screenshots();
 
 private:
-    template <typename T = QLineEdit> T *control(const char *name)
-    {
-        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T = QLineEdit> T *control(const char *name) { return m_fixture->control<T>(name); }
     QString text(const char *name) { return control<QLineEdit>(name)->text(); }
-    RepaymentCalculator *calculator() { return m_window->findChild<RepaymentCalculator *>(); }
+    RepaymentCalculator *calculator() { return m_fixture->calculator(); }
     LvgListView *grid() { return control<LVG>("ListView1")->lv(); }
     void calculate() { control<QPushButton>("cmdCalculate")->click(); }
     QStringList allBoxTexts();
 
-    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<CalculatorFixture> m_fixture;
+    frmMain *m_window = nullptr;
+    TestSupport::ScriptedMessageBoxes *m_boxes = nullptr;
 };
 
 void CalculatorWindowTest::init()
 {
-    m_locale = std::make_unique<TestSupport::LocaleGuard>();
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    Platform::setProgramFolder(m_folder->path());
-    Platform::setToday(QDate(2010, 7, 15));
-    m_window = std::make_unique<frmMain>();
-    m_window->showDisclaimer = [] {};
-    m_window->Form_Load();
+    m_fixture = std::make_unique<CalculatorFixture>();
+    m_window = m_fixture->window.get();
+    m_boxes = &m_fixture->boxes;
 }
 
 void CalculatorWindowTest::cleanup()
 {
-    m_window.reset();
-    Platform::setToday(QDate());
-    Platform::setProgramFolder(QString());
-    m_folder.reset();
-    m_boxes.reset();
-    m_locale.reset();
+    m_fixture.reset();
 }
 
 QStringList CalculatorWindowTest::allBoxTexts()
