@@ -209,11 +209,7 @@ void RepaymentCalculator::txtDoL_Change()
 
 void RepaymentCalculator::txtMP_Change()
 {
-    const QLineEdit *box = bondPayback->txtMP;
-    if (box->text().isEmpty())
-        return;
-    const auto payment = valueOf(box);
-    write(bondPayback->txtYPI, currencyOf(payment ? std::optional<double>(*payment * 12) : std::nullopt));
+    Calculator::MonthlyPaymentChanged(*m_boxes);
 }
 
 void RepaymentCalculator::txtRF_Change()
