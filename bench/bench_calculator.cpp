@@ -2,6 +2,7 @@
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
 #include "Platform/Environment.h"
+#include "TestSupport/TestSupport.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/calculator/core/PaymentSchedule.h"
 #include "Varnholt/shell/frmMain.h"
@@ -22,10 +23,10 @@ Calculator::MapBoxTexts fiftyYearBoxes()
 {
     Calculator::MapBoxTexts boxes;
     const QList<std::pair<QString, QString>> texts = {
-        {"txtMP", "3 935,00"},
+        {"txtMP", "3935"},
         {"txtTP", "600"},
-        {"txtTC", "2 361 000,00"},
-        {"txtTotalPM", "424 583,00"},
+        {"txtTC", "2361000"},
+        {"txtTotalPM", "424583"},
         {"txtAI", "11"},
         {"txtDoL", "50"},
         {"txtStartDate", "2004/01/01"},
@@ -56,7 +57,11 @@ QList<QStringList> rowTexts(const Calculator::PaymentSchedule &schedule)
     return rows;
 }
 
+// The main window under en_ZA; a message box would be a fault of the inputs here, and is
+// answered rather than left waiting.
 struct Window {
+    TestSupport::LocaleGuard locale;
+    TestSupport::ScriptedMessageBoxes boxes;
     QTemporaryDir folder;
     std::unique_ptr<frmMain> main;
     Window()
@@ -65,7 +70,11 @@ struct Window {
         main = std::make_unique<frmMain>();
         main->showDisclaimer = [] {};
     }
-    ~Window() { Platform::setProgramFolder(QString()); }
+    ~Window()
+    {
+        main.reset();
+        Platform::setProgramFolder(QString());
+    }
 };
 
 } // namespace
@@ -74,15 +83,22 @@ class BenchCalculator : public QObject {
     Q_OBJECT
 
 private slots:
+    // The schedules' dates and amounts are en_ZA texts.
+    void initTestCase() { m_locale = std::make_unique<TestSupport::LocaleGuard>(); }
+    void cleanupTestCase() { m_locale.reset(); }
     void scheduleEngineMonthlyAllStrategies();
     void scheduleEngineBiweekly();
     void gridFillThroughLv();
+    void gridAddRowsThroughLv();
     void gridFillBareTreeWidget();
     void startUpToShownWindow();
     void startUpBareWindow();
     void calculateDesignInputs();
     void calculateFiftyYearBiweekly();
     void bareListAndChartFill();
+
+private:
+    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
 };
 
 void BenchCalculator::scheduleEngineMonthlyAllStrategies()
@@ -119,6 +135,20 @@ void BenchCalculator::gridFillThroughLv()
         grid.lv()->ListItems().AddRows(rows);
         for (const auto &row : schedule.rows)
             grid.SetBackRowColor(row.number, std::int32_t(Calculator::rowColourRgb(row.colour)));
+    }
+}
+
+// The rows alone, the same work as the bare fill below.
+void BenchCalculator::gridAddRowsThroughLv()
+{
+    const auto rows = rowTexts(biweeklySchedule());
+    LVG grid;
+    for (int c = 1; c <= 8; ++c)
+        grid.lv()->ColumnHeaders().Add(QStringLiteral("C%1").arg(c));
+    QBENCHMARK
+    {
+        grid.lv()->ListItems().Clear();
+        grid.lv()->ListItems().AddRows(rows);
     }
 }
 
@@ -178,6 +208,7 @@ void BenchCalculator::calculateDesignInputs()
     {
         calculator->cmdCalculate_Click();
     }
+    QVERIFY(window.boxes.shown().isEmpty());
 }
 
 void BenchCalculator::calculateFiftyYearBiweekly()
@@ -193,6 +224,7 @@ void BenchCalculator::calculateFiftyYearBiweekly()
     {
         calculator->cmdCalculate_Click();
     }
+    QVERIFY(window.boxes.shown().isEmpty());
     QVERIFY(calculator->Charts.PaymentCount > 1200);
 }
 
