@@ -172,6 +172,11 @@ InputPanel::InputPanel(QWidget *parent) : DesignPage(parent)
     cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
     cmdReset = place(new AdvButton(QStringLiteral("&Reset values")), 9960, 1440, 1575, 375);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
+    // A click leaves the focus where it is: Calculate checks every box itself, and Reset
+    // rewrites them, so leaving a box for one of them must not show its message first (and
+    // then a second time from Calculate).
+    cmdCalculate->setFocusPolicy(Qt::TabFocus);
+    cmdReset->setFocusPolicy(Qt::TabFocus);
 }
 
 BondPaybackPage::BondPaybackPage(QWidget *parent) : DesignPage(parent)

@@ -48,6 +48,8 @@ private slots:
     void fileMenuCalculatesAsTheButton();
     void calculateStopsAtARejectedEntry_data();
     void calculateStopsAtARejectedEntry();
+    void clickingCalculateFromARejectedBoxShowsOneMessage_data();
+    void clickingCalculateFromARejectedBoxShowsOneMessage();
     void biweeklySchedule();
     void yearSteps();
     void tabChangeSwitchesTheStrip_data();
@@ -256,6 +258,29 @@ void CalculatorWindowTest::calculateStopsAtARejectedEntry()
     QCOMPARE(text("txtBandF"), QString());
     QCOMPARE(grid()->ListItems().Count(), 0);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void CalculatorWindowTest::clickingCalculateFromARejectedBoxShowsOneMessage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("Calculate checks the box itself") << "cmdCalculate" << 1;
+    QTest::newRow("Reset rewrites it") << "cmdReset" << 0;
+}
+
+void CalculatorWindowTest::clickingCalculateFromARejectedBoxShowsOneMessage()
+{
+    QFETCH(QString, button);
+    QFETCH(int, messages);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *interest = control<QLineEdit>("txtAI");
+    interest->setFocus(Qt::MouseFocusReason);
+    interest->setText(QStringLiteral("abc"));
+    QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(m_boxes->shown().size(), messages);
+    QCOMPARE(QApplication::focusWidget(), interest);
 }
 
 void CalculatorWindowTest::biweeklySchedule()
