@@ -42,6 +42,22 @@ void CalculatePaymentFigures(BoxTexts &boxes)
     }
 }
 
+void WriteTotalMonthlyExpense(BoxTexts &boxes)
+{
+    const auto expenses = boxValue(boxes, "txtIDrtl");
+    const auto payment = boxValue(boxes, "txtMP");
+    if (expenses && payment)
+        writeCurrency(boxes, "txtMPandRTL", *expenses + *payment);
+}
+
+void WriteMonthlyReturn(BoxTexts &boxes)
+{
+    const auto rent = boxValue(boxes, "txtIDRI");
+    const auto expense = boxValue(boxes, "txtMPandRTL");
+    if (rent && expense)
+        writeCurrency(boxes, "txtIDIR", *rent - *expense);
+}
+
 void CalculateMonthlyReturn(BoxTexts &boxes)
 {
     if (const auto payment = boxValue(boxes, "txtMP"))
@@ -53,24 +69,14 @@ void CalculateMonthlyReturn(BoxTexts &boxes)
         if (property && rental && protection)
             writeCurrency(boxes, "txtIDrtl", *property + *rental + *protection);
     }
-    {
-        const auto expenses = boxValue(boxes, "txtIDrtl");
-        const auto payment = boxValue(boxes, "txtMP");
-        if (expenses && payment)
-            writeCurrency(boxes, "txtMPandRTL", *expenses + *payment);
-    }
+    WriteTotalMonthlyExpense(boxes);
     {
         const auto factor = boxValue(boxes, "txtRF");
         const auto price = boxValue(boxes, "txtPP");
         if (factor && price)
             writeCurrency(boxes, "txtIDRI", *factor / 100 * *price);
     }
-    {
-        const auto rent = boxValue(boxes, "txtIDRI");
-        const auto expense = boxValue(boxes, "txtMPandRTL");
-        if (rent && expense)
-            writeCurrency(boxes, "txtIDIR", *rent - *expense);
-    }
+    WriteMonthlyReturn(boxes);
 }
 
 } // namespace Calculator

@@ -1,6 +1,7 @@
 #include "Varnholt/calculator/core/YearlyProjections.h"
 
 #include "Core/NumberText.h"
+#include "Varnholt/calculator/core/PaymentFigures.h"
 
 #include <cmath>
 
@@ -182,18 +183,8 @@ bool ShowYearFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
     projections.ProjectYearlyValues(boxes);
     writeCurrency(boxes, "txtIDrtl", at(projections.YearlyExpense, year - 1));
     writeCurrency(boxes, "txtIDRI", at(projections.YearlyRent, year - 1));
-    {
-        const auto expenses = boxValue(boxes, "txtIDrtl");
-        const auto payment = boxValue(boxes, "txtMP");
-        if (expenses && payment)
-            writeCurrency(boxes, "txtMPandRTL", *expenses + *payment);
-    }
-    {
-        const auto rent = boxValue(boxes, "txtIDRI");
-        const auto expense = boxValue(boxes, "txtMPandRTL");
-        if (rent && expense)
-            writeCurrency(boxes, "txtIDIR", *rent - *expense);
-    }
+    WriteTotalMonthlyExpense(boxes);
+    WriteMonthlyReturn(boxes);
     writeReturnAndTargetFigures(boxes, projections, year, grid);
     fillComparison(boxes, charts);
     return charts.ChartKind == ChartState::Comparison;
