@@ -220,10 +220,8 @@ void RepaymentCalculator::txtRF_Change()
     // Each step that cannot be computed is skipped; the next works from the boxes as they are.
     if (factor && price)
         write(p->txtIDRI, NumberText::currency(*factor / 100 * *price));
+    Calculator::WriteMonthlyReturn(*m_boxes);
     const auto rent = valueOf(p->txtIDRI);
-    const auto expense = valueOf(p->txtMPandRTL);
-    if (rent && expense)
-        write(p->txtIDIR, NumberText::currency(*rent - *expense));
     if (rent)
         Projections.InitialRent = *rent;
     if (!factor)

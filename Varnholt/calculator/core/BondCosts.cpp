@@ -58,11 +58,6 @@ double orZero(std::optional<double> value)
     return value.value_or(0.0);
 }
 
-void write(BoxTexts &boxes, const char *name, std::optional<double> value)
-{
-    writeCurrency(boxes, QString::fromLatin1(name), value);
-}
-
 } // namespace
 
 double bondAttorneyFee(double bond)
@@ -126,29 +121,29 @@ BondCostItems bondCostItems(double price, double bond, const QString &buyerKind)
 void CalculateBondAndTransferCosts(BoxTexts &boxes, double price, double bond, const QString &buyerKind)
 {
     const BondCostItems items = bondCostItems(price, bond, buyerKind);
-    write(boxes, "txtAssFee", items.assessmentFee);
-    write(boxes, "txtBRC", items.bondAttorneyWithVat);
-    write(boxes, "txtTCA", items.transferAttorneyWithVat);
-    write(boxes, "txtIniFee", items.initiationFee);
-    write(boxes, "txtTransDuty", items.transferDuty);
-    write(boxes, "txtRegFeeTA", items.transferLevy);
-    write(boxes, "txtRegFeeRA", items.bondLevy);
-    write(boxes, "txtPandPT", items.postPettiesTransfer);
-    write(boxes, "txtPandPB", items.postPettiesBond);
-    write(boxes, "txtTTotal", items.transferTotal);
-    write(boxes, "txtMvC", items.mvCertificate);
-    write(boxes, "txtBtotal", items.bondTotal);
-    write(boxes, "txtBandF", items.bondAndTransfer);
+    writeCurrency(boxes, "txtAssFee", items.assessmentFee);
+    writeCurrency(boxes, "txtBRC", items.bondAttorneyWithVat);
+    writeCurrency(boxes, "txtTCA", items.transferAttorneyWithVat);
+    writeCurrency(boxes, "txtIniFee", items.initiationFee);
+    writeCurrency(boxes, "txtTransDuty", items.transferDuty);
+    writeCurrency(boxes, "txtRegFeeTA", items.transferLevy);
+    writeCurrency(boxes, "txtRegFeeRA", items.bondLevy);
+    writeCurrency(boxes, "txtPandPT", items.postPettiesTransfer);
+    writeCurrency(boxes, "txtPandPB", items.postPettiesBond);
+    writeCurrency(boxes, "txtTTotal", items.transferTotal);
+    writeCurrency(boxes, "txtMvC", items.mvCertificate);
+    writeCurrency(boxes, "txtBtotal", items.bondTotal);
+    writeCurrency(boxes, "txtBandF", items.bondAndTransfer);
 
     const auto priceShown = boxValue(boxes, QStringLiteral("txtPP"));
     const auto cashShown = boxValue(boxes, QStringLiteral("txtDP"));
     if (priceShown && cashShown)
-        write(boxes, "txtTotalPM", finite(*priceShown - *cashShown + orZero(items.bondAndTransfer)));
+        writeCurrency(boxes, "txtTotalPM", finite(*priceShown - *cashShown + orZero(items.bondAndTransfer)));
 
     const auto bondTotalShown = boxValue(boxes, QStringLiteral("txtBtotal"));
     const auto transferTotalShown = boxValue(boxes, QStringLiteral("txtTTotal"));
     if (bondTotalShown && transferTotalShown)
-        write(boxes, "TotalBTCosts", finite(*bondTotalShown + *transferTotalShown));
+        writeCurrency(boxes, "TotalBTCosts", finite(*bondTotalShown + *transferTotalShown));
 }
 
 } // namespace Calculator

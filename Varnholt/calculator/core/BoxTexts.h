@@ -48,4 +48,14 @@ std::optional<int> boxWholeNumber(const BoxTexts &boxes, const QString &name);
 // as it is (and reports false), so later steps read the box's previous text.
 bool writeCurrency(BoxTexts &boxes, const QString &name, std::optional<double> value);
 
+// The same for the design names the arithmetic spells out.
+inline std::optional<double> boxValue(const BoxTexts &boxes, const char *name)
+{
+    return boxValue(boxes, QString::fromLatin1(name));
+}
+inline bool writeCurrency(BoxTexts &boxes, const char *name, std::optional<double> value)
+{
+    return writeCurrency(boxes, QString::fromLatin1(name), value);
+}
+
 } // namespace Calculator

@@ -4,87 +4,79 @@
 
 namespace Calculator {
 
-namespace {
-
-std::optional<double> value(const BoxTexts &boxes, const char *name)
-{
-    return boxValue(boxes, QString::fromLatin1(name));
-}
-
-void write(BoxTexts &boxes, const char *name, std::optional<double> amount)
-{
-    writeCurrency(boxes, QString::fromLatin1(name), amount);
-}
-
-} // namespace
-
 void MonthlyPaymentChanged(BoxTexts &boxes)
 {
     if (boxes.text(QStringLiteral("txtMP")).isEmpty())
         return;
-    if (const auto payment = value(boxes, "txtMP"))
-        write(boxes, "txtYPI", *payment * 12);
+    if (const auto payment = boxValue(boxes, "txtMP"))
+        writeCurrency(boxes, "txtYPI", *payment * 12);
 }
 
 void CalculatePaymentFigures(BoxTexts &boxes)
 {
     {
-        const auto rate = value(boxes, "txtAI");
-        const auto periods = value(boxes, "txtTP");
-        const auto bond = value(boxes, "txtTotalPM");
+        const auto rate = boxValue(boxes, "txtAI");
+        const auto periods = boxValue(boxes, "txtTP");
+        const auto bond = boxValue(boxes, "txtTotalPM");
         if (rate && periods && bond)
-            write(boxes, "txtMP", Annuity::Pmt(*rate / 12 / 100, *periods, -*bond));
+            writeCurrency(boxes, "txtMP", Annuity::Pmt(*rate / 12 / 100, *periods, -*bond));
     }
     {
-        const auto years = value(boxes, "txtDoL");
-        const auto yearly = value(boxes, "txtYPI");
-        const auto bond = value(boxes, "txtTotalPM");
+        const auto years = boxValue(boxes, "txtDoL");
+        const auto yearly = boxValue(boxes, "txtYPI");
+        const auto bond = boxValue(boxes, "txtTotalPM");
         if (years && yearly && bond)
-            write(boxes, "txtFC", *years * *yearly - *bond);
+            writeCurrency(boxes, "txtFC", *years * *yearly - *bond);
     }
     {
-        const auto charges = value(boxes, "txtFC");
-        const auto bond = value(boxes, "txtTotalPM");
+        const auto charges = boxValue(boxes, "txtFC");
+        const auto bond = boxValue(boxes, "txtTotalPM");
         if (charges && bond)
-            write(boxes, "txtTC", *charges + *bond);
+            writeCurrency(boxes, "txtTC", *charges + *bond);
     }
     {
-        const auto price = value(boxes, "txtPP");
-        const auto cash = value(boxes, "txtDP");
+        const auto price = boxValue(boxes, "txtPP");
+        const auto cash = boxValue(boxes, "txtDP");
         if (price && cash)
-            write(boxes, "txtPA", *price - *cash);
+            writeCurrency(boxes, "txtPA", *price - *cash);
     }
+}
+
+void WriteTotalMonthlyExpense(BoxTexts &boxes)
+{
+    const auto expenses = boxValue(boxes, "txtIDrtl");
+    const auto payment = boxValue(boxes, "txtMP");
+    if (expenses && payment)
+        writeCurrency(boxes, "txtMPandRTL", *expenses + *payment);
+}
+
+void WriteMonthlyReturn(BoxTexts &boxes)
+{
+    const auto rent = boxValue(boxes, "txtIDRI");
+    const auto expense = boxValue(boxes, "txtMPandRTL");
+    if (rent && expense)
+        writeCurrency(boxes, "txtIDIR", *rent - *expense);
 }
 
 void CalculateMonthlyReturn(BoxTexts &boxes)
 {
-    if (const auto payment = value(boxes, "txtMP"))
-        write(boxes, "txtIDBP", *payment);
+    if (const auto payment = boxValue(boxes, "txtMP"))
+        writeCurrency(boxes, "txtIDBP", *payment);
     {
-        const auto property = value(boxes, "txtRTL");
-        const auto rental = value(boxes, "txtManCol");
-        const auto protection = value(boxes, "txtIandS");
+        const auto property = boxValue(boxes, "txtRTL");
+        const auto rental = boxValue(boxes, "txtManCol");
+        const auto protection = boxValue(boxes, "txtIandS");
         if (property && rental && protection)
-            write(boxes, "txtIDrtl", *property + *rental + *protection);
+            writeCurrency(boxes, "txtIDrtl", *property + *rental + *protection);
     }
+    WriteTotalMonthlyExpense(boxes);
     {
-        const auto expenses = value(boxes, "txtIDrtl");
-        const auto payment = value(boxes, "txtMP");
-        if (expenses && payment)
-            write(boxes, "txtMPandRTL", *expenses + *payment);
-    }
-    {
-        const auto factor = value(boxes, "txtRF");
-        const auto price = value(boxes, "txtPP");
+        const auto factor = boxValue(boxes, "txtRF");
+        const auto price = boxValue(boxes, "txtPP");
         if (factor && price)
-            write(boxes, "txtIDRI", *factor / 100 * *price);
+            writeCurrency(boxes, "txtIDRI", *factor / 100 * *price);
     }
-    {
-        const auto rent = value(boxes, "txtIDRI");
-        const auto expense = value(boxes, "txtMPandRTL");
-        if (rent && expense)
-            write(boxes, "txtIDIR", *rent - *expense);
-    }
+    WriteMonthlyReturn(boxes);
 }
 
 } // namespace Calculator

@@ -20,4 +20,10 @@ void CalculatePaymentFigures(BoxTexts &boxes);
 //   txtIDRI := txtRF / 100 x txtPP;   txtIDIR := txtIDRI - txtMPandRTL   (all as currency).
 void CalculateMonthlyReturn(BoxTexts &boxes);
 
+// Its last steps alone, shared with the year figures and the rental-factor change:
+// txtMPandRTL := txtIDrtl + txtMP, and txtIDIR := txtIDRI - txtMPandRTL (as currency; a box
+// that holds no number leaves the target as it is).
+void WriteTotalMonthlyExpense(BoxTexts &boxes);
+void WriteMonthlyReturn(BoxTexts &boxes);
+
 } // namespace Calculator

@@ -98,13 +98,20 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     schedule.rows.reserve(n);
 
     const double rate = boxValue(boxes, QStringLiteral("txtAI")).value_or(0.0);
-    const auto salaryRaise = on.salaryAccelerator ? boxValue(boxes, QStringLiteral("txtSA")) : std::nullopt;
-    const auto additional = on.additionalPayment ? boxValue(boxes, QStringLiteral("txtPrio")) : std::nullopt;
-    const auto bonus = on.bonus ? boxValue(boxes, QStringLiteral("txtBonus")) : std::nullopt;
-    const auto singleAmount =
-        on.singlePayment ? boxValue(boxes, QStringLiteral("txtBomberAmt")) : std::nullopt;
+    // A strategy whose amount is not a number adds nothing.
+    const auto amount = [&](bool strategyOn, const char *box) {
+        return strategyOn ? boxValue(boxes, QString::fromLatin1(box)) : std::nullopt;
+    };
+    const auto salaryRaise = amount(on.salaryAccelerator, "txtSA");
+    const auto additional = amount(on.additionalPayment, "txtPrio");
+    const auto bonus = amount(on.bonus, "txtBonus");
+    const auto singleAmount = amount(on.singlePayment, "txtBomberAmt");
     const auto singleRow =
         on.singlePayment ? boxWholeNumber(boxes, QStringLiteral("txtBomberMonth")) : std::nullopt;
+    const double salaryRaiseRate = salaryRaise.value_or(0.0);
+    const double additionalAmount = additional.value_or(0.0);
+    const double bonusAmount = bonus.value_or(0.0);
+    const double singlePaymentAmount = singleAmount.value_or(0.0);
 
     QDate rowDate = start.value_or(QDate());
     int previousMonth = rowDate.month();
@@ -125,7 +132,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     if (on.bonusDividedBy12)
         principal = principal + payment / 12;
     if (additional)
-        principal = principal + *additional;
+        principal = principal + additionalAmount;
     double closing = opening - principal;
     double accumulatedInterest = interest;
     double accumulatedPrincipal = principal;
@@ -141,7 +148,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
         if (on.immediateFirstPayment)
             extra += monthlyPayment;
         if (singlePaid)
-            extra += *singleAmount;
+            extra += singlePaymentAmount;
         return extra;
     };
     const auto takeOptimised = [&] {
@@ -154,7 +161,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
         if (closing < 0)
             closing = 0;
         if (singleAmount && singleRow && k == *singleRow) {
-            closing = closing - *singleAmount;
+            closing = closing - singlePaymentAmount;
             singlePaid = true;
         }
 
@@ -212,7 +219,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
         } else {
             newYear = rowDate.month() == 12;
             if (newYear && salaryRaise)
-                payment = payment + payment * *salaryRaise / 100;
+                payment = payment + payment * salaryRaiseRate / 100;
             rowDate = start->addMonths(k);
             monthChanged = true;
         }
@@ -228,9 +235,9 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
             if (on.bonusDividedBy12)
                 principal = principal + payment / 12;
             if (additional)
-                principal = principal + *additional;
+                principal = principal + additionalAmount;
             if (bonus && newYear)
-                principal = principal + *bonus;
+                principal = principal + bonusAmount;
         }
         closing = opening - principal;
         accumulatedInterest = accumulatedInterest + interest;

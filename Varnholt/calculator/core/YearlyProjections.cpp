@@ -1,22 +1,13 @@
 #include "Varnholt/calculator/core/YearlyProjections.h"
 
 #include "Core/NumberText.h"
+#include "Varnholt/calculator/core/PaymentFigures.h"
 
 #include <cmath>
 
 namespace Calculator {
 
 namespace {
-
-std::optional<double> value(const BoxTexts &boxes, const char *name)
-{
-    return boxValue(boxes, QString::fromLatin1(name));
-}
-
-void write(BoxTexts &boxes, const char *name, std::optional<double> amount)
-{
-    writeCurrency(boxes, QString::fromLatin1(name), amount);
-}
 
 // Rounded as currency text shows it and read back. nullopt when not finite.
 std::optional<double> asShown(double amount)
@@ -62,22 +53,22 @@ void setYearLabels(BoxTexts &boxes, int year)
 void writeReturnAndTargetFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
                                  const BeginningBalanceText &grid)
 {
-    write(boxes, "txtPV", at(projections.YearlyValue, year));
-    if (const auto shownValue = value(boxes, "txtPV"))
-        write(boxes, "txtLSC", *shownValue * 0.07);
-    write(boxes, "txtTI", std::fabs(projections.FundsContributed(boxes, year)));
-    write(boxes, "txtLBB", OutstandingBond(boxes, year, grid));
+    writeCurrency(boxes, "txtPV", at(projections.YearlyValue, year));
+    if (const auto shownValue = boxValue(boxes, "txtPV"))
+        writeCurrency(boxes, "txtLSC", *shownValue * 0.07);
+    writeCurrency(boxes, "txtTI", std::fabs(projections.FundsContributed(boxes, year)));
+    writeCurrency(boxes, "txtLBB", OutstandingBond(boxes, year, grid));
     {
-        const auto propertyValue = value(boxes, "txtPV");
-        const auto commission = value(boxes, "txtLSC");
-        const auto funds = value(boxes, "txtTI");
-        const auto bond = value(boxes, "txtLBB");
+        const auto propertyValue = boxValue(boxes, "txtPV");
+        const auto commission = boxValue(boxes, "txtLSC");
+        const auto funds = boxValue(boxes, "txtTI");
+        const auto bond = boxValue(boxes, "txtLBB");
         if (propertyValue && commission && funds && bond)
-            write(boxes, "txtProfit", *propertyValue - *commission - *funds - *bond);
+            writeCurrency(boxes, "txtProfit", *propertyValue - *commission - *funds - *bond);
     }
     {
-        const auto profit = value(boxes, "txtProfit");
-        const auto funds = value(boxes, "txtTI");
+        const auto profit = boxValue(boxes, "txtProfit");
+        const auto funds = boxValue(boxes, "txtTI");
         if (funds && *funds == 0) {
             boxes.setText(QStringLiteral("txtROI"), QString()); // no funds put in: no return to show
         } else if (profit && funds) {
@@ -86,15 +77,15 @@ void writeReturnAndTargetFigures(BoxTexts &boxes, YearlyProjections &projections
                 boxes.setText(QStringLiteral("txtROI"), *text + QLatin1Char('%'));
         }
     }
-    if (const auto monthlyReturn = value(boxes, "txtIDIR"))
-        write(boxes, "txtLoP", *monthlyReturn * 12);
-    write(boxes, "txtAB", projections.CumulativeSurplus(boxes, year));
-    write(boxes, "txtOB", value(boxes, "txtLBB"));
+    if (const auto monthlyReturn = boxValue(boxes, "txtIDIR"))
+        writeCurrency(boxes, "txtLoP", *monthlyReturn * 12);
+    writeCurrency(boxes, "txtAB", projections.CumulativeSurplus(boxes, year));
+    writeCurrency(boxes, "txtOB", boxValue(boxes, "txtLBB"));
     {
-        const auto propertyValue = value(boxes, "txtPV");
-        const auto price = value(boxes, "txtPP");
+        const auto propertyValue = boxValue(boxes, "txtPV");
+        const auto price = boxValue(boxes, "txtPP");
         if (propertyValue && price)
-            write(boxes, "txtNCI", *propertyValue - *price);
+            writeCurrency(boxes, "txtNCI", *propertyValue - *price);
     }
 }
 
@@ -134,7 +125,7 @@ void YearlyProjections::ProjectYearlyValues(const BoxTexts &boxes)
     YearlyValue[0] = InitialValue;
     const auto expenseRate = wholeRate(boxes, "txtEI");
     const auto rentRate = wholeRate(boxes, "txtRI");
-    const auto growthRate = value(boxes, "txtCG");
+    const auto growthRate = boxValue(boxes, "txtCG");
     for (int i = 1; i < size; ++i) {
         YearlyExpense[i] = grown(expenseRate, YearlyExpense[i - 1]);
         YearlyRent[i] = grown(rentRate, YearlyRent[i - 1]);
@@ -145,7 +136,7 @@ void YearlyProjections::ProjectYearlyValues(const BoxTexts &boxes)
 double YearlyProjections::FundsContributed(const BoxTexts &boxes, int year)
 {
     ProjectYearlyValues(boxes);
-    const auto payment = value(boxes, "txtIDBP");
+    const auto payment = boxValue(boxes, "txtIDBP");
     double sum = 0;
     double cost = 0; // keeps 0 while the payment box holds no number
     for (int i = 0; i < year; ++i) {
@@ -164,7 +155,7 @@ double YearlyProjections::FundsContributed(const BoxTexts &boxes, int year)
 double YearlyProjections::CumulativeSurplus(const BoxTexts &boxes, int year)
 {
     ProjectYearlyValues(boxes);
-    const auto payment = value(boxes, "txtIDBP");
+    const auto payment = boxValue(boxes, "txtIDBP");
     double sum = 0;
     if (!payment)
         return sum;
@@ -190,20 +181,10 @@ bool ShowYearFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
 {
     setYearLabels(boxes, year);
     projections.ProjectYearlyValues(boxes);
-    write(boxes, "txtIDrtl", at(projections.YearlyExpense, year - 1));
-    write(boxes, "txtIDRI", at(projections.YearlyRent, year - 1));
-    {
-        const auto expenses = value(boxes, "txtIDrtl");
-        const auto payment = value(boxes, "txtMP");
-        if (expenses && payment)
-            write(boxes, "txtMPandRTL", *expenses + *payment);
-    }
-    {
-        const auto rent = value(boxes, "txtIDRI");
-        const auto expense = value(boxes, "txtMPandRTL");
-        if (rent && expense)
-            write(boxes, "txtIDIR", *rent - *expense);
-    }
+    writeCurrency(boxes, "txtIDrtl", at(projections.YearlyExpense, year - 1));
+    writeCurrency(boxes, "txtIDRI", at(projections.YearlyRent, year - 1));
+    WriteTotalMonthlyExpense(boxes);
+    WriteMonthlyReturn(boxes);
     writeReturnAndTargetFigures(boxes, projections, year, grid);
     fillComparison(boxes, charts);
     return charts.ChartKind == ChartState::Comparison;
@@ -212,11 +193,11 @@ bool ShowYearFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
 void CalculateYearOneFigures(BoxTexts &boxes, YearlyProjections &projections,
                              const BeginningBalanceText &grid, ChartState &charts)
 {
-    if (const auto expenses = value(boxes, "txtIDrtl"))
+    if (const auto expenses = boxValue(boxes, "txtIDrtl"))
         projections.InitialExpense = *expenses;
-    if (const auto rent = value(boxes, "txtIDRI"))
+    if (const auto rent = boxValue(boxes, "txtIDRI"))
         projections.InitialRent = *rent;
-    if (const auto price = value(boxes, "txtPP"))
+    if (const auto price = boxValue(boxes, "txtPP"))
         projections.InitialValue = *price;
     projections.ProjectYearlyValues(boxes);
     writeReturnAndTargetFigures(boxes, projections, 1, grid);

@@ -52,6 +52,7 @@ private slots:
     void clickingCalculateFromARejectedBoxShowsOneMessage();
     void biweeklySchedule();
     void yearSteps();
+    void rentalFactorAfterCalculate();
     void tabChangeSwitchesTheStrip_data();
     void tabChangeSwitchesTheStrip();
     void viewMenu_data();
@@ -291,6 +292,18 @@ void CalculatorWindowTest::biweeklySchedule()
     QCOMPARE(grid()->ListItems().Count(), 521);
     QCOMPARE(calculator()->Charts.PaymentCount, 521);
     QCOMPARE(grid()->ListItems()(2).SubItems(1), "2004/01/15");
+}
+
+void CalculatorWindowTest::rentalFactorAfterCalculate()
+{
+    calculate();
+    control<QLineEdit>("txtRF")->setText(QStringLiteral("1.5"));
+    QVERIFY(m_boxes->shown().isEmpty());
+    // 1.5 % of 400 000, less the 705 expenses and the 4 382,50 payment.
+    QCOMPARE(text("txtIDRI"), zar("R6 000,00"));
+    QCOMPARE(text("txtIDIR"), "R912,50");
+    QCOMPARE(calculator()->Projections.InitialRent, 6000.0);
+    QCOMPARE(text("txtLoP"), zar("R10 950,00"));
 }
 
 void CalculatorWindowTest::yearSteps()

@@ -89,6 +89,7 @@ private slots:
     void yearSteps_data();
     void yearSteps();
     void comparisonChartOnlyRefreshedForItsKind();
+    void rateChangeBeforeTheFirstCalculate();
 
 private:
     TestSupport::LocaleGuard m_locale;
@@ -357,6 +358,34 @@ void tst_YearlyProjections::comparisonChartOnlyRefreshedForItsKind()
     QVERIFY(!ShowYearFigures(boxes, projections, 2, designGrid(), charts));
     charts.ChartKind = ChartState::Comparison;
     QVERIFY(ShowYearFigures(boxes, projections, 2, designGrid(), charts));
+}
+
+// Initial values of 0 and no payment yet: projections of 0, a capital growth of minus the price,
+// no funds contributed; the boxes that need the payment keep their texts.
+void tst_YearlyProjections::rateChangeBeforeTheFirstCalculate()
+{
+    MapBoxTexts boxes;
+    boxes.setText(QStringLiteral("txtPP"), money(400000));
+    boxes.setText(QStringLiteral("txtDoL"), QStringLiteral("20"));
+    boxes.setText(QStringLiteral("txtTP"), QStringLiteral("240"));
+    boxes.setText(QStringLiteral("txtEI"), QStringLiteral("10"));
+    boxes.setText(QStringLiteral("txtRI"), QStringLiteral("10"));
+    boxes.setText(QStringLiteral("txtCG"), QStringLiteral("12"));
+    boxes.setText(QStringLiteral("txtIDIR"), QStringLiteral("design"));
+    boxes.setText(QStringLiteral("txtLoP"), QStringLiteral("design"));
+    YearlyProjections projections;
+    ChartState charts;
+    ShowYearFigures(boxes, projections, 1, designGrid(0), charts);
+    QCOMPARE(shown(boxes, "txtIDrtl"), 0.0);
+    QCOMPARE(shown(boxes, "txtIDRI"), 0.0);
+    QCOMPARE(boxes.text(QStringLiteral("txtMPandRTL")), QString());
+    QCOMPARE(boxes.text(QStringLiteral("txtIDIR")), QStringLiteral("design"));
+    QCOMPARE(boxes.text(QStringLiteral("txtLoP")), QStringLiteral("design"));
+    QCOMPARE(shown(boxes, "txtPV"), 0.0);
+    QCOMPARE(shown(boxes, "txtTI"), 0.0);
+    QCOMPARE(shown(boxes, "txtLBB"), 0.0);
+    QCOMPARE(shown(boxes, "txtNCI"), -400000.0);
+    QCOMPARE(charts.ComparisonChartData.cell(1, 2).toDouble(), 0.0);
 }
 
 QTEST_GUILESS_MAIN(tst_YearlyProjections)
