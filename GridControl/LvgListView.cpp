@@ -171,12 +171,29 @@ void LvgListItem::setText(const QString &text)
         row->setText(0, text);
 }
 
+namespace {
+QTreeWidgetItem *newRow(const QStringList &texts)
+{
+    auto *row = new QTreeWidgetItem(texts);
+    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    return row;
+}
+} // namespace
+
 LvgListItem LvgListItems::Add(const QString &text)
 {
-    auto *row = new QTreeWidgetItem(QStringList{text});
-    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-    m_list->addTopLevelItem(row);
+    m_list->addTopLevelItem(newRow(QStringList{text}));
     return LvgListItem(m_list, m_list->topLevelItemCount());
+}
+
+void LvgListItems::AddRows(const QList<QStringList> &rows)
+{
+    const int columns = m_list->columnCount();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &texts : rows)
+        items.append(newRow(texts.mid(0, columns)));
+    m_list->addTopLevelItems(items);
 }
 
 void LvgListItems::Clear()

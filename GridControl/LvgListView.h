@@ -91,6 +91,10 @@ public:
     LvgListItem Add(const QString &text = QString());
     LvgListItem Add(long long number) { return Add(QString::number(number)); }
     LvgListItem Add(int number) { return Add(QString::number(number)); }
+    // Appends one row per entry at once, each showing its texts from column 1 on (a row with
+    // fewer texts than columns leaves the rest empty): the same rows as Add and setSubItems,
+    // without a layout pass per row.
+    void AddRows(const QList<QStringList> &rows);
     // Removes every row; the columns, their widths and header texts stay.
     void Clear();
     int Count() const;

@@ -17,6 +17,7 @@ private slots:
     void columns_data();
     void columns();
     void rowsAndSubItems();
+    void rowsAddedAtOnce();
     void outOfRangeHandlesDoNothing_data();
     void outOfRangeHandlesDoNothing();
     void clearingRowsKeepsTheColumns();
@@ -91,6 +92,23 @@ void TestLvgListView::rowsAndSubItems()
     QVERIFY(list->ListItems()(2).ListSubItems(2).Bold());
     QVERIFY(!list->ListItems()(2).ListSubItems(1).Bold());
     QVERIFY(list->topLevelItem(1)->font(2).bold());
+}
+
+void TestLvgListView::rowsAddedAtOnce()
+{
+    LVG grid;
+    LvgListView *list = grid.lv();
+    for (int c = 1; c <= 3; ++c)
+        list->ColumnHeaders().Add(QStringLiteral("C%1").arg(c));
+    list->ListItems().Add(QStringLiteral("first"));
+    list->ListItems().AddRows({{"2", "R 1,00", "x"}, {"3"}, {"4", "a", "b", "beyond the last column"}});
+    QCOMPARE(list->ListItems().Count(), 4);
+    QCOMPARE(list->ListItems()(2).Text(), QStringLiteral("2"));
+    QCOMPARE(list->ListItems()(2).SubItems(2), QStringLiteral("x"));
+    QCOMPARE(list->ListItems()(3).SubItems(1), QString());
+    QCOMPARE(list->topLevelItem(3)->columnCount(), 3);
+    // The same kind of row as one added singly: selectable, not editable, no children.
+    QCOMPARE(list->topLevelItem(1)->flags(), list->topLevelItem(0)->flags());
 }
 
 void TestLvgListView::outOfRangeHandlesDoNothing_data()

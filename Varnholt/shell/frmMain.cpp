@@ -8,6 +8,7 @@
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
 #include "Varnholt/shell/LinkBar.h"
+#include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/WelcomePage.h"
 #include "Varnholt/shell/frmDisclaimer.h"
@@ -53,10 +54,13 @@ frmMain::frmMain(QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
+    m_calculator = new RepaymentCalculator(this);
     Tabrill1 = new Tabrill(client);
     Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
-    for (const char *caption : TabCaptions)
-        Tabrill1->addTab(new QWidget, QString::fromLatin1(caption));
+    for (int index = 0; index < int(std::size(TabCaptions)); ++index) {
+        QWidget *page = index < RepaymentCalculator::PageCount ? m_calculator->page(index) : new QWidget;
+        Tabrill1->addTab(page, QString::fromLatin1(TabCaptions[index]));
+    }
     Tabrill1->setGeometry(twipsRect(120, 2160, 11775, 3615));
     Tabrill1->setDesignActiveTab(TabWelcome); // the design's opening tab: no TabChange
     m_welcome = new WelcomePage(Tabrill1, TabWelcome);
@@ -136,6 +140,10 @@ frmMain::frmMain(QWidget *parent)
     mnuHelpDisclaimer = mnuHelp->addAction(QStringLiteral("&Disclaimer"));
     mnuHelpDisclaimer->setObjectName(QStringLiteral("mnuHelpDisclaimer"));
 
+    m_calculator->attach({client, Tabrill1, MSChart1, Frame3, mnuFile, mnuFileSeparatorExit, menuBar(),
+                          mnuHelp->menuAction()});
+    connect(Tabrill1, &Tabrill::TabChange, m_calculator, &RepaymentCalculator::Tabrill1_TabChange);
+
     connect(MnuFileShowTips, &QAction::triggered, this, &frmMain::MnuFileShowTips_Click);
     connect(menuFileShowTipNow, &QAction::triggered, this, &frmMain::menuFileShowTipNow_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
@@ -190,10 +198,10 @@ void frmMain::Form_Load()
 
     // The link list and its information panel.
     m_linkBar->LoadLinkList();
-    // Here the first block of the calculator tabs' set-up.
+    m_calculator->InitCalculatorTabsFirstBlock();
     // The "Welcome" tab's texts.
     m_welcome->SetUp();
-    // Here the second block of the calculator tabs' set-up.
+    m_calculator->InitCalculatorTabsSecondBlock();
     // Last, the calculator list.
     m_welcome->LoadCalculatorList();
 }

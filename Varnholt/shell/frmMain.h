@@ -6,6 +6,7 @@
 #include <functional>
 
 class ClickLabel;
+class RepaymentCalculator;
 class MSChart;
 class LinkBar;
 class QAction;
@@ -120,4 +121,5 @@ private:
 
     WelcomePage *m_welcome = nullptr;
     LinkBar *m_linkBar = nullptr;
+    RepaymentCalculator *m_calculator; // tabs 0 to 6, the inputs above them and the chart strip's charts
 };

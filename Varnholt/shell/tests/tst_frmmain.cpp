@@ -217,8 +217,9 @@ void TestFrmMain::menus()
     QStringList bar;
     for (QAction *action : w->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, QStringList({"&File", "&Send to a Friend", "&Help"}));
-    QCOMPARE(texts(w->mnuFile), QStringList({"Show tips on startup", "Show tip Now", "-", "-", "E&xit"}));
+    QCOMPARE(bar, QStringList({"&File", "&View", "&Send to a Friend", "&Help"}));
+    QCOMPARE(texts(w->mnuFile), QStringList({"Show tips on startup", "Show tip Now", "-", "&Calculate",
+                                             "&Reset", "-", "E&xit"}));
     QCOMPARE(texts(w->mnuHelp), QStringList({"H&elp", "&About", "-", "&Disclaimer"}));
     QVERIFY(w->MnuFileShowTips->isCheckable());
     QVERIFY(w->MnuFileShowTips->isChecked());

@@ -1,0 +1,448 @@
+#include "Varnholt/calculator/CalculatorPages.h"
+
+#include "Common/AdvButton.h"
+#include "GridControl/LVG.h"
+#include "Platform/Twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace {
+
+constexpr Qt::Alignment Left = Qt::AlignLeft;
+constexpr Qt::Alignment Right = Qt::AlignRight;
+constexpr double BoxHeight = 285;
+
+// Result boxes stand in rows of this spacing, from the first row below the tab row.
+constexpr double FirstRow = 1080;
+constexpr double RowStep = 360;
+double row(int n)
+{
+    return FirstRow + n * RowStep;
+}
+
+// A locked result box with its caption right-aligned in front of it.
+TextBox *resultBox(DesignPage *page, const char *name, const QString &caption, double captionLeft,
+                   double boxLeft, double top, double boxWidth, const QString &toolTip = QString(),
+                   QLabel **captionLabel = nullptr, const char *captionName = nullptr)
+{
+    QLabel *label =
+        page->addLabel(captionName, caption, captionLeft, top, boxLeft - 105 - captionLeft, BoxHeight, Right);
+    if (captionLabel)
+        *captionLabel = label;
+    TextBox *box = page->addTextBox(name, boxLeft, top, boxWidth, BoxHeight, Right, QString(), toolTip);
+    Design::lock(box);
+    return box;
+}
+
+// A control inside a frame, at a position (twips) from the frame's corner.
+template <typename W>
+W *inFrame(QWidget *frame, W *control, double left, double top, double width, double height)
+{
+    control->setParent(frame);
+    control->setGeometry(Platform::twipsRect(left, top, width, height));
+    return control;
+}
+
+TextBox *frameBox(QWidget *frame, const char *name, double left, double top, double width,
+                  Qt::Alignment alignment, const QString &text, const QString &toolTip = QString())
+{
+    auto *box = inFrame(frame, new TextBox, left, top, width, BoxHeight);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(alignment | Qt::AlignVCenter);
+    box->setText(text);
+    box->setToolTip(toolTip);
+    return box;
+}
+
+QLabel *frameLabel(QWidget *frame, const char *name, const QString &caption, double left, double top,
+                   double width, Qt::Alignment alignment = Left)
+{
+    auto *label = inFrame(frame, new QLabel(caption), left, top, width, BoxHeight);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption, const QString &toolTip,
+                       double left, int rowIndex, double width)
+{
+    auto *box = inFrame(frame, new QCheckBox(caption), left, 480 + rowIndex * 360, width, 255);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(toolTip);
+    return box;
+}
+
+QGroupBox *frame(DesignPage *page, const char *name, const QString &caption, double left, double top,
+                 double width, double height)
+{
+    auto *box = page->place(new QGroupBox(caption), left, top, width, height);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+AdvButton *yearButton(DesignPage *page, const char *name, bool up, double left, double top)
+{
+    auto *button = page->place(new AdvButton, left, top, 375, 255);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(page->style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    return button;
+}
+
+// "Year", the year shown, and the step-up button above the step-down button.
+QLabel *yearBlock(DesignPage *page, const char *labelName, const char *upName, const char *downName,
+                  AdvButton **up, AdvButton **down, double left, double top)
+{
+    page->addLabel(nullptr, QStringLiteral("Year"), left, top + 135, 495, BoxHeight, Right);
+    QLabel *year =
+        page->addLabel(labelName, QStringLiteral("1"), left + 600, top + 135, 495, BoxHeight, Left);
+    QFont bold = year->font();
+    bold.setBold(true);
+    year->setFont(bold);
+    *up = yearButton(page, upName, true, left + 1200, top);
+    *down = yearButton(page, downName, false, left + 1200, top + 300);
+    return year;
+}
+
+QFont boldFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+InputPanel::InputPanel(QWidget *parent) : DesignPage(parent)
+{
+    struct Input {
+        TextBox *&box;
+        const char *name;
+        const char *caption;
+        const char *text;
+        Qt::Alignment alignment;
+        const char *toolTip;
+    };
+    const Input inputs[] = {
+        {txtPP, "txtPP", "Purchase price", "400000", Right,
+         "Purchase price of property. Your loan will automatically be set to equal the purchase Price of "
+         "Property "
+         "+ Bond and Transfer costs - Cash Invested."},
+        {txtAI, "txtAI", "Annual interest (e.g., 8.25)", "11", Right,
+         "The Interest Rate of the loan taken out for your property."},
+        {txtDoL, "txtDoL", "Duration of loan (in years)", "20", Right,
+         "Number of years you wish to pay your loan back by."},
+        {txtStartDate, "txtStartDate", "Start date of loan", "2004/01/01", Qt::AlignHCenter,
+         "The date your loan becomes official."},
+        {txtDP, "txtDP", "Cash Invested", "0", Right,
+         "Additional cash that you would like to put into your property. (Brings your bond down)."},
+        {txtRTL, "txtRTL", "Property Expenses", "600", Right, "Municipal and/or complex levies and taxes."},
+        {txtManCol, "txtManCol", "Rental Expenses", "0", Right,
+         "Fees payable to a rental agency or other management contract."},
+        {txtIandS, "txtIandS", "Protection Expenses", "105", Right,
+         "Fees for home owner insurance and security etc."},
+    };
+    const double tops[] = {360, 720, 1080, 1440};
+    for (int i = 0; i < 8; ++i) {
+        const Input &input = inputs[i];
+        const double boxLeft = i < 4 ? 2280 : 5760;
+        const double top = tops[i % 4];
+        addLabel(nullptr, QString::fromUtf8(input.caption), boxLeft - 2160, top, 2055, BoxHeight, Right);
+        input.box = addTextBox(input.name, boxLeft, top, 1215, BoxHeight, input.alignment,
+                               QString::fromUtf8(input.text), QString::fromUtf8(input.toolTip));
+    }
+
+    Option1 = place(new QRadioButton, 7680, 960, 255, 255);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setToolTip(QStringLiteral("Buying as a natural person: a private individual."));
+    Option1->setChecked(true);
+    Option2 = place(new QRadioButton, 7680, 1200, 255, 255);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setToolTip(QStringLiteral(
+        "Buying as a legal person: a close corporation, company or trust (transfer duty differs)."));
+    Label34 = place(new ClickLabel(QStringLiteral("Natural Person")), 8040, 960, 1695, 255);
+    Label34->setObjectName(QStringLiteral("Label34"));
+    Label35 = place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)")), 8040, 1200, 1695, 255);
+    Label35->setObjectName(QStringLiteral("Label35"));
+
+    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate")), 9960, 360, 1575, 375);
+    cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
+    cmdReset = place(new AdvButton(QStringLiteral("&Reset values")), 9960, 1440, 1575, 375);
+    cmdReset->setObjectName(QStringLiteral("cmdReset"));
+    // A click leaves the focus where it is: Calculate checks every box itself, and Reset
+    // rewrites them, so leaving a box for one of them must not show its message first (and
+    // then a second time from Calculate).
+    cmdCalculate->setFocusPolicy(Qt::TabFocus);
+    cmdReset->setFocusPolicy(Qt::TabFocus);
+}
+
+BondPaybackPage::BondPaybackPage(QWidget *parent) : DesignPage(parent)
+{
+    txtPA = resultBox(
+        this, "txtPA", QStringLiteral("Principal bond amount"), 240, 3000, row(0), 1575,
+        QStringLiteral("The basic amount your bond, before deductions such as \"Cash Invested\", and "
+                       "additions of \"Bond & Registration\" costs are made."));
+    txtBandF =
+        resultBox(this, "txtBandF", QStringLiteral("Bond and Transfer Costs"), 240, 3000, row(1), 1575,
+                  QStringLiteral("Total of all the Bond and Transfer Costs you will pay on your property."));
+    txtTotalPM =
+        resultBox(this, "txtTotalPM", QStringLiteral("Total bond amount"), 240, 3000, row(2), 1575,
+                  QStringLiteral("The amount of your Bond. Includes Bond & Registration costs less Cash "
+                                 "Invested."));
+    txtTP = resultBox(this, "txtTP", QStringLiteral("Total number of payments"), 240, 3000, row(3), 1575);
+    txtTP->setText(QStringLiteral("240"));
+
+    txtMP = resultBox(this, "txtMP", QStringLiteral("Monthly bond payments"), 4920, 7800, row(0), 1575,
+                      QStringLiteral("How much you must pay back on your bond each month."));
+    txtYPI =
+        resultBox(this, "txtYPI", QStringLiteral("Yearly principal + interest"), 4920, 7800, row(1), 1575);
+    txtFC = resultBox(
+        this, "txtFC", QStringLiteral("Finance charges"), 4920, 7800, row(2), 1575,
+        QStringLiteral("Total amount of financial fees you will pay back on your bond, excluding the "
+                       "original purchase price but includes interest and registration fees."),
+        &Label9, "Label9");
+    txtTC = resultBox(
+        this, "txtTC", QStringLiteral("Total cost over years"), 4920, 7800, row(3), 1575,
+        QStringLiteral("Total of all your bond costs over the duration of the loan. Includes Interest, "
+                       "Purchase Price, Bond & Registration Costs."),
+        &Label10, "Label10");
+}
+
+PaymentSchedulePage::PaymentSchedulePage(QWidget *parent) : DesignPage(parent)
+{
+    ListView1 = place(new LVG, 120, 840, 11535, 2655);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    // The columns are laid out from the inner list's width before the page is first shown,
+    // when the control has not yet had its resize: give the list the control's size now.
+    ListView1->lv()->resize(ListView1->size());
+}
+
+OptimizationPage::OptimizationPage(QWidget *parent) : DesignPage(parent)
+{
+    Frame2 = frame(this, "Frame2", QStringLiteral("Optimize Options"), 240, 840, 7815, 2175);
+
+    chkMS = strategyBox(Frame2, "chkMS", QStringLiteral("Immediate First Payment"),
+                        QStringLiteral("Make your first payment as soon as your bond account is activated."),
+                        240, 0, 2895);
+    chkBomber = strategyBox(
+        Frame2, "chkBomber", QStringLiteral("Single Payment"),
+        QStringLiteral("Make an extra payment in a specific month for a specific amount."), 240, 1, 1440);
+    ChkSA = strategyBox(
+        Frame2, "ChkSA", QStringLiteral("Salary Accelerator"),
+        QStringLiteral("The salary accelerator takes inflation increases into account, and includes a "
+                       "percentage extra each year."),
+        240, 2, 1755);
+    ChkBiWeekly =
+        strategyBox(Frame2, "ChkBiWeekly", QStringLiteral("Biweekly"),
+                    QStringLiteral("Bi-weekly refers to a payment that is made every second week on the "
+                                   "same day."),
+                    240, 3, 2895);
+    ChkSneaky13 =
+        strategyBox(Frame2, "ChkSneaky13", QStringLiteral("Bonus divided by 12"),
+                    QStringLiteral("Split your bonus into 12 payments and pay them into your bond at the "
+                                   "beginning of each month"),
+                    5160, 0, 2535);
+    ChkPrioritizer =
+        strategyBox(Frame2, "ChkPrioritizer", QStringLiteral("Aditional Payment"),
+                    QStringLiteral("Include additional cash with your monthly payments."), 5160, 1, 1635);
+    ChkBonus =
+        strategyBox(Frame2, "ChkBonus", QStringLiteral("Bonus"),
+                    QStringLiteral("If you receive 13th check or bonus at the end of the year, pay it into "
+                                   "your bond."),
+                    5160, 2, 1635);
+    ChkDoubler = strategyBox(Frame2, "ChkDoubler", QStringLiteral("Double Monthly Payment"),
+                             QStringLiteral("Doubles your payment made for each month."), 5160, 3, 2535);
+
+    txtBomberAmt = frameBox(Frame2, "txtBomberAmt", 1680, 840 - 15, 855, Left, QStringLiteral("2000"));
+    Label65 = frameLabel(Frame2, "Label65", QStringLiteral("In payment no."), 2595, 840 - 15, 1185, Right);
+    txtBomberMonth = frameBox(Frame2, "txtBomberMonth", 3840, 840 - 15, 495, Left, QStringLiteral("25"));
+    txtSA = frameBox(Frame2, "txtSA", 2040, 1200 - 15, 495, Left, QStringLiteral("10"));
+    Label66 = frameLabel(Frame2, "Label66", QStringLiteral("%"), 2595, 1200 - 15, 255);
+    txtPrio = frameBox(Frame2, "txtPrio", 6840, 840 - 15, 855, Left, QStringLiteral("2000"));
+    txtBonus = frameBox(Frame2, "txtBonus", 6840, 1200 - 15, 855, Left, QStringLiteral("2000"));
+
+    txtStandardTotal =
+        resultBox(this, "txtStandardTotal", QStringLiteral("Total Cost"), 8160, 9840, row(0), 1695);
+    txtOptTotal = resultBox(this, "txtOptTotal", QStringLiteral("Optimized Cost"), 8160, 9840, row(1), 1695);
+    txtSaving = resultBox(this, "txtSaving", QStringLiteral("You Save"), 8160, 9840, row(2), 1695);
+    txtSavingMonths = resultBox(this, "txtSavingMonths", QStringLiteral("Months"), 8160, 9840, row(3), 1695);
+
+    lblTip1 = addLabel(
+        "lblTip1", QStringLiteral("TIP: You need to click \"calculate\" to see your new optimized totals."),
+        480, 3240, 8655, 255);
+    QFont tipFont(QStringLiteral("Arial"));
+    tipFont.setPointSizeF(8.25);
+    tipFont.setBold(true);
+    tipFont.setItalic(true);
+    lblTip1->setFont(tipFont);
+    QPalette green = lblTip1->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 0xC0, 0)); // &H0000C000&
+    lblTip1->setPalette(green);
+    lblTip1->setAutoFillBackground(false); // transparent
+    lblTip1->hide();
+}
+
+MonthlyReturnPage::MonthlyReturnPage(QWidget *parent) : DesignPage(parent)
+{
+    txtIDBP = resultBox(this, "txtIDBP", QStringLiteral("Monthly Bond Payment"), 240, 2760, row(0), 1575,
+                        QStringLiteral("Reflects the amount to pay back on your bond each month."));
+    txtIDrtl = resultBox(this, "txtIDrtl", QStringLiteral("All Property Expenses"), 240, 2760, row(1), 1575,
+                         QStringLiteral("Sum of property, rental and protection expenses."));
+    txtMPandRTL =
+        resultBox(this, "txtMPandRTL", QStringLiteral("Total Monthly Expense"), 240, 2760, row(2), 1575,
+                  QStringLiteral("Total monthly expense, including bond payment, levies, security, etc. "
+                                 "Also takes into account inflation (set by Expense Increase p.a.)."));
+    txtIDRI = resultBox(this, "txtIDRI", QStringLiteral("Rental Income"), 240, 2760, row(3), 1575,
+                        QStringLiteral("Monthly income you can get by renting."));
+    txtIDIR = resultBox(
+        this, "txtIDIR", QStringLiteral("Monthly Return"), 240, 2760, row(4), 1575,
+        QStringLiteral("Total of money you will either put into your property investment, or "
+                       "receive from your property investment. Includes Rental Income less Bond and "
+                       "other Expenses. See also 'Less Total Investment'."));
+
+    Frame1 = frame(this, "Frame1", QStringLiteral("Renting and Expense Options"), 4680, 840, 6855, 1575);
+    struct Rate {
+        TextBox *&box;
+        const char *name;
+        const char *caption;
+        const char *text;
+        const char *toolTip;
+    };
+    const Rate rates[] = {
+        {txtEI, "txtEI", "Expense Inflation", "10",
+         "How much your expenses are estimated to increase annually. Roughly the same as the inflation "
+         "rate."},
+        {txtRI, "txtRI", "Rental Inflation", "10", "This is how much the rent will increase each year. "},
+        {txtRF, "txtRF", "Rent is calculated according to a rental factor of :", "1.20",
+         "Factor buy which rent is calculated. This is a % of the value of the property, (usually 1%)."},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const double top = 360 + i * 360;
+        frameLabel(Frame1, nullptr, QString::fromUtf8(rates[i].caption), 120, top, 4935, Right);
+        rates[i].box = frameBox(Frame1, rates[i].name, 5160, top, 615, Right,
+                                QString::fromUtf8(rates[i].text), QString::fromUtf8(rates[i].toolTip));
+        frameLabel(Frame1, nullptr, QStringLiteral("%"), 5835, top, 255);
+    }
+
+    lblYear = yearBlock(this, "lblYear", "AdvButton5", "AdvButton6", &AdvButton5, &AdvButton6, 4680, 2640);
+}
+
+TargetYearPage::TargetYearPage(QWidget *parent) : DesignPage(parent)
+{
+    txtLoP = resultBox(
+        this, "txtLoP", QStringLiteral("Rental Deficit / Surplus"), 240, 2760, row(0), 1575,
+        QStringLiteral("The amount of rental income or loss up to the current year. Takes into account "
+                       "annual rental and expense increases."));
+    txtAB = resultBox(this, "txtAB", QStringLiteral("Cumulative Deficit / Surplus"), 240, 2760, row(1), 1575,
+                      QStringLiteral("Sum of monthly surpluses less deficits to date."));
+    txtOB = resultBox(this, "txtOB", QStringLiteral("Still Owing On Bond"), 240, 2760, row(2), 1575,
+                      QStringLiteral("How much you still have to pay back on your bond."));
+    txtNCI =
+        resultBox(this, "txtNCI", QStringLiteral("Capital Growth Amount"), 240, 2760, row(3), 1575,
+                  QStringLiteral("Growth in property value (as it has increased over the years) minus the "
+                                 "origonal purchase price."));
+    lblYear3 =
+        yearBlock(this, "lblYear3", "AdvButton10", "AdvButton9", &AdvButton10, &AdvButton9, 4680, row(0));
+}
+
+ReturnOnInvestmentPage::ReturnOnInvestmentPage(QWidget *parent) : DesignPage(parent)
+{
+    txtPV = resultBox(this, "txtPV", QStringLiteral("Property Value at Year"), 120, 3120, row(0), 1575,
+                      QStringLiteral("Property value for year specified."));
+    txtLSC = resultBox(this, "txtLSC", QStringLiteral("Less Agents Commission (7%)"), 120, 3120, row(1), 1575,
+                       QStringLiteral("Estate agents commission on sale. Usually 7% of purchase price."));
+    txtTI = resultBox(
+        this, "txtTI", QStringLiteral("Less Additional Funds Contributed"), 120, 3120, row(2), 1575,
+        QStringLiteral("Additional amounts paid. Includes rent less the monthly expense and bond fee. "));
+    txtLBB = resultBox(
+        this, "txtLBB", QStringLiteral("Less Outstanding Bond"), 120, 3120, row(3), 1575,
+        QStringLiteral("Bond cancellation figure. I.e. everything have to pay still remaining on your "
+                       "bond."));
+    txtProfit = resultBox(this, "txtProfit", QStringLiteral("Loss / Gain"), 120, 3120, row(4), 1575,
+                          QStringLiteral("The amount of profit made (or loss) at the selected year."));
+    txtROI =
+        resultBox(this, "txtROI", QStringLiteral("Average Annual ROI"), 120, 3120, row(5), 1575,
+                  QStringLiteral("This is your ((Profit / Number of Years) / Funds Contributed ). Not IRR."));
+
+    addLabel(nullptr, QStringLiteral("The growth rate is calculated at : "), 5040, row(0), 2895, BoxHeight,
+             Right);
+    txtCG = addTextBox("txtCG", 8040, row(0), 615, BoxHeight, Left, QStringLiteral("12"),
+                       QStringLiteral("Estimated annual growth in value of your property."));
+    addLabel(nullptr, QStringLiteral("%"), 8715, row(0), 255, BoxHeight);
+    lblYear2 =
+        yearBlock(this, "lblYear2", "AdvButton8", "AdvButton7", &AdvButton8, &AdvButton7, 5040, row(2));
+}
+
+CostsPage::CostsPage(QWidget *parent) : DesignPage(parent)
+{
+    QLabel *title =
+        addLabel(nullptr, QStringLiteral("Bond and Transfer Costs"), 240, 600, 11295, 285, Qt::AlignHCenter);
+    title->setFont(boldFont(title));
+    QLabel *bondHeading =
+        addLabel(nullptr, QStringLiteral("Bond Costs"), 600, 960, 3615, 285, Qt::AlignHCenter);
+    bondHeading->setFont(boldFont(bondHeading));
+    QLabel *transferHeading =
+        addLabel(nullptr, QStringLiteral("Transfer Costs"), 4800, 960, 3615, 285, Qt::AlignHCenter);
+    transferHeading->setFont(boldFont(transferHeading));
+
+    struct Cost {
+        TextBox *&box;
+        const char *name;
+        const char *caption;
+        const char *toolTip;
+    };
+    const QString levyTip = QStringLiteral(
+        "Fee for registering of Title Deeds paid to transferring attorneys and/or registering attorneys.");
+    const Cost bond[] = {
+        {txtBRC, "txtBRC", "Bond Reg Costs",
+         "Registration fee payable to the registering attorney to register the home loan. "},
+        {txtAssFee, "txtAssFee", "Assesment Fee ",
+         "The lender granting the home loan may charge a fee for valuing the property."},
+        {txtIniFee, "txtIniFee", "Initiation Fee ",
+         "A once off admin fee charged by the bank. It is usually about R200.00 incl. VAT"},
+        {txtRegFeeRA, "txtRegFeeRA", "Deeds Office Levy", nullptr},
+        {txtPandPB, "txtPandPB", "Post and Petties", ""},
+        {txtBtotal, "txtBtotal", "Total Bond Costs",
+         "Total of all your bond costs payable to registering attorney."},
+    };
+    const Cost transfer[] = {
+        {txtTCA, "txtTCA", "Transfer Costs",
+         "Costs payable to the transferring attorney for transferring the property into your name."},
+        {txtTransDuty, "txtTransDuty", "Transfer Duty ",
+         "This is a government taxation which applies in every case except where the seller is a registered "
+         "VAT "
+         "vendor."},
+        {txtMvC, "txtMvC", "M.V. Certificate", "Municipal valuation certificate."},
+        {txtRegFeeTA, "txtRegFeeTA", "Deeds Office Levy", nullptr},
+        {txtPandPT, "txtPandPT", "Post and Petties", ""},
+        {txtTTotal, "txtTTotal", "Total Transfer Costs",
+         "Total amount of transfer costs. Transfer costs are payable to a transfer attorney."},
+    };
+    const double tops[] = {1320, 1680, 2040, 2400, 2760, 3120};
+    auto addColumn = [&](const Cost(&costs)[6], double boxLeft) {
+        for (int i = 0; i < 6; ++i) {
+            QLabel *caption = addLabel(nullptr, QString::fromUtf8(costs[i].caption), boxLeft - 2280, tops[i],
+                                       2175, 330, Right);
+            TextBox *box = addTextBox(costs[i].name, boxLeft, tops[i], 1575, 330, Right, QString(),
+                                      costs[i].toolTip ? QString::fromUtf8(costs[i].toolTip) : levyTip);
+            Design::lock(box);
+            costs[i].box = box;
+            if (i == 5) {
+                caption->setFont(boldFont(caption));
+                box->setFont(boldFont(box));
+            }
+        }
+    };
+    addColumn(bond, 2640);
+    addColumn(transfer, 6840);
+
+    QLabel *totalCaption = addLabel(nullptr, QStringLiteral("Total Bond and Transfer costs"), 9120, 1320,
+                                    2535, 330, Qt::AlignHCenter);
+    totalCaption->setFont(boldFont(totalCaption));
+    TotalBTCosts = addTextBox("TotalBTCosts", 9840, 1680, 1575, 330, Right);
+    Design::lock(TotalBTCosts);
+    TotalBTCosts->setFont(boldFont(TotalBTCosts));
+}

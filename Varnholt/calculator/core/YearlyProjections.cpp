@@ -1,0 +1,225 @@
+#include "Varnholt/calculator/core/YearlyProjections.h"
+
+#include "Core/NumberText.h"
+#include "Varnholt/calculator/core/PaymentFigures.h"
+
+#include <cmath>
+
+namespace Calculator {
+
+namespace {
+
+// Rounded as currency text shows it and read back. nullopt when not finite.
+std::optional<double> asShown(double amount)
+{
+    const auto text = NumberText::currency(amount);
+    if (!text)
+        return std::nullopt;
+    return NumberText::parse(*text);
+}
+
+// (rate / 100) x previous + previous, rounded as shown; no growth without a rate.
+double grown(std::optional<double> rate, double previous)
+{
+    if (!rate)
+        return previous;
+    return asShown((*rate / 100) * previous + previous).value_or(previous);
+}
+
+std::optional<double> wholeRate(const BoxTexts &boxes, const char *name)
+{
+    const auto whole = boxWholeNumber(boxes, QString::fromLatin1(name));
+    if (!whole)
+        return std::nullopt;
+    return double(*whole);
+}
+
+std::optional<double> at(const QList<double> &values, int index)
+{
+    if (index < 0 || index >= values.size())
+        return std::nullopt;
+    return values[index];
+}
+
+void setYearLabels(BoxTexts &boxes, int year)
+{
+    const QString text = QString::number(year);
+    boxes.setText(QStringLiteral("lblYear"), text);
+    boxes.setText(QStringLiteral("lblYear2"), text);
+    boxes.setText(QStringLiteral("lblYear3"), text);
+}
+
+// Tabs 5 and 4 for year y, as Calculate and the year figures share them.
+void writeReturnAndTargetFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
+                                 const BeginningBalanceText &grid)
+{
+    writeCurrency(boxes, "txtPV", at(projections.YearlyValue, year));
+    if (const auto shownValue = boxValue(boxes, "txtPV"))
+        writeCurrency(boxes, "txtLSC", *shownValue * 0.07);
+    writeCurrency(boxes, "txtTI", std::fabs(projections.FundsContributed(boxes, year)));
+    writeCurrency(boxes, "txtLBB", OutstandingBond(boxes, year, grid));
+    {
+        const auto propertyValue = boxValue(boxes, "txtPV");
+        const auto commission = boxValue(boxes, "txtLSC");
+        const auto funds = boxValue(boxes, "txtTI");
+        const auto bond = boxValue(boxes, "txtLBB");
+        if (propertyValue && commission && funds && bond)
+            writeCurrency(boxes, "txtProfit", *propertyValue - *commission - *funds - *bond);
+    }
+    {
+        const auto profit = boxValue(boxes, "txtProfit");
+        const auto funds = boxValue(boxes, "txtTI");
+        if (funds && *funds == 0) {
+            boxes.setText(QStringLiteral("txtROI"), QString()); // no funds put in: no return to show
+        } else if (profit && funds) {
+            const auto text = NumberText::number(NumberText::round((*profit / year) / *funds * 100, 3));
+            if (text)
+                boxes.setText(QStringLiteral("txtROI"), *text + QLatin1Char('%'));
+        }
+    }
+    if (const auto monthlyReturn = boxValue(boxes, "txtIDIR"))
+        writeCurrency(boxes, "txtLoP", *monthlyReturn * 12);
+    writeCurrency(boxes, "txtAB", projections.CumulativeSurplus(boxes, year));
+    writeCurrency(boxes, "txtOB", boxValue(boxes, "txtLBB"));
+    {
+        const auto propertyValue = boxValue(boxes, "txtPV");
+        const auto price = boxValue(boxes, "txtPP");
+        if (propertyValue && price)
+            writeCurrency(boxes, "txtNCI", *propertyValue - *price);
+    }
+}
+
+void fillComparison(const BoxTexts &boxes, ChartState &charts)
+{
+    const QString roiText = boxes.text(QStringLiteral("txtROI"));
+    const double roi = NumberText::parse(roiText.left(roiText.size() - 1)).value_or(0.0);
+    VariantTable &table = charts.ComparisonChartData;
+    table.resize(2, 6);
+    table.setCell(1, 1, QStringLiteral("% Growth"));
+    table.setCell(1, 2, roi);
+    table.setCell(1, 3, 11.1);
+    table.setCell(1, 4, 20.4);
+    table.setCell(1, 5, 21.5);
+    table.setCell(1, 6, 19.2);
+}
+
+} // namespace
+
+void YearlyProjections::ProjectYearlyValues(const BoxTexts &boxes)
+{
+    const auto term = boxWholeNumber(boxes, QStringLiteral("txtDoL"));
+    if (!term || *term < 0) {
+        if (!YearlyExpense.isEmpty()) {
+            YearlyExpense[0] = InitialExpense;
+            YearlyRent[0] = InitialRent;
+            YearlyValue[0] = InitialValue;
+        }
+        return;
+    }
+    const int size = *term + 1;
+    YearlyExpense = QList<double>(size, 0.0);
+    YearlyRent = QList<double>(size, 0.0);
+    YearlyValue = QList<double>(size, 0.0);
+    YearlyExpense[0] = InitialExpense;
+    YearlyRent[0] = InitialRent;
+    YearlyValue[0] = InitialValue;
+    const auto expenseRate = wholeRate(boxes, "txtEI");
+    const auto rentRate = wholeRate(boxes, "txtRI");
+    const auto growthRate = boxValue(boxes, "txtCG");
+    for (int i = 1; i < size; ++i) {
+        YearlyExpense[i] = grown(expenseRate, YearlyExpense[i - 1]);
+        YearlyRent[i] = grown(rentRate, YearlyRent[i - 1]);
+        YearlyValue[i] = grown(growthRate, YearlyValue[i - 1]);
+    }
+}
+
+double YearlyProjections::FundsContributed(const BoxTexts &boxes, int year)
+{
+    ProjectYearlyValues(boxes);
+    const auto payment = boxValue(boxes, "txtIDBP");
+    double sum = 0;
+    double cost = 0; // keeps 0 while the payment box holds no number
+    for (int i = 0; i < year; ++i) {
+        if (i >= YearlyRent.size())
+            break; // past the projected years
+        if (payment)
+            cost = *payment + YearlyExpense[i];
+        const double deficit = (YearlyRent[i] - cost) * 12;
+        if (YearlyRent[i] - cost >= 0)
+            break;
+        sum = sum + deficit;
+    }
+    return sum;
+}
+
+double YearlyProjections::CumulativeSurplus(const BoxTexts &boxes, int year)
+{
+    ProjectYearlyValues(boxes);
+    const auto payment = boxValue(boxes, "txtIDBP");
+    double sum = 0;
+    if (!payment)
+        return sum;
+    for (int i = 0; i < year && i < YearlyRent.size(); ++i)
+        sum = sum + (YearlyRent[i] - (*payment + YearlyExpense[i])) * 12;
+    return sum;
+}
+
+std::optional<double> OutstandingBond(const BoxTexts &boxes, int year, const BeginningBalanceText &grid)
+{
+    const int row = year * 12 + 1;
+    const auto payments = boxWholeNumber(boxes, QStringLiteral("txtTP"));
+    if (!payments || *payments < row)
+        return 0.0;
+    const auto text = grid ? grid(row) : std::nullopt;
+    if (!text)
+        return 0.0;
+    return NumberText::parse(*text);
+}
+
+bool ShowYearFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
+                     const BeginningBalanceText &grid, ChartState &charts)
+{
+    setYearLabels(boxes, year);
+    projections.ProjectYearlyValues(boxes);
+    writeCurrency(boxes, "txtIDrtl", at(projections.YearlyExpense, year - 1));
+    writeCurrency(boxes, "txtIDRI", at(projections.YearlyRent, year - 1));
+    WriteTotalMonthlyExpense(boxes);
+    WriteMonthlyReturn(boxes);
+    writeReturnAndTargetFigures(boxes, projections, year, grid);
+    fillComparison(boxes, charts);
+    return charts.ChartKind == ChartState::Comparison;
+}
+
+void CalculateYearOneFigures(BoxTexts &boxes, YearlyProjections &projections,
+                             const BeginningBalanceText &grid, ChartState &charts)
+{
+    if (const auto expenses = boxValue(boxes, "txtIDrtl"))
+        projections.InitialExpense = *expenses;
+    if (const auto rent = boxValue(boxes, "txtIDRI"))
+        projections.InitialRent = *rent;
+    if (const auto price = boxValue(boxes, "txtPP"))
+        projections.InitialValue = *price;
+    projections.ProjectYearlyValues(boxes);
+    writeReturnAndTargetFigures(boxes, projections, 1, grid);
+    fillComparison(boxes, charts);
+    setYearLabels(boxes, 1);
+}
+
+std::optional<int> yearAfterStepUp(const BoxTexts &boxes)
+{
+    const auto shown = boxWholeNumber(boxes, QStringLiteral("lblYear"));
+    const auto term = boxWholeNumber(boxes, QStringLiteral("txtDoL"));
+    if (!shown || !term || *shown >= *term)
+        return std::nullopt;
+    return *shown + 1;
+}
+
+std::optional<int> yearAfterStepDown(const BoxTexts &boxes)
+{
+    const auto shown = boxWholeNumber(boxes, QStringLiteral("lblYear"));
+    if (!shown || *shown <= 1)
+        return std::nullopt;
+    return *shown - 1;
+}
+
+} // namespace Calculator

@@ -1,0 +1,252 @@
+#include "Common/MSChart.h"
+#include "Common/Tabrill.h"
+#include "GridControl/LVG.h"
+#include "Platform/Environment.h"
+#include "TestSupport/TestSupport.h"
+#include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/calculator/core/PaymentSchedule.h"
+#include "Varnholt/shell/frmMain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+// The repayment calculator's window work against bare Qt doing the same amount of work.
+namespace {
+
+// A 50-year schedule's boxes as Calculate leaves them before the schedule.
+Calculator::MapBoxTexts fiftyYearBoxes()
+{
+    Calculator::MapBoxTexts boxes;
+    const QList<std::pair<QString, QString>> texts = {
+        {"txtMP", "3935"},
+        {"txtTP", "600"},
+        {"txtTC", "2361000"},
+        {"txtTotalPM", "424583"},
+        {"txtAI", "11"},
+        {"txtDoL", "50"},
+        {"txtStartDate", "2004/01/01"},
+        {"txtBomberAmt", "20000"},
+        {"txtBomberMonth", "25"},
+        {"txtSA", "10"},
+        {"txtPrio", "500"},
+        {"txtBonus", "2000"},
+    };
+    for (const auto &[name, text] : texts)
+        boxes.setText(name, text);
+    return boxes;
+}
+
+Calculator::PaymentSchedule biweeklySchedule()
+{
+    Calculator::MapBoxTexts boxes = fiftyYearBoxes();
+    Calculator::Strategies on;
+    on.biweekly = true;
+    return Calculator::BuildPaymentSchedule(boxes, on);
+}
+
+QList<QStringList> rowTexts(const Calculator::PaymentSchedule &schedule)
+{
+    QList<QStringList> rows;
+    for (const auto &row : schedule.rows)
+        rows.append(QStringList(row.texts.begin(), row.texts.end()));
+    return rows;
+}
+
+// The main window under en_ZA; a message box would be a fault of the inputs here, and is
+// answered rather than left waiting.
+struct Window {
+    TestSupport::LocaleGuard locale;
+    TestSupport::ScriptedMessageBoxes boxes;
+    QTemporaryDir folder;
+    std::unique_ptr<frmMain> main;
+    Window()
+    {
+        Platform::setProgramFolder(folder.path());
+        main = std::make_unique<frmMain>();
+        main->showDisclaimer = [] {};
+    }
+    ~Window()
+    {
+        main.reset();
+        Platform::setProgramFolder(QString());
+    }
+};
+
+} // namespace
+
+class BenchCalculator : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The schedules' dates and amounts are en_ZA texts.
+    void initTestCase() { m_locale = std::make_unique<TestSupport::LocaleGuard>(); }
+    void cleanupTestCase() { m_locale.reset(); }
+    void scheduleEngineMonthlyAllStrategies();
+    void scheduleEngineBiweekly();
+    void gridFillThroughLv();
+    void gridAddRowsThroughLv();
+    void gridFillBareTreeWidget();
+    void startUpToShownWindow();
+    void startUpBareWindow();
+    void calculateDesignInputs();
+    void calculateFiftyYearBiweekly();
+    void bareListAndChartFill();
+
+private:
+    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
+};
+
+void BenchCalculator::scheduleEngineMonthlyAllStrategies()
+{
+    Calculator::Strategies on;
+    on.immediateFirstPayment = on.singlePayment = on.salaryAccelerator = true;
+    on.bonusDividedBy12 = on.additionalPayment = on.bonus = true;
+    QBENCHMARK
+    {
+        Calculator::MapBoxTexts boxes = fiftyYearBoxes();
+        QVERIFY(!Calculator::BuildPaymentSchedule(boxes, on).rows.isEmpty());
+    }
+}
+
+void BenchCalculator::scheduleEngineBiweekly()
+{
+    QBENCHMARK
+    {
+        QVERIFY(biweeklySchedule().rows.size() > 1200);
+    }
+}
+
+// The window's fill: one bulk add of the row texts, then one colour per row.
+void BenchCalculator::gridFillThroughLv()
+{
+    const auto schedule = biweeklySchedule();
+    const auto rows = rowTexts(schedule);
+    LVG grid;
+    for (int c = 1; c <= 8; ++c)
+        grid.lv()->ColumnHeaders().Add(QStringLiteral("C%1").arg(c));
+    QBENCHMARK
+    {
+        grid.lv()->ListItems().Clear();
+        grid.lv()->ListItems().AddRows(rows);
+        for (const auto &row : schedule.rows)
+            grid.SetBackRowColor(row.number, std::int32_t(Calculator::rowColourRgb(row.colour)));
+    }
+}
+
+// The rows alone, the same work as the bare fill below.
+void BenchCalculator::gridAddRowsThroughLv()
+{
+    const auto rows = rowTexts(biweeklySchedule());
+    LVG grid;
+    for (int c = 1; c <= 8; ++c)
+        grid.lv()->ColumnHeaders().Add(QStringLiteral("C%1").arg(c));
+    QBENCHMARK
+    {
+        grid.lv()->ListItems().Clear();
+        grid.lv()->ListItems().AddRows(rows);
+    }
+}
+
+void BenchCalculator::gridFillBareTreeWidget()
+{
+    const auto rows = rowTexts(biweeklySchedule());
+    QTreeWidget tree;
+    tree.setColumnCount(8);
+    QBENCHMARK
+    {
+        tree.clear();
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const QStringList &texts : rows)
+            items.append(new QTreeWidgetItem(texts));
+        tree.addTopLevelItems(items);
+    }
+}
+
+void BenchCalculator::startUpToShownWindow()
+{
+    QBENCHMARK
+    {
+        Window window;
+        window.main->Form_Load();
+        window.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
+    }
+}
+
+void BenchCalculator::startUpBareWindow()
+{
+    int widgets = 0;
+    {
+        Window window;
+        widgets = int(window.main->findChildren<QWidget *>().size());
+    }
+    QBENCHMARK
+    {
+        QWidget bare;
+        bare.resize(800, 600);
+        for (int i = 0; i < widgets; ++i) {
+            auto *child = new QLabel(QStringLiteral("w"), &bare);
+            child->move((i * 37) % 760, (i * 13) % 560);
+        }
+        bare.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    }
+}
+
+void BenchCalculator::calculateDesignInputs()
+{
+    Window window;
+    window.main->Form_Load();
+    auto *calculator = window.main->findChild<RepaymentCalculator *>();
+    QBENCHMARK
+    {
+        calculator->cmdCalculate_Click();
+    }
+    QVERIFY(window.boxes.shown().isEmpty());
+}
+
+void BenchCalculator::calculateFiftyYearBiweekly()
+{
+    Window window;
+    window.main->Form_Load();
+    window.main->findChild<QLineEdit *>(QStringLiteral("txtDoL"))->setText(QStringLiteral("50"));
+    window.main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))
+        ->setText(QStringLiteral("2004/01/01"));
+    window.main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
+    auto *calculator = window.main->findChild<RepaymentCalculator *>();
+    QBENCHMARK
+    {
+        calculator->cmdCalculate_Click();
+    }
+    QVERIFY(window.boxes.shown().isEmpty());
+    QVERIFY(calculator->Charts.PaymentCount > 1200);
+}
+
+// What Calculate's biggest step would cost done bare: the same rows into a plain list and the
+// balance chart into the chart component.
+void BenchCalculator::bareListAndChartFill()
+{
+    const auto schedule = biweeklySchedule();
+    const auto rows = rowTexts(schedule);
+    QTreeWidget tree;
+    tree.setColumnCount(8);
+    MSChart chart;
+    QBENCHMARK
+    {
+        tree.clear();
+        QList<QTreeWidgetItem *> items;
+        for (const QStringList &texts : rows)
+            items.append(new QTreeWidgetItem(texts));
+        tree.addTopLevelItems(items);
+        chart.setChartData(schedule.balanceChart);
+    }
+}
+
+QTEST_MAIN(BenchCalculator)
+#include "bench_calculator.moc"
