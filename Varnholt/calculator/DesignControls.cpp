@@ -19,13 +19,6 @@ void TextBox::focusOutEvent(QFocusEvent *event)
     }
 }
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
-}
-
 DesignPage::DesignPage(QWidget *parent) : QWidget(parent)
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/ClickLabel.h"
 #include "Platform/Colours.h"
 
 #include <QLabel>
@@ -22,19 +23,6 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
-};
-
-// A label with a Click, for the captions that act on the control beside them.
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-signals:
-    void Click();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 // A page of the calculator whose controls are placed at design positions in twips. On a tab

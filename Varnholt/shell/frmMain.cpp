@@ -7,8 +7,8 @@
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
-#include "Varnholt/shell/LinkBar.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/shell/LinkBar.h"
 #include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/WelcomePage.h"
 #include "Varnholt/shell/frmDisclaimer.h"
@@ -140,8 +140,9 @@ frmMain::frmMain(QWidget *parent)
     mnuHelpDisclaimer = mnuHelp->addAction(QStringLiteral("&Disclaimer"));
     mnuHelpDisclaimer->setObjectName(QStringLiteral("mnuHelpDisclaimer"));
 
-    m_calculator->attach({client, Tabrill1, MSChart1, Frame3, mnuFile, mnuFileSeparatorExit, menuBar(),
-                          mnuHelp->menuAction()});
+    // The calculator's View menu stands after File, before Send to a Friend.
+    m_calculator->attach(
+        {client, Tabrill1, MSChart1, Frame3, mnuFile, mnuFileSeparatorExit, menuBar(), mnuTAF});
     connect(Tabrill1, &Tabrill::TabChange, m_calculator, &RepaymentCalculator::Tabrill1_TabChange);
 
     connect(MnuFileShowTips, &QAction::triggered, this, &frmMain::MnuFileShowTips_Click);
