@@ -116,6 +116,8 @@ class TestLvg : public QObject {
 private slots:
     void initTestCase() { Platform::setLogicalDpiForTests(96.0); }
     void cleanupTestCase() { Platform::setLogicalDpiForTests(0.0); }
+    // A test that sets its own resolution leaves the suite's behind.
+    void cleanup() { Platform::setLogicalDpiForTests(96.0); }
 
     void startsIdle();
     void setters_data();
@@ -665,7 +667,6 @@ void TestLvg::sizeInTwips()
     grid.resize(pixels + 40, pixels + 30);
     QCOMPARE(grid.lv()->geometry(), grid.rect());
     QCOMPARE(grid.lv()->Width(), Platform::pixelsToTwips(pixels + 40));
-    Platform::setLogicalDpiForTests(96.0);
 }
 
 void TestLvg::listEventsArePassedOn()
