@@ -9,12 +9,7 @@
 
 namespace {
 
-QFont chartFont(double points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
+using ChartModel::chartFont;
 
 // The screen geometry of the front plane and the depth direction.
 struct Projection {

@@ -22,12 +22,7 @@
 
 namespace {
 
-QFont chartFont(double points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
+using ChartModel::chartFont;
 
 bool isKnownType(int type)
 {
@@ -91,7 +86,7 @@ struct MSChart::Private {
     Chart3dView *view3d = nullptr;
 };
 
-MSChart::MSChart(QWidget *parent) : QWidget(parent), d(new Private)
+MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
 {
     setFont(chartFont(8.25));
     d->stack = new QStackedLayout(this);
@@ -124,10 +119,7 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(new Private)
     scheduleRebuild();
 }
 
-MSChart::~MSChart()
-{
-    delete d;
-}
+MSChart::~MSChart() = default;
 
 void MSChart::setChartData(const VariantTable &data)
 {

@@ -8,6 +8,8 @@ struct Data;
 
 #include <QWidget>
 
+#include <memory>
+
 // The chart component. The program gives data, series labels and the chart type; drawing,
 // axes, legend and colours are the component's own.
 class MSChart : public QWidget {
@@ -58,5 +60,5 @@ private:
     void buildPies(const ChartModel::Data &data);
 
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };

@@ -71,6 +71,9 @@ public:
     // Marks the tab layout for a fresh computation, e.g. after the strip's width changed.
     void relayout() { setIconSize(iconSize()); }
 
+    // True while the user's own click, key or wheel is choosing a tab.
+    bool userChoosing() const { return m_userChoosing; }
+
 protected:
     QSize tabSizeHint(int index) const override
     {
@@ -81,6 +84,25 @@ protected:
     }
 
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        asUser([&] { QTabBar::mousePressEvent(event); });
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        asUser([&] { QTabBar::mouseReleaseEvent(event); });
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        asUser([&] { QTabBar::keyPressEvent(event); });
+    }
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent *event) override
+    {
+        asUser([&] { QTabBar::wheelEvent(event); });
+    }
+#endif
 
     void paintEvent(QPaintEvent *) override
     {
@@ -98,6 +120,16 @@ protected:
     }
 
 private:
+    template <typename F> void asUser(F step)
+    {
+        const bool before = m_userChoosing;
+        m_userChoosing = true;
+        step();
+        m_userChoosing = before;
+    }
+
+    bool m_userChoosing = false;
+
     struct Layout {
         QList<int> widths;
         int height = 0;
@@ -214,7 +246,9 @@ void Tabrill::setActiveTab(int index)
 {
     if (index < 0 || index >= count() || index == currentIndex())
         return;
+    m_choosing = true;
     setCurrentIndex(index); // also a disabled tab; TabChange follows from the change
+    m_choosing = false;
 }
 
 void Tabrill::setDesignActiveTab(int index)
@@ -235,14 +269,9 @@ void Tabrill::setTabEnabled(int index, bool enabled)
 {
     if (index < 0 || index >= count())
         return;
-    // The tab bar would move away from a shown tab that gets disabled; the strip keeps
-    // showing it and raises nothing.
-    const int shown = currentIndex();
-    m_quiet = true;
+    // Through the tab bar, so that a call through QTabWidget or QTabBar keeps the same rule
+    // (see shownPageChanged).
     QTabWidget::setTabEnabled(index, enabled);
-    if (currentIndex() != shown && shown >= 0)
-        setCurrentIndex(shown);
-    m_quiet = false;
     update();
 }
 
@@ -273,6 +302,18 @@ void Tabrill::shownPageChanged()
 {
     QWidget *before = m_shown;
     QWidget *now = currentWidget();
+    // The tab bar moves away from a shown tab that gets disabled; the strip keeps showing it
+    // and raises nothing. Only the user or ActiveTab leave a disabled shown tab.
+    const int beforeIndex = before ? indexOf(before) : -1;
+    const bool userChoice = m_choosing || static_cast<TabrillBar *>(tabBar())->userChoosing();
+    if (!m_quiet && !userChoice && before && now && before != now && beforeIndex >= 0 &&
+        !isTabEnabled(beforeIndex)) {
+        m_quiet = true;
+        setCurrentIndex(beforeIndex);
+        m_quiet = false;
+        m_shown = before;
+        return;
+    }
     m_shown = now;
     // Adding the first tab, re-indexing after an insert, and losing the shown page are not
     // changes the user made.

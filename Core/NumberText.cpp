@@ -116,17 +116,6 @@ QString localDigits(std::string_view ascii, const LocaleText &t)
     return out;
 }
 
-// The exact binary value of |value| rounded to `decimals` decimals, an exact tie to the
-// even neighbour, as ASCII ("1234.50"). std::to_chars is exact and ignores the C locale.
-std::string fixedDigits(double magnitude, int decimals)
-{
-    std::string buffer(std::size_t(340 + decimals), '\0');
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                      std::chars_format::fixed, decimals);
-    buffer.resize(std::size_t(result.ptr - buffer.data()));
-    return buffer;
-}
-
 bool allZero(std::string_view digits)
 {
     return digits.find_first_not_of("0.") == std::string_view::npos;
@@ -347,6 +336,18 @@ std::optional<DecimalText> readAffixed(const QString &text, const QString &prefi
 }
 
 } // namespace
+
+std::string fixedDigits(double magnitude, int decimals)
+{
+    // std::to_chars is exact and ignores the C locale.
+    magnitude = std::fabs(magnitude);
+    decimals = clampDecimals(decimals);
+    std::string buffer(std::size_t(340 + decimals), '\0');
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::fixed, decimals);
+    buffer.resize(std::size_t(result.ptr - buffer.data()));
+    return buffer;
+}
 
 int currencyDecimals()
 {
