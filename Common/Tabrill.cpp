@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -77,7 +78,7 @@ public:
 protected:
     QSize tabSizeHint(int index) const override
     {
-        const Layout layout = computeLayout();
+        const Layout &layout = currentLayout();
         if (index < 0 || index >= layout.widths.size())
             return QTabBar::tabSizeHint(index);
         return QSize(layout.widths.at(index), layout.height);
@@ -134,6 +135,34 @@ private:
         QList<int> widths;
         int height = 0;
     };
+
+    // What the layout depends on: the captions, the room and the font.
+    struct LayoutKey {
+        QStringList captions;
+        int available = 0;
+        QFont font;
+        bool operator==(const LayoutKey &) const = default;
+    };
+
+    // The tab bar asks for every tab's size many times per layout: the captions are measured
+    // once per change of tabs, room or font.
+    const Layout &currentLayout() const
+    {
+        LayoutKey key;
+        key.captions.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            key.captions.append(tabText(i));
+        key.available = parentWidget() ? parentWidget()->width() - 2 : 0;
+        key.font = font();
+        if (!m_layoutKey || !(*m_layoutKey == key)) {
+            m_layout = computeLayout();
+            m_layoutKey = std::move(key);
+        }
+        return m_layout;
+    }
+
+    mutable std::optional<LayoutKey> m_layoutKey;
+    mutable Layout m_layout;
 
     Layout computeLayout() const
     {

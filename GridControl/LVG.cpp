@@ -109,13 +109,33 @@ int LVG::columnCount() const
 
 bool LVG::isPolling() const
 {
+    return m_pollStarted;
+}
+
+bool LVG::isPollTimerRunning() const
+{
     return m_poll->isActive();
 }
 
 void LVG::startPoll()
 {
-    if (!m_poll->isActive())
+    m_pollStarted = true;
+    // A hidden grid has nothing on screen to keep up to date: its poll waits for the show.
+    if (!m_poll->isActive() && isVisible())
         m_poll->start();
+}
+
+void LVG::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_pollStarted && !m_poll->isActive())
+        m_poll->start();
+}
+
+void LVG::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_poll->stop();
 }
 
 void LVG::resizeTablesToList()
