@@ -5,6 +5,9 @@
 namespace ChartModel {
 struct Data;
 }
+namespace ChartPieces {
+struct Piece;
+}
 
 #include <QWidget>
 
@@ -56,7 +59,7 @@ private:
     // Changes are gathered and drawn once, when the program returns to the event loop.
     void scheduleRebuild();
     void rebuild();
-    void buildSeries(const ChartModel::Data &data, int series, const QString &label);
+    void buildSeries(const QList<ChartPieces::Piece> &pieces, int series, const QString &label, bool markers);
     void buildPies(const ChartModel::Data &data);
 
     struct Private;

@@ -279,6 +279,38 @@ private slots:
         QVERIFY(flatImage != deepImage);
     }
 
+    // A new table of the same shape gives the drawn series new points; a new shape or type
+    // builds them afresh.
+    void newNumbersKeepTheSeries()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::Line2d);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        draw(chart);
+        const auto before = chartOf(chart)->series();
+        QCOMPARE(before.size(), 2);
+        VariantTable shorter = balanceChart(120);
+        chart.setChartData(shorter);
+        draw(chart);
+        const auto after = chartOf(chart)->series();
+        QCOMPARE(after, before);
+        auto *balance = qobject_cast<QLineSeries *>(after.first());
+        QVERIFY(balance);
+        QCOMPARE(balance->count(), 120);
+        QCOMPARE(balance->at(0), QPointF(1, 400000.0));
+        QCOMPARE(balance->at(119), QPointF(120, 0.0));
+        // A gap splits series 1 in two pieces: built afresh, and every row still drawn.
+        shorter.setCell(60, 2, QVariant());
+        chart.setChartData(shorter);
+        draw(chart);
+        QCOMPARE(chartOf(chart)->series().size(), 3);
+        chart.setChartType(MSChart::Area2d);
+        draw(chart);
+        QVERIFY(qobject_cast<QAreaSeries *>(chartOf(chart)->series().first()));
+    }
+
     void pieOfTheComparison()
     {
         MSChart chart;
