@@ -1,0 +1,123 @@
+#include "Common/MSChart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
+
+namespace {
+
+// A schedule's balance chart: the balance falling from 400 000 to 0 and the interest paid so
+// far rising; `shift` gives a second table of the same range with other numbers.
+VariantTable balanceTable(int rows, double shift)
+{
+    VariantTable table(rows, 3);
+    double interest = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const double balance = 400000.0 * (rows - r) / (rows - 1) * (1 - shift * std::sin(r * 0.05));
+        interest += balance * 0.11 / 12;
+        table.setCell(r, 1, QStringLiteral(" %1").arg(2004 + (r - 1) / 12));
+        table.setCell(r, 2, balance);
+        table.setCell(r, 3, interest);
+    }
+    return table;
+}
+
+QList<QPointF> column(const VariantTable &table, int c)
+{
+    QList<QPointF> points;
+    for (int r = 1; r <= table.rows(); ++r)
+        points.append(QPointF(r, table.cell(r, c).toDouble()));
+    return points;
+}
+
+} // namespace
+
+class BenchChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bareReplaceAndDraw();
+    void chartSetAndDraw();
+    void paint_data();
+    void paint();
+};
+
+// The baseline: two line series given new points, then the view drawn.
+void BenchChart::bareReplaceAndDraw()
+{
+    const VariantTable tables[] = {balanceTable(600, 0), balanceTable(600, 0.01)};
+    QChart *chart = new QChart;
+    auto *balance = new QLineSeries, *interest = new QLineSeries;
+    chart->addSeries(balance);
+    chart->addSeries(interest);
+    chart->createDefaultAxes();
+    chart->axes(Qt::Vertical).first()->setRange(0, 2000000);
+    chart->axes(Qt::Horizontal).first()->setRange(0.5, 600.5);
+    QChartView view(chart);
+    view.setRenderHint(QPainter::Antialiasing, true);
+    view.resize(690, 520);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    int i = 0;
+    QBENCHMARK
+    {
+        const VariantTable &table = tables[i++ % 2];
+        balance->replace(column(table, 2));
+        interest->replace(column(table, 3));
+        QCoreApplication::processEvents();
+        QVERIFY(!view.grab().isNull());
+    }
+}
+
+// The chart component given a 600-row, 2-series table and drawn.
+void BenchChart::chartSetAndDraw()
+{
+    const VariantTable tables[] = {balanceTable(600, 0), balanceTable(600, 0.01)};
+    MSChart chart;
+    chart.setChartType(MSChart::Line2d);
+    chart.resize(690, 520);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    int i = 0;
+    QBENCHMARK
+    {
+        chart.setChartData(tables[i++ % 2]);
+        QCoreApplication::processEvents();
+        QVERIFY(!chart.grab().isNull());
+    }
+}
+
+void BenchChart::paint_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rows");
+    for (int rows : {600, 1300, 13000}) {
+        for (int type : {1, 0, 3, 2, 5, 4, 7, 6, 9, 8})
+            QTest::addRow("type %d, %d rows", type, rows) << type << rows;
+    }
+}
+
+// One repaint of a drawn chart: each 3-D type against its 2-D type of the same rows.
+void BenchChart::paint()
+{
+    QFETCH(int, type);
+    QFETCH(int, rows);
+    MSChart chart;
+    chart.setChartType(type);
+    chart.setChartData(balanceTable(rows, 0));
+    chart.resize(690, 520);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCoreApplication::processEvents();
+    QBENCHMARK
+    {
+        QVERIFY(!chart.grab().isNull());
+    }
+}
+
+QTEST_MAIN(BenchChart)
+#include "bench_chart.moc"
