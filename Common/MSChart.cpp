@@ -385,13 +385,19 @@ void MSChart::rebuild()
             for (const Piece &piece : pieces.at(s)) {
                 QAbstractSeries *series = d->pieces.at(i++);
                 updatePiece(series, piece);
-                if (auto *xy = qobject_cast<QXYSeries *>(series))
+                // Each change of a marker or the legend lays the chart out again: only what
+                // differs is set.
+                if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
                     xy->setPointsVisible(markers);
-                if (auto *area = qobject_cast<QAreaSeries *>(series); area && piece.kind == PieceKind::Area)
+                if (auto *area = qobject_cast<QAreaSeries *>(series);
+                    area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                     area->setPointsVisible(markers);
+                const bool shown = first && !labelOf(s).isEmpty();
                 for (QLegendMarker *marker : chart->legend()->markers(series)) {
-                    marker->setVisible(first && !labelOf(s).isEmpty());
-                    marker->setLabel(labelOf(s));
+                    if (marker->isVisible() != shown)
+                        marker->setVisible(shown);
+                    if (marker->label() != labelOf(s))
+                        marker->setLabel(labelOf(s));
                 }
                 first = false;
             }

@@ -427,8 +427,10 @@ std::optional<QString> number(double value)
         }
     } else {
         ascii = mantissa.substr(0, 1);
-        if (mantissa.size() > 1)
-            ascii += "." + mantissa.substr(1);
+        if (mantissa.size() > 1) {
+            ascii += '.';
+            ascii += mantissa.substr(1);
+        }
         const std::string power = std::to_string(std::abs(exponent));
         exponentText = t.exponent + (exponent < 0 ? t.minus : t.plus) +
                        localDigits(power.size() < 2 ? "0" + power : power, t);
@@ -483,9 +485,12 @@ std::optional<double> parse(const QString &text)
     if (!decimal)
         return std::nullopt;
     std::string ascii = decimal->intDigits.empty() ? "0" : decimal->intDigits;
-    if (!decimal->fracDigits.empty())
-        ascii += "." + decimal->fracDigits;
-    ascii += "e" + std::to_string(decimal->exponent);
+    if (!decimal->fracDigits.empty()) {
+        ascii += '.';
+        ascii += decimal->fracDigits;
+    }
+    ascii += 'e';
+    ascii += std::to_string(decimal->exponent);
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size() || !std::isfinite(value))

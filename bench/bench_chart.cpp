@@ -46,30 +46,33 @@ private slots:
     void paint();
 };
 
-// The baseline: two line series given new points, then the view drawn.
+// The baseline: the same chart on screen, its two line series given new points directly
+// with QLineSeries::replace(), then drawn.
 void BenchChart::bareReplaceAndDraw()
 {
     const VariantTable tables[] = {balanceTable(600, 0), balanceTable(600, 0.01)};
-    QChart *chart = new QChart;
-    auto *balance = new QLineSeries, *interest = new QLineSeries;
-    chart->addSeries(balance);
-    chart->addSeries(interest);
-    chart->createDefaultAxes();
-    chart->axes(Qt::Vertical).first()->setRange(0, 2000000);
-    chart->axes(Qt::Horizontal).first()->setRange(0.5, 600.5);
-    QChartView view(chart);
-    view.setRenderHint(QPainter::Antialiasing, true);
-    view.resize(690, 520);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QList<QPointF> points[2][2] = {{column(tables[0], 2), column(tables[0], 3)},
+                                         {column(tables[1], 2), column(tables[1], 3)}};
+    MSChart chart;
+    chart.setChartType(MSChart::Line2d);
+    chart.setChartData(tables[0]);
+    chart.resize(690, 520);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCoreApplication::processEvents();
+    const auto series = chart.findChild<QChartView *>()->chart()->series();
+    QCOMPARE(series.size(), 2);
+    auto *balance = qobject_cast<QLineSeries *>(series.at(0));
+    auto *interest = qobject_cast<QLineSeries *>(series.at(1));
+    QVERIFY(balance && interest);
     int i = 0;
     QBENCHMARK
     {
-        const VariantTable &table = tables[i++ % 2];
-        balance->replace(column(table, 2));
-        interest->replace(column(table, 3));
+        const int which = i++ % 2;
+        balance->replace(points[which][0]);
+        interest->replace(points[which][1]);
         QCoreApplication::processEvents();
-        QVERIFY(!view.grab().isNull());
+        QVERIFY(!chart.grab().isNull());
     }
 }
 
