@@ -1,5 +1,6 @@
 #include "Common/Tabrill.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
@@ -162,6 +163,8 @@ private:
     }
 
     mutable std::optional<LayoutKey> m_layoutKey;
+    mutable QHash<QString, std::pair<int, int>> m_captionWidths; // one line, two lines
+    mutable QHash<QString, QString> m_shownCaptions;
     mutable Layout m_layout;
 
     Layout computeLayout() const
@@ -170,8 +173,14 @@ private:
         Layout layout;
         QList<int> wrapped;
         for (int i = 0; i < count(); ++i) {
-            layout.widths.append(metrics.horizontalAdvance(tabText(i)) + 2 * TextPadding);
-            wrapped.append(twoLineWidth(metrics, tabText(i)) + 2 * TextPadding);
+            // Each caption is measured once, in one line and broken in two.
+            const QString text = tabText(i);
+            auto measured = m_captionWidths.constFind(text);
+            if (measured == m_captionWidths.constEnd())
+                measured = m_captionWidths.insert(
+                    text, {metrics.horizontalAdvance(text), twoLineWidth(metrics, text)});
+            layout.widths.append(measured->first + 2 * TextPadding);
+            wrapped.append(measured->second + 2 * TextPadding);
         }
         const int available = parentWidget() ? parentWidget()->width() - 2 : 0;
         int total = std::accumulate(layout.widths.begin(), layout.widths.end(), 0);
@@ -238,19 +247,32 @@ private:
         painter.setFont(font);
         painter.setPen(enabled ? palette().color(QPalette::WindowText) : DisabledText);
         const QRect textRect = body.adjusted(TextPadding / 2, 2, -TextPadding / 2, 0);
-        const QFontMetrics metrics(font);
-        QString text = tabText(index);
+        painter.drawText(textRect, Qt::AlignCenter, shownCaption(tabText(index), active, textRect.width()));
+    }
+
+    // The caption as drawn in a given width: one line, or broken at its best blank and cut
+    // to the width. Worked out once for each caption, weight and width.
+    QString shownCaption(const QString &caption, bool bold, int width) const
+    {
+        const QString key = QString::number(width) + (bold ? u'b' : u'n') + caption;
+        if (const auto found = m_shownCaptions.constFind(key); found != m_shownCaptions.constEnd())
+            return *found;
+        const QFontMetrics metrics(tabFont(bold));
+        QString text = caption;
         text.remove(u'&');
-        if (metrics.horizontalAdvance(text) > textRect.width()) {
+        if (metrics.horizontalAdvance(text) > width) {
             const qsizetype at = bestBreak(metrics, text);
             if (at >= 0)
                 text = text.left(at) + u'\n' + text.mid(at + 1);
             QStringList lines = text.split(u'\n');
             for (QString &line : lines)
-                line = metrics.elidedText(line, Qt::ElideRight, textRect.width());
+                line = metrics.elidedText(line, Qt::ElideRight, width);
             text = lines.join(u'\n');
         }
-        painter.drawText(textRect, Qt::AlignCenter, text);
+        if (m_shownCaptions.size() > 256) // a strip resized through many widths
+            m_shownCaptions.clear();
+        m_shownCaptions.insert(key, text);
+        return text;
     }
 };
 

@@ -82,9 +82,11 @@ void BenchChart::chartSetAndDraw()
     const VariantTable tables[] = {balanceTable(600, 0), balanceTable(600, 0.01)};
     MSChart chart;
     chart.setChartType(MSChart::Line2d);
+    chart.setChartData(tables[1]); // drawn once, as after the first Calculate
     chart.resize(690, 520);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCoreApplication::processEvents();
     int i = 0;
     QBENCHMARK
     {

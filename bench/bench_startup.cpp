@@ -18,9 +18,9 @@ private slots:
     void varnholtMainWindow();
 };
 
-void BenchStartup::bareMainWindow()
+namespace {
+void showBareWindow()
 {
-    QBENCHMARK
     {
         QMainWindow window;
         auto *client = new QWidget(&window);
@@ -48,14 +48,31 @@ void BenchStartup::bareMainWindow()
     }
 }
 
-void BenchStartup::varnholtMainWindow()
+void showVarnholtWindow()
 {
+    frmMain window;
+    window.showTipsWindow = [] { return QString(); };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+} // namespace
+
+// Each shown once first, so that fonts and styles are loaded before the measured runs.
+void BenchStartup::bareMainWindow()
+{
+    showBareWindow();
     QBENCHMARK
     {
-        frmMain window;
-        window.showTipsWindow = [] { return QString(); };
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        showBareWindow();
+    }
+}
+
+void BenchStartup::varnholtMainWindow()
+{
+    showVarnholtWindow();
+    QBENCHMARK
+    {
+        showVarnholtWindow();
     }
 }
 
