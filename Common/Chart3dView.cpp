@@ -255,15 +255,28 @@ void Chart3dView::paintEvent(QPaintEvent *)
                     drawBox(painter, p, row - 0.15, row + 0.15, *samples.at(i).value, f0, f1, colour);
                 } else {
                     const QPointF back = p.depth * (f1 - f0);
-                    for (qsizetype k = i; k < end; ++k) {
-                        const QPointF a = at(k, f0);
-                        const QPointF b = at(k + 1, f0);
-                        const double cross = (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x();
-                        const QColor face = cross < 0 ? colour.lighter(125) : colour.darker(140);
+                    // The ribbon's top: segments facing up are lit, those facing down shaded; a
+                    // run of segments facing one way is one band.
+                    auto facesUp = [&](qsizetype k) {
+                        const QPointF a = at(k, f0), b = at(k + 1, f0);
+                        return (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x() < 0;
+                    };
+                    for (qsizetype k = i; k < end;) {
+                        const bool up = facesUp(k);
+                        qsizetype last = k + 1;
+                        while (last < end && facesUp(last) == up)
+                            ++last;
+                        QPolygonF band;
+                        band.reserve(2 * (last - k + 1));
+                        for (qsizetype j = k; j <= last; ++j)
+                            band << at(j, f0);
+                        for (qsizetype j = last; j >= k; --j)
+                            band << at(j, f0) + back;
+                        const QColor face = up ? colour.lighter(125) : colour.darker(140);
                         painter.setBrush(face);
                         painter.setPen(QPen(face, 0));
-                        const QPointF quad[] = {a, b, b + back, a + back};
-                        painter.drawPolygon(quad, 4);
+                        painter.drawPolygon(band);
+                        k = last;
                     }
                     QPolygonF edge;
                     for (qsizetype k = i; k <= end; ++k)
