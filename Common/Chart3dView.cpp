@@ -9,12 +9,7 @@
 
 namespace {
 
-QFont chartFont(double points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
+using ChartModel::chartFont;
 
 // The screen geometry of the front plane and the depth direction.
 struct Projection {
@@ -59,6 +54,44 @@ void drawBox(QPainter &painter, const Projection &p, double from, double to, dou
     fillPolygon(painter, {a, b, c, d}, colour, outline);
     fillPolygon(painter, {a, b, b + back, a + back}, colour.lighter(135), outline);
     fillPolygon(painter, {b, c, c + back, b + back}, colour.darker(135), outline);
+}
+
+// What one series shows: a sample per row, or where many rows share a pixel column, one per
+// column with the value furthest from the base (what the column would show of them all).
+struct Sample {
+    double row;  // where a point stands, in rows
+    double from; // the rows the sample covers, edges in rows
+    double to;
+    std::optional<double> value; // none: a gap
+};
+
+QList<Sample> samplesOf(const QList<std::optional<double>> &values, const Projection &p)
+{
+    QList<Sample> samples;
+    const int rows = int(values.size());
+    const double perRow = p.width / std::max(1, p.rows);
+    if (perRow >= 1.0) {
+        samples.reserve(rows);
+        for (int r = 1; r <= rows; ++r)
+            samples.append({double(r), r - 0.5, r + 0.5, values.at(r - 1)});
+        return samples;
+    }
+    const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+    int r = 1;
+    while (r <= rows) {
+        const int column = int(std::floor((r - 1) * perRow));
+        Sample sample{double(r), r - 0.5, r + 0.5, std::nullopt};
+        for (; r <= rows && int(std::floor((r - 1) * perRow)) == column; ++r) {
+            const auto &v = values.at(r - 1);
+            sample.to = r + 0.5;
+            if (v && (!sample.value || std::fabs(*v - base) > std::fabs(*sample.value - base))) {
+                sample.value = v;
+                sample.row = r;
+            }
+        }
+        samples.append(sample);
+    }
+    return samples;
 }
 
 } // namespace
@@ -183,59 +216,78 @@ void Chart3dView::paintEvent(QPaintEvent *)
         for (int s = 0; s < seriesCount; ++s) {
             if (laneOf(s) != lane)
                 continue;
-            const auto &values = m_data.series.at(s);
+            const QList<Sample> samples = samplesOf(m_data.series.at(s), p);
             const QColor colour = ChartModel::seriesColour(s + 1);
             const bool boxes =
                 m_shape == Shape::Bar || m_shape == Shape::Step || (m_shape == Shape::Combination && s == 0);
             if (boxes) {
                 const double gap = m_shape == Shape::Step ? 0.0 : 0.15;
                 const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
-                for (int r = 1; r <= m_data.rows; ++r) {
-                    if (!values.at(r - 1))
+                for (const Sample &sample : samples) {
+                    if (!sample.value)
                         continue;
-                    const double from = r - 0.5 + gap + (clustered ? s * share : 0);
-                    drawBox(painter, p, from, from + share, *values.at(r - 1), clustered ? 0.1 : f0,
-                            clustered ? 0.9 : f1, colour);
+                    const double span = sample.to - sample.from;
+                    const double from = sample.from + gap * span + (clustered ? s * share : 0);
+                    const double to = clustered ? from + share : sample.to - gap * span;
+                    drawBox(painter, p, from, to, *sample.value, clustered ? 0.1 : f0, clustered ? 0.9 : f1,
+                            colour);
                 }
                 continue;
             }
             // Ribbons (and for areas the slab below them), contiguous runs of numbers.
             painter.setRenderHint(QPainter::Antialiasing, true);
             const double base = std::clamp(0.0, p.scale.min, p.scale.max);
-            int r = 1;
-            while (r <= m_data.rows) {
-                if (!values.at(r - 1)) {
-                    ++r;
+            const qsizetype n = samples.size();
+            qsizetype i = 0;
+            while (i < n) {
+                if (!samples.at(i).value) {
+                    ++i;
                     continue;
                 }
-                int end = r;
-                while (end < m_data.rows && values.at(end))
+                qsizetype end = i;
+                while (end + 1 < n && samples.at(end + 1).value)
                     ++end;
-                if (end == r) {
-                    drawBox(painter, p, r - 0.15, r + 0.15, *values.at(r - 1), f0, f1, colour);
+                auto at = [&](qsizetype k, double depth) {
+                    return p.at(samples.at(k).row, *samples.at(k).value, depth);
+                };
+                if (end == i) {
+                    const double row = samples.at(i).row;
+                    drawBox(painter, p, row - 0.15, row + 0.15, *samples.at(i).value, f0, f1, colour);
                 } else {
-                    for (int i = r; i < end; ++i) {
-                        const QPointF a = p.at(i, *values.at(i - 1), f0);
-                        const QPointF b = p.at(i + 1, *values.at(i), f0);
-                        const QPointF back = p.depth * (f1 - f0);
-                        const double cross = (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x();
-                        const QColor face = cross < 0 ? colour.lighter(125) : colour.darker(140);
+                    const QPointF back = p.depth * (f1 - f0);
+                    // The ribbon's top: segments facing up are lit, those facing down shaded; a
+                    // run of segments facing one way is one band.
+                    auto facesUp = [&](qsizetype k) {
+                        const QPointF a = at(k, f0), b = at(k + 1, f0);
+                        return (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x() < 0;
+                    };
+                    for (qsizetype k = i; k < end;) {
+                        const bool up = facesUp(k);
+                        qsizetype last = k + 1;
+                        while (last < end && facesUp(last) == up)
+                            ++last;
+                        QPolygonF band;
+                        band.reserve(2 * (last - k + 1));
+                        for (qsizetype j = k; j <= last; ++j)
+                            band << at(j, f0);
+                        for (qsizetype j = last; j >= k; --j)
+                            band << at(j, f0) + back;
+                        const QColor face = up ? colour.lighter(125) : colour.darker(140);
                         painter.setBrush(face);
                         painter.setPen(QPen(face, 0));
-                        const QPointF quad[] = {a, b, b + back, a + back};
-                        painter.drawPolygon(quad, 4);
+                        painter.drawPolygon(band);
+                        k = last;
                     }
                     QPolygonF edge;
-                    for (int i = r; i <= end; ++i)
-                        edge << p.at(i, *values.at(i - 1), f0);
+                    for (qsizetype k = i; k <= end; ++k)
+                        edge << at(k, f0);
                     if (m_shape == Shape::Area) {
                         QPolygonF slab = edge;
-                        slab << p.at(end, base, f0) << p.at(r, base, f0);
+                        slab << p.at(samples.at(end).row, base, f0) << p.at(samples.at(i).row, base, f0);
                         painter.setBrush(colour);
                         painter.setPen(QPen(colour.darker(130), 0));
                         painter.drawPolygon(slab);
-                        const QPointF back = p.depth * (f1 - f0);
-                        const QPointF top = p.at(end, *values.at(end - 1), f0), bottom = p.at(end, base, f0);
+                        const QPointF top = at(end, f0), bottom = p.at(samples.at(end).row, base, f0);
                         const QPointF cap[] = {top, bottom, bottom + back, top + back};
                         painter.setBrush(colour.darker(135));
                         painter.drawPolygon(cap, 4);
@@ -244,7 +296,7 @@ void Chart3dView::paintEvent(QPaintEvent *)
                         painter.drawPolyline(edge);
                     }
                 }
-                r = end + 1;
+                i = end + 1;
             }
             painter.setRenderHint(QPainter::Antialiasing, false);
         }

@@ -191,4 +191,11 @@ QColor seriesColour(int series)
     return colours[((series - 1) % count + count) % count];
 }
 
+QFont chartFont(double points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
 } // namespace ChartModel

@@ -3,6 +3,7 @@
 #include "Core/VariantTable.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QList>
 #include <QString>
@@ -57,5 +58,8 @@ struct ValueScale {
 ValueScale niceScale(double low, double high, int maxIntervals);
 
 QColor seriesColour(int series); // from 1
+
+// The chart's lettering: Arial at the given size.
+QFont chartFont(double points);
 
 } // namespace ChartModel

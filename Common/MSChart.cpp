@@ -17,17 +17,13 @@
 #include <QSet>
 #include <QStackedLayout>
 #include <QValueAxis>
+#include <QXYSeries>
 
 #include <algorithm>
 
 namespace {
 
-QFont chartFont(double points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
+using ChartModel::chartFont;
 
 bool isKnownType(int type)
 {
@@ -89,9 +85,15 @@ struct MSChart::Private {
     QCategoryAxis *axisX = nullptr;
     QValueAxis *axisY = nullptr;
     Chart3dView *view3d = nullptr;
+
+    // The 2-D series drawn now (owned by the chart), the series number of each, and the type
+    // they were built for: a new table of the same shape only replaces their points.
+    QList<QAbstractSeries *> pieces;
+    QList<int> pieceSeries;
+    int builtType = -1;
 };
 
-MSChart::MSChart(QWidget *parent) : QWidget(parent), d(new Private)
+MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
 {
     setFont(chartFont(8.25));
     d->stack = new QStackedLayout(this);
@@ -124,10 +126,7 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(new Private)
     scheduleRebuild();
 }
 
-MSChart::~MSChart()
-{
-    delete d;
-}
+MSChart::~MSChart() = default;
 
 void MSChart::setChartData(const VariantTable &data)
 {
@@ -192,6 +191,99 @@ void MSChart::scheduleRebuild()
     QMetaObject::invokeMethod(this, &MSChart::rebuild, Qt::QueuedConnection);
 }
 
+namespace ChartPieces {
+
+// One drawn piece of a series: a line, a set of points or an area over a base line.
+enum class PieceKind { Line, Scatter, Area, Bars };
+
+struct Piece {
+    PieceKind kind;
+    QList<QPointF> points;
+};
+
+} // namespace ChartPieces
+
+namespace {
+
+using ChartPieces::Piece;
+using ChartPieces::PieceKind;
+
+// The pieces of series s: bars as one outline; lines, steps, areas and points one piece per
+// run of rows that have numbers.
+QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s)
+{
+    const auto &values = data.series.at(s);
+    const int seriesCount = int(data.series.size());
+    QList<Piece> pieces;
+    const bool bars = type == MSChart::Bar2d || (type == MSChart::Combination2d && s == 0);
+    if (bars) {
+        // Each row a box from the base to its value; the series of a row stand side by side.
+        const int sideBySide = type == MSChart::Bar2d ? std::max(1, seriesCount) : 1;
+        const double share = 0.8 / sideBySide;
+        const double offset = type == MSChart::Bar2d ? s * share : 0;
+        Piece piece{PieceKind::Bars, {}};
+        piece.points.reserve(data.rows * 4);
+        for (int r = 1; r <= data.rows; ++r) {
+            if (!values.at(r - 1))
+                continue;
+            const double from = r - 0.4 + offset, to = from + share;
+            const double v = *values.at(r - 1);
+            piece.points << QPointF(from, 0) << QPointF(from, v) << QPointF(to, v) << QPointF(to, 0);
+        }
+        pieces.append(std::move(piece));
+        return pieces;
+    }
+    const PieceKind kind = type == MSChart::XY2d     ? PieceKind::Scatter
+                           : type == MSChart::Area2d ? PieceKind::Area
+                                                     : PieceKind::Line;
+    int r = 1;
+    do {
+        while (r <= data.rows && !values.at(r - 1))
+            ++r;
+        Piece piece{kind, {}};
+        for (; r <= data.rows && values.at(r - 1); ++r) {
+            const double v = *values.at(r - 1);
+            if (type == MSChart::Step2d)
+                piece.points << QPointF(r - 0.5, v) << QPointF(r + 0.5, v);
+            else
+                piece.points << QPointF(r, v);
+        }
+        if (piece.points.isEmpty() && !pieces.isEmpty())
+            break;
+        pieces.append(std::move(piece));
+    } while (r <= data.rows);
+    return pieces;
+}
+
+QList<QPointF> baseOf(const QList<QPointF> &points)
+{
+    const double from = points.isEmpty() ? 0 : points.first().x();
+    const double to = points.isEmpty() ? 0 : points.last().x();
+    return {{from, 0}, {to, 0}};
+}
+
+// Gives an existing series of the same kind its new points, without a new series.
+void updatePiece(QAbstractSeries *series, const Piece &piece)
+{
+    if (auto *area = qobject_cast<QAreaSeries *>(series)) {
+        area->upperSeries()->replace(piece.points);
+        area->lowerSeries()->replace(baseOf(piece.points));
+    } else if (auto *xy = qobject_cast<QXYSeries *>(series)) {
+        xy->replace(piece.points);
+    }
+}
+
+PieceKind kindOf(const QAbstractSeries *series)
+{
+    if (const auto *area = qobject_cast<const QAreaSeries *>(series))
+        return area->property("bars").toBool() ? PieceKind::Bars : PieceKind::Area;
+    if (qobject_cast<const QScatterSeries *>(series))
+        return PieceKind::Scatter;
+    return PieceKind::Line;
+}
+
+} // namespace
+
 void MSChart::rebuild()
 {
     d->rebuildPending = false;
@@ -203,11 +295,12 @@ void MSChart::rebuild()
     }
     d->stack->setCurrentWidget(d->view);
     QChart *chart = d->chart;
-    chart->removeAllSeries();
     const int seriesCount = int(data.series.size());
     auto labelOf = [&](int s) { return s < d->labels.size() ? d->labels.at(s) : QString(); };
 
     if (d->type == Pie2d) {
+        chart->removeAllSeries();
+        d->builtType = Pie2d;
         d->axisX->setVisible(false);
         d->axisY->setVisible(false);
         buildPies(data);
@@ -216,22 +309,23 @@ void MSChart::rebuild()
     d->axisX->setVisible(true);
     d->axisY->setVisible(true);
 
-    // Value axis with round steps, as many as the height allows.
+    // Value axis with round steps, as many as the height allows. Each setting lays the chart
+    // out again, so only what changed is set.
     const QFontMetrics labelMetrics(chartFont(7.5));
     const int plotHeight = std::max(20, height() - 2 * labelMetrics.height() - 10);
     const auto scale =
         ChartModel::niceScale(data.minValue, data.maxValue, std::clamp(plotHeight / 28, 1, 10));
-    d->axisY->setRange(scale.min, scale.max);
-    d->axisY->setTickCount(scale.ticks());
-    d->axisY->setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+    if (d->axisY->min() != scale.min || d->axisY->max() != scale.max)
+        d->axisY->setRange(scale.min, scale.max);
+    if (d->axisY->tickCount() != scale.ticks())
+        d->axisY->setTickCount(scale.ticks());
+    const QString format = QStringLiteral("%.%1f").arg(scale.decimals);
+    if (d->axisY->labelFormat() != format)
+        d->axisY->setLabelFormat(format);
 
     // Category axis on the row index: row r spans r - 0.5 to r + 0.5, so equal labels of
     // many rows never merge rows.
     const int rows = std::max(1, data.rows);
-    QCategoryAxis *axisX = d->axisX;
-    for (const QString &label : axisX->categoriesLabels())
-        axisX->remove(label);
-    axisX->setRange(0.5, rows + 0.5);
     int legendWidth = 0;
     const QFontMetrics legendMetrics(chartFont(8));
     for (int s = 0; s < seriesCount; ++s)
@@ -240,30 +334,134 @@ void MSChart::rebuild()
     const auto runs = ChartModel::labelRuns(data.rowLabels);
     const auto labels = ChartModel::axisLabels(runs, data.rows, plotWidth, labelMetrics);
     QSet<QString> used;
+    QList<QPair<QString, double>> categories;
     if (labels.centred) {
-        axisX->setStartValue(0.5);
-        axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
         for (const auto &run : runs)
-            axisX->append(uniqueLabel(run.text, used), run.last + 0.5);
+            categories.append({uniqueLabel(run.text, used), run.last + 0.5});
     } else {
-        axisX->setStartValue(0.5 - 1e-6);
-        axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         for (const auto &label : labels.labels)
-            axisX->append(uniqueLabel(label.text, used), label.position);
+            categories.append({uniqueLabel(label.text, used), label.position});
     }
+    const double start = labels.centred ? 0.5 : 0.5 - 1e-6;
+    const auto position =
+        labels.centred ? QCategoryAxis::AxisLabelsPositionCenter : QCategoryAxis::AxisLabelsPositionOnValue;
+    QCategoryAxis *axisX = d->axisX;
+    QList<QPair<QString, double>> present;
+    for (const QString &label : axisX->categoriesLabels())
+        present.append({label, axisX->endValue(label)});
+    if (present != categories || axisX->startValue() != start || axisX->labelsPosition() != position) {
+        for (const QString &label : axisX->categoriesLabels())
+            axisX->remove(label);
+        axisX->setStartValue(start);
+        axisX->setLabelsPosition(position);
+        for (const auto &[text, end] : categories)
+            axisX->append(text, end);
+    }
+    if (axisX->min() != 0.5 || axisX->max() != rows + 0.5)
+        axisX->setRange(0.5, rows + 0.5);
 
+    // The series: where the new pieces match the drawn ones in number and kind, the drawn
+    // series take the new points; otherwise they are built afresh.
+    QList<QList<Piece>> pieces;
     for (int s = 0; s < seriesCount; ++s)
-        buildSeries(data, s, labelOf(s));
+        pieces.append(piecesOf(data, d->type, s));
+    bool same = d->builtType == d->type && d->pieceSeries.size() == d->pieces.size();
+    for (int s = 0, i = 0; same && s < seriesCount; ++s) {
+        for (const Piece &piece : pieces.at(s)) {
+            same = i < d->pieces.size() && d->pieceSeries.at(i) == s && kindOf(d->pieces.at(i)) == piece.kind;
+            ++i;
+            if (!same)
+                break;
+        }
+    }
+    qsizetype total = 0;
+    for (const auto &list : pieces)
+        total += list.size();
+    same = same && total == d->pieces.size();
+    const bool markers = data.rows <= 40;
+    if (same) {
+        for (int s = 0, i = 0; s < seriesCount; ++s) {
+            bool first = true;
+            for (const Piece &piece : pieces.at(s)) {
+                QAbstractSeries *series = d->pieces.at(i++);
+                updatePiece(series, piece);
+                // Each change of a marker or the legend lays the chart out again: only what
+                // differs is set.
+                if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
+                    xy->setPointsVisible(markers);
+                if (auto *area = qobject_cast<QAreaSeries *>(series);
+                    area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
+                    area->setPointsVisible(markers);
+                const bool shown = first && !labelOf(s).isEmpty();
+                for (QLegendMarker *marker : chart->legend()->markers(series)) {
+                    if (marker->isVisible() != shown)
+                        marker->setVisible(shown);
+                    if (marker->label() != labelOf(s))
+                        marker->setLabel(labelOf(s));
+                }
+                first = false;
+            }
+        }
+        return;
+    }
+    chart->removeAllSeries();
+    d->pieces.clear();
+    d->pieceSeries.clear();
+    d->builtType = d->type;
+    for (int s = 0; s < seriesCount; ++s)
+        buildSeries(pieces.at(s), s, labelOf(s), markers);
 }
 
-void MSChart::buildSeries(const ChartModel::Data &data, int s, const QString &label)
+void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &label, bool markers)
 {
     QChart *chart = d->chart;
     const QColor colour = ChartModel::seriesColour(s + 1);
-    const auto &values = data.series.at(s);
-    const int seriesCount = int(data.series.size());
     bool first = true;
-    auto add = [&](QAbstractSeries *series) {
+    for (const Piece &piece : pieces) {
+        QAbstractSeries *series = nullptr;
+        switch (piece.kind) {
+        case PieceKind::Scatter: {
+            auto *scatter = new QScatterSeries;
+            scatter->setMarkerSize(markers ? 9 : 5);
+            scatter->setColor(colour);
+            scatter->setBorderColor(colour.darker(130));
+            scatter->replace(piece.points);
+            series = scatter;
+            break;
+        }
+        case PieceKind::Bars:
+        case PieceKind::Area: {
+            auto *area = new QAreaSeries;
+            auto *upper = new QLineSeries(area);
+            upper->replace(piece.points);
+            auto *lower = new QLineSeries(area);
+            lower->replace(baseOf(piece.points));
+            area->setUpperSeries(upper);
+            area->setLowerSeries(lower);
+            if (piece.kind == PieceKind::Bars) {
+                area->setProperty("bars", true);
+                area->setBrush(colour);
+                area->setPen(QPen(colour.darker(125), 1));
+            } else {
+                QColor fill = colour;
+                fill.setAlpha(150);
+                area->setBrush(fill);
+                area->setPen(QPen(colour.darker(120), 1.5));
+                area->setPointsVisible(markers);
+            }
+            series = area;
+            break;
+        }
+        case PieceKind::Line: {
+            auto *line = new QLineSeries;
+            line->setPen(QPen(colour, 2));
+            line->setPointsVisible(markers);
+            line->setMarkerSize(8);
+            line->replace(piece.points);
+            series = line;
+            break;
+        }
+        }
         chart->addSeries(series);
         series->attachAxis(d->axisX);
         series->attachAxis(d->axisY);
@@ -273,85 +471,9 @@ void MSChart::buildSeries(const ChartModel::Data &data, int s, const QString &la
             marker->setLabel(label);
         }
         first = false;
-    };
-    auto baseline = [](double from, double to, QObject *owner) {
-        auto *lower = new QLineSeries(owner);
-        lower->replace(QList<QPointF>{{from, 0}, {to, 0}});
-        return lower;
-    };
-
-    const bool bars = d->type == Bar2d || (d->type == Combination2d && s == 0);
-    if (bars) {
-        // Each row a box from the base to its value; the series of a row stand side by side.
-        const int sideBySide = d->type == Bar2d ? std::max(1, seriesCount) : 1;
-        const double share = 0.8 / sideBySide;
-        const double offset = d->type == Bar2d ? s * share : 0;
-        QList<QPointF> outline;
-        outline.reserve(data.rows * 4);
-        for (int r = 1; r <= data.rows; ++r) {
-            if (!values.at(r - 1))
-                continue;
-            const double from = r - 0.4 + offset, to = from + share;
-            outline << QPointF(from, 0) << QPointF(from, *values.at(r - 1)) << QPointF(to, *values.at(r - 1))
-                    << QPointF(to, 0);
-        }
-        auto *area = new QAreaSeries;
-        auto *upper = new QLineSeries(area);
-        upper->replace(outline);
-        area->setUpperSeries(upper);
-        area->setLowerSeries(baseline(outline.isEmpty() ? 0 : outline.first().x(),
-                                      outline.isEmpty() ? 0 : outline.last().x(), area));
-        area->setBrush(colour);
-        area->setPen(QPen(colour.darker(125), 1));
-        add(area);
-        return;
+        d->pieces.append(series);
+        d->pieceSeries.append(s);
     }
-
-    // Lines, steps, areas and points: one piece per run of rows that have numbers.
-    const bool markers = data.rows <= 40;
-    int r = 1;
-    do {
-        while (r <= data.rows && !values.at(r - 1))
-            ++r;
-        QList<QPointF> points;
-        for (; r <= data.rows && values.at(r - 1); ++r) {
-            const double v = *values.at(r - 1);
-            if (d->type == Step2d)
-                points << QPointF(r - 0.5, v) << QPointF(r + 0.5, v);
-            else
-                points << QPointF(r, v);
-        }
-        if (points.isEmpty() && !first)
-            break;
-        if (d->type == XY2d) {
-            auto *scatter = new QScatterSeries;
-            scatter->setMarkerSize(markers ? 9 : 5);
-            scatter->setColor(colour);
-            scatter->setBorderColor(colour.darker(130));
-            scatter->replace(points);
-            add(scatter);
-        } else if (d->type == Area2d) {
-            auto *area = new QAreaSeries;
-            auto *upper = new QLineSeries(area);
-            upper->replace(points);
-            area->setUpperSeries(upper);
-            area->setLowerSeries(baseline(points.isEmpty() ? 0 : points.first().x(),
-                                          points.isEmpty() ? 0 : points.last().x(), area));
-            QColor fill = colour;
-            fill.setAlpha(150);
-            area->setBrush(fill);
-            area->setPen(QPen(colour.darker(120), 1.5));
-            area->setPointsVisible(markers);
-            add(area);
-        } else {
-            auto *line = new QLineSeries;
-            line->setPen(QPen(colour, 2));
-            line->setPointsVisible(markers);
-            line->setMarkerSize(8);
-            line->replace(points);
-            add(line);
-        }
-    } while (r <= data.rows);
 }
 
 void MSChart::buildPies(const ChartModel::Data &data)

@@ -5,8 +5,13 @@
 namespace ChartModel {
 struct Data;
 }
+namespace ChartPieces {
+struct Piece;
+}
 
 #include <QWidget>
+
+#include <memory>
 
 // The chart component. The program gives data, series labels and the chart type; drawing,
 // axes, legend and colours are the component's own.
@@ -54,9 +59,9 @@ private:
     // Changes are gathered and drawn once, when the program returns to the event loop.
     void scheduleRebuild();
     void rebuild();
-    void buildSeries(const ChartModel::Data &data, int series, const QString &label);
+    void buildSeries(const QList<ChartPieces::Piece> &pieces, int series, const QString &label, bool markers);
     void buildPies(const ChartModel::Data &data);
 
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };

@@ -1,5 +1,6 @@
 #include "Common/Tabrill.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -71,16 +73,38 @@ public:
     // Marks the tab layout for a fresh computation, e.g. after the strip's width changed.
     void relayout() { setIconSize(iconSize()); }
 
+    // True while the user's own click, key or wheel is choosing a tab.
+    bool userChoosing() const { return m_userChoosing; }
+
 protected:
     QSize tabSizeHint(int index) const override
     {
-        const Layout layout = computeLayout();
+        const Layout &layout = currentLayout();
         if (index < 0 || index >= layout.widths.size())
             return QTabBar::tabSizeHint(index);
         return QSize(layout.widths.at(index), layout.height);
     }
 
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        asUser([&] { QTabBar::mousePressEvent(event); });
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        asUser([&] { QTabBar::mouseReleaseEvent(event); });
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        asUser([&] { QTabBar::keyPressEvent(event); });
+    }
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent *event) override
+    {
+        asUser([&] { QTabBar::wheelEvent(event); });
+    }
+#endif
 
     void paintEvent(QPaintEvent *) override
     {
@@ -98,10 +122,50 @@ protected:
     }
 
 private:
+    template <typename F> void asUser(F step)
+    {
+        const bool before = m_userChoosing;
+        m_userChoosing = true;
+        step();
+        m_userChoosing = before;
+    }
+
+    bool m_userChoosing = false;
+
     struct Layout {
         QList<int> widths;
         int height = 0;
     };
+
+    // What the layout depends on: the captions, the room and the font.
+    struct LayoutKey {
+        QStringList captions;
+        int available = 0;
+        QFont font;
+        bool operator==(const LayoutKey &) const = default;
+    };
+
+    // The tab bar asks for every tab's size many times per layout: the captions are measured
+    // once per change of tabs, room or font.
+    const Layout &currentLayout() const
+    {
+        LayoutKey key;
+        key.captions.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            key.captions.append(tabText(i));
+        key.available = parentWidget() ? parentWidget()->width() - 2 : 0;
+        key.font = font();
+        if (!m_layoutKey || !(*m_layoutKey == key)) {
+            m_layout = computeLayout();
+            m_layoutKey = std::move(key);
+        }
+        return m_layout;
+    }
+
+    mutable std::optional<LayoutKey> m_layoutKey;
+    mutable QHash<QString, std::pair<int, int>> m_captionWidths; // one line, two lines
+    mutable QHash<QString, QString> m_shownCaptions;
+    mutable Layout m_layout;
 
     Layout computeLayout() const
     {
@@ -109,8 +173,14 @@ private:
         Layout layout;
         QList<int> wrapped;
         for (int i = 0; i < count(); ++i) {
-            layout.widths.append(metrics.horizontalAdvance(tabText(i)) + 2 * TextPadding);
-            wrapped.append(twoLineWidth(metrics, tabText(i)) + 2 * TextPadding);
+            // Each caption is measured once, in one line and broken in two.
+            const QString text = tabText(i);
+            auto measured = m_captionWidths.constFind(text);
+            if (measured == m_captionWidths.constEnd())
+                measured = m_captionWidths.insert(
+                    text, {metrics.horizontalAdvance(text), twoLineWidth(metrics, text)});
+            layout.widths.append(measured->first + 2 * TextPadding);
+            wrapped.append(measured->second + 2 * TextPadding);
         }
         const int available = parentWidget() ? parentWidget()->width() - 2 : 0;
         int total = std::accumulate(layout.widths.begin(), layout.widths.end(), 0);
@@ -177,19 +247,32 @@ private:
         painter.setFont(font);
         painter.setPen(enabled ? palette().color(QPalette::WindowText) : DisabledText);
         const QRect textRect = body.adjusted(TextPadding / 2, 2, -TextPadding / 2, 0);
-        const QFontMetrics metrics(font);
-        QString text = tabText(index);
+        painter.drawText(textRect, Qt::AlignCenter, shownCaption(tabText(index), active, textRect.width()));
+    }
+
+    // The caption as drawn in a given width: one line, or broken at its best blank and cut
+    // to the width. Worked out once for each caption, weight and width.
+    QString shownCaption(const QString &caption, bool bold, int width) const
+    {
+        const QString key = QString::number(width) + (bold ? u'b' : u'n') + caption;
+        if (const auto found = m_shownCaptions.constFind(key); found != m_shownCaptions.constEnd())
+            return *found;
+        const QFontMetrics metrics(tabFont(bold));
+        QString text = caption;
         text.remove(u'&');
-        if (metrics.horizontalAdvance(text) > textRect.width()) {
+        if (metrics.horizontalAdvance(text) > width) {
             const qsizetype at = bestBreak(metrics, text);
             if (at >= 0)
                 text = text.left(at) + u'\n' + text.mid(at + 1);
             QStringList lines = text.split(u'\n');
             for (QString &line : lines)
-                line = metrics.elidedText(line, Qt::ElideRight, textRect.width());
+                line = metrics.elidedText(line, Qt::ElideRight, width);
             text = lines.join(u'\n');
         }
-        painter.drawText(textRect, Qt::AlignCenter, text);
+        if (m_shownCaptions.size() > 256) // a strip resized through many widths
+            m_shownCaptions.clear();
+        m_shownCaptions.insert(key, text);
+        return text;
     }
 };
 
@@ -214,7 +297,9 @@ void Tabrill::setActiveTab(int index)
 {
     if (index < 0 || index >= count() || index == currentIndex())
         return;
+    m_choosing = true;
     setCurrentIndex(index); // also a disabled tab; TabChange follows from the change
+    m_choosing = false;
 }
 
 void Tabrill::setDesignActiveTab(int index)
@@ -235,14 +320,9 @@ void Tabrill::setTabEnabled(int index, bool enabled)
 {
     if (index < 0 || index >= count())
         return;
-    // The tab bar would move away from a shown tab that gets disabled; the strip keeps
-    // showing it and raises nothing.
-    const int shown = currentIndex();
-    m_quiet = true;
+    // Through the tab bar, so that a call through QTabWidget or QTabBar keeps the same rule
+    // (see shownPageChanged).
     QTabWidget::setTabEnabled(index, enabled);
-    if (currentIndex() != shown && shown >= 0)
-        setCurrentIndex(shown);
-    m_quiet = false;
     update();
 }
 
@@ -273,6 +353,18 @@ void Tabrill::shownPageChanged()
 {
     QWidget *before = m_shown;
     QWidget *now = currentWidget();
+    // The tab bar moves away from a shown tab that gets disabled; the strip keeps showing it
+    // and raises nothing. Only the user or ActiveTab leave a disabled shown tab.
+    const int beforeIndex = before ? indexOf(before) : -1;
+    const bool userChoice = m_choosing || static_cast<TabrillBar *>(tabBar())->userChoosing();
+    if (!m_quiet && !userChoice && before && now && before != now && beforeIndex >= 0 &&
+        !isTabEnabled(beforeIndex)) {
+        m_quiet = true;
+        setCurrentIndex(beforeIndex);
+        m_quiet = false;
+        m_shown = before;
+        return;
+    }
     m_shown = now;
     // Adding the first tab, re-indexing after an insert, and losing the shown page are not
     // changes the user made.

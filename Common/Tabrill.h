@@ -20,7 +20,8 @@ public:
     // The tab the window opens on, as designed: shown without raising TabChange.
     void setDesignActiveTab(int index);
 
-    // A disabled tab cannot be chosen by the user and shows the disabled colours.
+    // A disabled tab cannot be chosen by the user and shows the disabled colours. Disabling
+    // the shown tab leaves it shown, also when done through QTabWidget or the tab bar.
     bool TabEnabled(int index) const;
     void setTabEnabled(int index, bool enabled);
 
@@ -46,4 +47,5 @@ private:
     Platform::RgbValue m_stripBackColor;
     QPointer<QWidget> m_shown; // the page last shown, to tell a real change from a re-index
     bool m_quiet = false;      // changes made by the strip itself raise nothing
+    bool m_choosing = false;   // ActiveTab is being set
 };

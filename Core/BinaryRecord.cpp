@@ -2,27 +2,24 @@
 
 #include "Core/CodePage1252.h"
 
+#include <QtEndian>
+
 #include <bit>
 #include <limits>
 
 namespace Platform {
 
 namespace {
-// Assembles an unsigned value from `size` little-endian bytes.
-std::uint64_t littleEndian(QByteArrayView bytes)
+template <typename T> T littleEndian(QByteArrayView bytes)
 {
-    std::uint64_t value = 0;
-    for (qsizetype i = bytes.size() - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    return value;
+    return qFromLittleEndian<T>(bytes.data());
 }
 
-void appendLittleEndian(QByteArray &data, std::uint64_t value, int size)
+template <typename T> void appendLittleEndian(QByteArray &data, T value)
 {
-    for (int i = 0; i < size; ++i) {
-        data.append(char(value & 0xFF));
-        value >>= 8;
-    }
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    data.append(bytes, qsizetype(sizeof(T)));
 }
 } // namespace
 
@@ -43,7 +40,7 @@ std::optional<std::uint16_t> RecordReader::readUInt16()
 {
     if (remaining() < 2)
         return std::nullopt;
-    const auto value = std::uint16_t(littleEndian(m_data.sliced(m_position, 2)));
+    const auto value = littleEndian<std::uint16_t>(m_data.sliced(m_position, 2));
     m_position += 2;
     return value;
 }
@@ -60,7 +57,7 @@ std::optional<std::int32_t> RecordReader::readInt32()
 {
     if (remaining() < 4)
         return std::nullopt;
-    const auto value = std::uint32_t(littleEndian(m_data.sliced(m_position, 4)));
+    const auto value = littleEndian<std::uint32_t>(m_data.sliced(m_position, 4));
     m_position += 4;
     return std::bit_cast<std::int32_t>(value);
 }
@@ -69,7 +66,7 @@ std::optional<double> RecordReader::readDouble()
 {
     if (remaining() < 8)
         return std::nullopt;
-    const std::uint64_t bits = littleEndian(m_data.sliced(m_position, 8));
+    const auto bits = littleEndian<std::uint64_t>(m_data.sliced(m_position, 8));
     m_position += 8;
     return std::bit_cast<double>(bits);
 }
@@ -107,17 +104,17 @@ void RecordWriter::writeInt16(std::int16_t value)
 
 void RecordWriter::writeUInt16(std::uint16_t value)
 {
-    appendLittleEndian(m_data, value, 2);
+    appendLittleEndian<std::uint16_t>(m_data, value);
 }
 
 void RecordWriter::writeInt32(std::int32_t value)
 {
-    appendLittleEndian(m_data, std::bit_cast<std::uint32_t>(value), 4);
+    appendLittleEndian(m_data, std::bit_cast<std::uint32_t>(value));
 }
 
 void RecordWriter::writeDouble(double value)
 {
-    appendLittleEndian(m_data, std::bit_cast<std::uint64_t>(value), 8);
+    appendLittleEndian(m_data, std::bit_cast<std::uint64_t>(value));
 }
 
 void RecordWriter::writeBytes(QByteArrayView bytes)

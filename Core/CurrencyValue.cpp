@@ -2,6 +2,8 @@
 
 #include "Core/NumberText.h"
 
+#include <QtNumeric>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -57,10 +59,7 @@ std::optional<CurrencyValue> CurrencyValue::fromDouble(double value)
     if (!std::isfinite(value) || std::fabs(value) >= 1e15)
         return std::nullopt;
     // The exact binary value to four decimals, an exact tie to the even neighbour.
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 4);
-    const std::string text(buffer, std::size_t(result.ptr - buffer));
+    const std::string text = NumberText::fixedDigits(value, 4);
     const auto point = text.find('.');
     NumberText::DecimalText decimal;
     decimal.negative = value < 0;
@@ -98,7 +97,7 @@ double CurrencyValue::toDouble() const
 std::optional<CurrencyValue> CurrencyValue::plus(CurrencyValue other) const
 {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(m_units, other.m_units, &sum))
+    if (qAddOverflow(m_units, other.m_units, &sum))
         return std::nullopt;
     return CurrencyValue(sum);
 }
@@ -106,7 +105,7 @@ std::optional<CurrencyValue> CurrencyValue::plus(CurrencyValue other) const
 std::optional<CurrencyValue> CurrencyValue::minus(CurrencyValue other) const
 {
     std::int64_t difference = 0;
-    if (__builtin_sub_overflow(m_units, other.m_units, &difference))
+    if (qSubOverflow(m_units, other.m_units, &difference))
         return std::nullopt;
     return CurrencyValue(difference);
 }

@@ -116,17 +116,6 @@ QString localDigits(std::string_view ascii, const LocaleText &t)
     return out;
 }
 
-// The exact binary value of |value| rounded to `decimals` decimals, an exact tie to the
-// even neighbour, as ASCII ("1234.50"). std::to_chars is exact and ignores the C locale.
-std::string fixedDigits(double magnitude, int decimals)
-{
-    std::string buffer(std::size_t(340 + decimals), '\0');
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                      std::chars_format::fixed, decimals);
-    buffer.resize(std::size_t(result.ptr - buffer.data()));
-    return buffer;
-}
-
 bool allZero(std::string_view digits)
 {
     return digits.find_first_not_of("0.") == std::string_view::npos;
@@ -348,6 +337,18 @@ std::optional<DecimalText> readAffixed(const QString &text, const QString &prefi
 
 } // namespace
 
+std::string fixedDigits(double magnitude, int decimals)
+{
+    // std::to_chars is exact and ignores the C locale.
+    magnitude = std::fabs(magnitude);
+    decimals = clampDecimals(decimals);
+    std::string buffer(std::size_t(340 + decimals), '\0');
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::fixed, decimals);
+    buffer.resize(std::size_t(result.ptr - buffer.data()));
+    return buffer;
+}
+
 int currencyDecimals()
 {
     return localeText().currencyDecimals;
@@ -426,8 +427,10 @@ std::optional<QString> number(double value)
         }
     } else {
         ascii = mantissa.substr(0, 1);
-        if (mantissa.size() > 1)
-            ascii += "." + mantissa.substr(1);
+        if (mantissa.size() > 1) {
+            ascii += '.';
+            ascii += mantissa.substr(1);
+        }
         const std::string power = std::to_string(std::abs(exponent));
         exponentText = t.exponent + (exponent < 0 ? t.minus : t.plus) +
                        localDigits(power.size() < 2 ? "0" + power : power, t);
@@ -482,9 +485,12 @@ std::optional<double> parse(const QString &text)
     if (!decimal)
         return std::nullopt;
     std::string ascii = decimal->intDigits.empty() ? "0" : decimal->intDigits;
-    if (!decimal->fracDigits.empty())
-        ascii += "." + decimal->fracDigits;
-    ascii += "e" + std::to_string(decimal->exponent);
+    if (!decimal->fracDigits.empty()) {
+        ascii += '.';
+        ascii += decimal->fracDigits;
+    }
+    ascii += 'e';
+    ascii += std::to_string(decimal->exponent);
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size() || !std::isfinite(value))

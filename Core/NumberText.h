@@ -54,6 +54,10 @@ struct DecimalText {
 // The reading step of parse(), for callers that round from the text's own digits.
 std::optional<DecimalText> parseDecimal(const QString &text);
 
+// The exact binary value of |magnitude| rounded to `decimals` decimals, an exact tie to the
+// even neighbour, as ASCII digits with '.' ("1234.50"); independent of every locale.
+std::string fixedDigits(double magnitude, int decimals);
+
 // The locale's own number of currency decimals (2 under en_ZA, 0 under ja_JP).
 int currencyDecimals();
 

@@ -1,5 +1,6 @@
 #include "GridControl/LVG.h"
 
+#include "Core/NumberText.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Twips.h"
 
@@ -19,8 +20,9 @@ constexpr double DesignHeight = 2640.0;
 
 std::int32_t wholeTwips(int pixels)
 {
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    return std::int32_t(std::nearbyint(Platform::pixelsToTwips(pixels)));
+    // A half to the even neighbour, as every whole number of the suite.
+    constexpr auto Largest = std::numeric_limits<std::int32_t>::max();
+    return NumberText::toInt32(Platform::pixelsToTwips(pixels)).value_or(pixels < 0 ? -Largest : Largest);
 }
 
 // The hourglass while the picture is rebuilt.
@@ -107,13 +109,33 @@ int LVG::columnCount() const
 
 bool LVG::isPolling() const
 {
+    return m_pollStarted;
+}
+
+bool LVG::isPollTimerRunning() const
+{
     return m_poll->isActive();
 }
 
 void LVG::startPoll()
 {
-    if (!m_poll->isActive())
+    m_pollStarted = true;
+    // A hidden grid has nothing on screen to keep up to date: its poll waits for the show.
+    if (!m_poll->isActive() && isVisible())
         m_poll->start();
+}
+
+void LVG::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_pollStarted && !m_poll->isActive())
+        m_poll->start();
+}
+
+void LVG::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_poll->stop();
 }
 
 void LVG::resizeTablesToList()

@@ -11,7 +11,8 @@ class QTimer;
 
 // The grid control: a report-style list whose rows, columns and cells the host colours,
 // with coloured grid lines, boxes round cells and hidden columns. The setters only store
-// colours and mark them; a 100 ms poll, started by the first setter or ClearAllColors,
+// colours and mark them; a 100 ms poll, started by the first setter or ClearAllColors and
+// ticking while the grid is shown,
 // repaints when a colour, a column width or the column order changed, keeps hidden columns
 // at width 0 and reports column and scroll changes.
 //
@@ -59,7 +60,10 @@ public:
     const std::vector<std::int32_t> &hiddenColumns() const { return m_hiddenColumns; }
     bool repaintPending() const { return m_repaintPending; }
     int repaintCount() const { return m_repaintCount; }
+    // The poll has been started (by a setter or ClearAllColors); it ticks only while the
+    // grid is shown, and resumes when a hidden grid is shown again.
     bool isPolling() const;
+    bool isPollTimerRunning() const;
     // Runs one tick of the poll now.
     void pollOnce();
 
@@ -78,6 +82,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Table { BackColumn, BackRow, Cell, GridLineColumn, GridLineRow, GridLineBoxCell };
@@ -101,6 +107,7 @@ private:
     BoundedTable<double> m_columnWidths;
     BoundedTable<std::int32_t> m_columnPositions;
     BoundedTable<double> m_positionWidths;
+    bool m_pollStarted = false;
     bool m_repaintPending = false;
     int m_repaintCount = 0;
     std::int32_t m_verticalPosition = 0;

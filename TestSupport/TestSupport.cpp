@@ -102,3 +102,14 @@ bool RecordingShell::startProgram(const QString &program, const QStringList &arg
 }
 
 } // namespace TestSupport
+
+char *toString(const CurrencyValue &value)
+{
+    return QTest::toString(
+        QStringLiteral("%1 (%2 units)").arg(QString::number(value.toDouble(), 'f', 4)).arg(value.units()));
+}
+
+char *toString(const std::optional<CurrencyValue> &value)
+{
+    return value ? toString(*value) : qstrdup("no value");
+}

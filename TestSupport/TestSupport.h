@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/CurrencyValue.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 
@@ -85,3 +86,7 @@ private:
 };
 
 } // namespace TestSupport
+
+// A failing QCOMPARE of currency values shows them: units and the value they stand for.
+char *toString(const CurrencyValue &value);
+char *toString(const std::optional<CurrencyValue> &value);

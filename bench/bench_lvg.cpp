@@ -4,7 +4,9 @@
 #include "Platform/Twips.h"
 
 #include <QTest>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,17 @@ std::unique_ptr<LVG> filledGrid(int rows, int columns)
 class BenchLvg : public QObject {
     Q_OBJECT
 
+    // Qt Test runs a benchmark function again for each calibration pass: the large grids are
+    // built once and kept.
+    std::map<std::pair<int, int>, std::unique_ptr<LVG>> m_grids;
+    LVG &grid(int rows, int columns)
+    {
+        auto &slot = m_grids[{rows, columns}];
+        if (!slot)
+            slot = filledGrid(rows, columns);
+        return *slot;
+    }
+
 private slots:
     void colourEveryRowAndRepaint();
     void paintVisibleRows();
@@ -38,33 +51,38 @@ private slots:
 // that the next poll tick makes.
 void BenchLvg::colourEveryRowAndRepaint()
 {
-    auto grid = filledGrid(1300, 8);
+    LVG &list = grid(1300, 8);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
     int band = 0;
     QBENCHMARK
     {
         band ^= 1; // alternate so that every call stores a new colour
         for (int r = 1; r <= 1300; ++r)
-            grid->SetBackRowColor(r, (r + band) % 2 ? AltRowColor : Platform::rgb(254, 255, 255));
-        grid->pollOnce();
+            list.SetBackRowColor(r, (r + band) % 2 ? AltRowColor : Platform::rgb(254, 255, 255));
+        list.pollOnce();
+        list.lv()->viewport()->repaint(); // the picture really drawn
     }
-    QVERIFY(grid->repaintCount() > 0);
+    QVERIFY(list.repaintCount() > 0);
+    list.hide();
 }
 
 // One full paint of the visible rows of a coloured 1,300-row list.
 void BenchLvg::paintVisibleRows()
 {
-    auto grid = filledGrid(1300, 8);
+    LVG &list = grid(1300, 8);
     for (int r = 1; r <= 1300; ++r)
-        grid->SetBackRowColor(r, r % 2 ? AltRowColor : Platform::rgb(254, 255, 255));
-    grid->SetBackColumnColor(3, Platform::rgb(250, 200, 60));
-    grid->pollOnce();
-    grid->show();
-    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        list.SetBackRowColor(r, r % 2 ? AltRowColor : Platform::rgb(254, 255, 255));
+    list.SetBackColumnColor(3, Platform::rgb(250, 200, 60));
+    list.pollOnce();
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
     QBENCHMARK
     {
-        const QPixmap picture = grid->grab();
+        const QPixmap picture = list.grab();
         QVERIFY(!picture.isNull());
     }
+    list.hide();
 }
 
 void BenchLvg::setterCall_data()
@@ -80,14 +98,14 @@ void BenchLvg::setterCall_data()
 void BenchLvg::setterCall()
 {
     QFETCH(int, rows);
-    auto grid = filledGrid(rows, 8);
-    grid->SetBackRowColor(1, 1); // sizes the tables once
+    LVG &list = grid(rows, 8);
+    list.SetBackRowColor(1, 1); // sizes the tables once
     int colour = 2;
     QBENCHMARK
     {
         ++colour;
         for (int i = 1; i <= 1000; ++i)
-            grid->SetCellColor(i, 1 + i % 8, colour);
+            list.SetCellColor(i, 1 + i % 8, colour);
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QStackedLayout>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
 const int AllTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 16};
@@ -68,6 +70,22 @@ QImage draw(MSChart &chart, const QString &shotName = {})
     if (!shotName.isEmpty() && qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
         image.save(qEnvironmentVariable("SUITE_SCREENSHOTS") + u'/' + shotName + QStringLiteral(".png"));
     return image;
+}
+
+// Pixels of a series' hue, whatever the shading: faces of the 3-D types are lighter or
+// darker shades of it, lines are smoothed at their edges.
+int seriesPixels(const QImage &image, int series)
+{
+    const int hue = ChartModel::seriesColour(series).hsvHue();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            const int distance = std::abs(c.hsvHue() - hue);
+            count += c.hsvSaturation() > 80 && c.value() > 40 && std::min(distance, 360 - distance) <= 8;
+        }
+    }
+    return count;
 }
 
 int inkPixels(const QImage &image)
@@ -157,10 +175,20 @@ private slots:
         MSChart chart;
         chart.resize(785, 161);
         chart.setChartType(type);
+        // Axes or walls, but no series: nothing in a series colour.
         chart.setChartData(VariantTable(240, 3));
-        QVERIFY(!draw(chart).isNull());
+        QImage image = draw(chart);
+        QCOMPARE(image.size(), QSize(785, 161));
+        QCOMPARE(seriesPixels(image, 1) + seriesPixels(image, 2), 0);
         chart.setChartData(VariantTable());
-        QVERIFY(!draw(chart).isNull());
+        image = draw(chart);
+        QCOMPARE(image.size(), QSize(785, 161));
+        QCOMPARE(seriesPixels(image, 1) + seriesPixels(image, 2), 0);
+        // Then the first results: both series show in their colours.
+        chart.setChartData(balanceChart(240));
+        image = draw(chart);
+        QVERIFY(seriesPixels(image, 1) > 50);
+        QVERIFY(seriesPixels(image, 2) > 50);
     }
 
     void oddCellsAreGaps_data() { everyTypeReadsBack_data(); }
@@ -178,7 +206,9 @@ private slots:
         table.setCell(1, 1, QVariant());
         chart.setChartData(table);
         chart.setChartType(type);
-        QVERIFY(inkPixels(draw(chart)) > 0);
+        const QImage image = draw(chart);
+        QVERIFY(seriesPixels(image, 1) > 50);
+        QVERIFY(seriesPixels(image, 2) > 50);
     }
 
     // Every row is a point of its own, whatever its label: twelve rows labelled " 2004"
@@ -247,6 +277,38 @@ private slots:
         QVERIFY(chart.findChild<QStackedLayout *>()->currentWidget() == chart.findChild<Chart3dView *>());
         QVERIFY(inkPixels(deepImage) > 1000);
         QVERIFY(flatImage != deepImage);
+    }
+
+    // A new table of the same shape gives the drawn series new points; a new shape or type
+    // builds them afresh.
+    void newNumbersKeepTheSeries()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::Line2d);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        draw(chart);
+        const auto before = chartOf(chart)->series();
+        QCOMPARE(before.size(), 2);
+        VariantTable shorter = balanceChart(120);
+        chart.setChartData(shorter);
+        draw(chart);
+        const auto after = chartOf(chart)->series();
+        QCOMPARE(after, before);
+        auto *balance = qobject_cast<QLineSeries *>(after.first());
+        QVERIFY(balance);
+        QCOMPARE(balance->count(), 120);
+        QCOMPARE(balance->at(0), QPointF(1, 400000.0));
+        QCOMPARE(balance->at(119), QPointF(120, 0.0));
+        // A gap splits series 1 in two pieces: built afresh, and every row still drawn.
+        shorter.setCell(60, 2, QVariant());
+        chart.setChartData(shorter);
+        draw(chart);
+        QCOMPARE(chartOf(chart)->series().size(), 3);
+        chart.setChartType(MSChart::Area2d);
+        draw(chart);
+        QVERIFY(qobject_cast<QAreaSeries *>(chartOf(chart)->series().first()));
     }
 
     void pieOfTheComparison()

@@ -111,19 +111,47 @@ private slots:
         QCOMPARE(spy.count(), expectedChanges);
     }
 
+    void disablingTheShownTabKeepsItShown_data()
+    {
+        QTest::addColumn<QString>("through");
+        QTest::newRow("the strip") << "strip";
+        QTest::newRow("a QTabWidget pointer") << "QTabWidget";
+        QTest::newRow("the tab bar") << "QTabBar";
+    }
+
     void disablingTheShownTabKeepsItShown()
     {
+        QFETCH(QString, through);
         auto strip = makeStrip();
+        strip->show();
+        QVERIFY(QTest::qWaitForWindowExposed(strip.get()));
         strip->setActiveTab(4);
         QSignalSpy spy(strip.get(), &Tabrill::TabChange);
-        for (int tab : {3, 4, 5})
-            strip->setTabEnabled(tab, false);
-        QCOMPARE(strip->ActiveTab(), 4);
-        QCOMPARE(spy.count(), 0);
-        QVERIFY(!strip->TabEnabled(4));
-        strip->setTabEnabled(4, true);
-        QCOMPARE(strip->ActiveTab(), 4);
-        QCOMPARE(spy.count(), 0);
+        auto setEnabled = [&](int tab, bool enabled) {
+            if (through == QLatin1String("strip"))
+                strip->setTabEnabled(tab, enabled);
+            else if (through == QLatin1String("QTabWidget"))
+                static_cast<QTabWidget *>(strip.get())->setTabEnabled(tab, enabled);
+            else
+                strip->tabBar()->setTabEnabled(tab, enabled);
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (int tab : {3, 4, 5})
+                setEnabled(tab, false);
+            QCOMPARE(strip->ActiveTab(), 4);
+            QVERIFY(strip->widget(4)->isVisible());
+            QCOMPARE(spy.count(), 0);
+            QVERIFY(!strip->TabEnabled(4));
+            setEnabled(4, true);
+            QCOMPARE(strip->ActiveTab(), 4);
+            QCOMPARE(spy.count(), 0);
+        }
+        // The user may still leave a disabled shown tab.
+        setEnabled(4, false);
+        QTabBar *bar = strip->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(strip->ActiveTab(), 1);
+        QCOMPARE(spy.count(), 1);
     }
 
     void insertingOrRemovingOtherTabsRaisesNothing()

@@ -1,5 +1,7 @@
 #include "Core/CodePage1252.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Platform;
@@ -11,6 +13,7 @@ private slots:
     void highByteDecodes_data();
     void highByteDecodes();
     void everyByteRoundTrips();
+    void matchesQtsOwnDecoder();
     void encodesKnownText_data();
     void encodesKnownText();
     void unmappableBecomesQuestionMark_data();
@@ -47,6 +50,23 @@ void TestCodePage1252::highByteDecodes()
     bool lossless = false;
     QCOMPARE(encode1252(text, &lossless), bytes);
     QVERIFY(lossless);
+}
+
+// Qt's own "windows-1252" codec (present where Qt is built with ICU) reads every byte as ours
+// does, and encodes what it decodes back to the same byte.
+void TestCodePage1252::matchesQtsOwnDecoder()
+{
+    QStringDecoder qtDecoder("windows-1252");
+    QStringEncoder qtEncoder("windows-1252");
+    if (!qtDecoder.isValid() || !qtEncoder.isValid())
+        QSKIP("This Qt has no windows-1252 codec");
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString expected = qtDecoder.decode(all);
+    QCOMPARE(expected.size(), 256);
+    QCOMPARE(decode1252(all), expected);
+    QCOMPARE(encode1252(expected), QByteArray(qtEncoder.encode(expected)));
 }
 
 void TestCodePage1252::everyByteRoundTrips()

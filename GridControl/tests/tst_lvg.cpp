@@ -116,6 +116,8 @@ class TestLvg : public QObject {
 private slots:
     void initTestCase() { Platform::setLogicalDpiForTests(96.0); }
     void cleanupTestCase() { Platform::setLogicalDpiForTests(0.0); }
+    // A test that sets its own resolution leaves the suite's behind.
+    void cleanup() { Platform::setLogicalDpiForTests(96.0); }
 
     void startsIdle();
     void setters_data();
@@ -136,6 +138,7 @@ private slots:
     void sizeInTwips_data();
     void sizeInTwips();
     void listEventsArePassedOn();
+    void pollRestsWhileHidden();
 };
 
 void TestLvg::startsIdle()
@@ -151,6 +154,31 @@ void TestLvg::startsIdle()
     QCOMPARE(grid->lv()->ColumnHeaders().Item(2).Width(), width);
     QVERIFY(!grid->lv()->hasBackgroundPicture());
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// A hidden grid does not wake the program: the poll ticks only while the grid is shown, and
+// picks up on show what was set while hidden.
+void TestLvg::pollRestsWhileHidden()
+{
+    auto grid = makeGrid(3, 3);
+    grid->SetBackRowColor(1, 255);
+    QVERIFY(grid->isPolling());
+    QVERIFY(!grid->isPollTimerRunning());
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    QVERIFY(grid->isPollTimerRunning());
+    QTRY_VERIFY(grid->repaintCount() > 0);
+    grid->hide();
+    QVERIFY(!grid->isPollTimerRunning());
+    const int repaints = grid->repaintCount();
+    grid->SetBackRowColor(2, 255);
+    QTest::qWait(250);
+    QCOMPARE(grid->repaintCount(), repaints);
+    QVERIFY(grid->repaintPending());
+    grid->show();
+    QVERIFY(grid->isPollTimerRunning());
+    QTRY_COMPARE(grid->repaintCount(), repaints + 1);
+    QVERIFY(!grid->repaintPending());
 }
 
 void TestLvg::setters_data()
@@ -665,7 +693,6 @@ void TestLvg::sizeInTwips()
     grid.resize(pixels + 40, pixels + 30);
     QCOMPARE(grid.lv()->geometry(), grid.rect());
     QCOMPARE(grid.lv()->Width(), Platform::pixelsToTwips(pixels + 40));
-    Platform::setLogicalDpiForTests(96.0);
 }
 
 void TestLvg::listEventsArePassedOn()

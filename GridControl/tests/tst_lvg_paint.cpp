@@ -43,7 +43,8 @@ QImage shoot(LVG &grid, const QString &name)
         return {};
     grid.pollOnce();
     const QImage image = grid.grab().toImage();
-    image.save(QStringLiteral("/tmp/%1.png").arg(name));
+    if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
+        image.save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("SUITE_SCREENSHOTS"), name));
     return image;
 }
 

@@ -42,6 +42,25 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 Q_DECLARE_METATYPE(AppDataRecord)
 
+// A failing compare of records shows every field.
+char *toString(const AppDataRecord &r)
+{
+    return QTest::toString(
+        QStringLiteral("{ShowTipsOnStartup %1, HangUpWhenFinished %2, AutoDialNextTime %3, "
+                       "DialUpConnectionName \"%4\", HasRunBefore %5, TipViewCount %6}")
+            .arg(r.ShowTipsOnStartup)
+            .arg(r.HangUpWhenFinished)
+            .arg(r.AutoDialNextTime)
+            .arg(r.DialUpConnectionName)
+            .arg(r.HasRunBefore)
+            .arg(r.TipViewCount));
+}
+
+char *toString(const std::optional<AppDataRecord> &r)
+{
+    return r ? toString(*r) : qstrdup("no record");
+}
+
 class TestAppData : public QObject {
     Q_OBJECT
 private slots:
