@@ -1,5 +1,6 @@
 #include "Core/Annuity.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -46,15 +47,20 @@ struct Equation {
 
     double t() const { return due == Due::StartOfPeriod ? 1.0 : 0.0; }
 
-    // value, derivative, and the size of the terms (to judge how near 0 the value is)
-    void evaluate(double r, double &value, double &slope, double &scale) const
+    // The parts of the terms that depend only on the rate and the term.
+    struct Terms {
+        double discount;    // (1+r)^-n
+        double factor;      // (1 - (1+r)^-n) / r
+        double factorSlope; // its derivative
+    };
+
+    static Terms terms(double r, double n)
     {
-        const double n = nper;
         const double logGrowth = std::log1p(r);
         const double discount = std::exp(-n * logGrowth);           // (1+r)^-n
         const double oneLessDiscount = -std::expm1(-n * logGrowth); // 1 - (1+r)^-n
-        double factor;                                              // (1 - (1+r)^-n) / r
-        double factorSlope;                                         // its derivative
+        double factor;
+        double factorSlope;
         if (std::fabs(n * r) < 1e-5) {
             // Series about 0, where the closed forms cancel.
             const double a = n * (n + 1) / 2;
@@ -66,19 +72,29 @@ struct Equation {
             factor = oneLessDiscount / r;
             factorSlope = (n * discount * r / (1 + r) - oneLessDiscount) / (r * r);
         }
-        const double discountSlope = -n * discount / (1 + r);
-        const double tt = t();
-        value = pv + pmt * (1 + r * tt) * factor + fv * discount;
-        slope = pmt * tt * factor + pmt * (1 + r * tt) * factorSlope + fv * discountSlope;
-        scale = std::fabs(pv) + std::fabs(pmt * (1 + r * tt) * factor) + std::fabs(fv * discount);
+        return {discount, factor, factorSlope};
     }
 
-    double value(double r) const
+    // The value from the terms; one expression for every caller, so that a value from cached
+    // terms is the same to the last bit.
+    double valueFrom(double r, const Terms &k) const
     {
-        double v, s, scale;
-        evaluate(r, v, s, scale);
-        return v;
+        return pv + pmt * (1 + r * t()) * k.factor + fv * k.discount;
     }
+
+    // value, derivative, and the size of the terms (to judge how near 0 the value is)
+    void evaluate(double r, double &value, double &slope, double &scale) const
+    {
+        const double n = nper;
+        const Terms k = terms(r, n);
+        const double discountSlope = -n * k.discount / (1 + r);
+        const double tt = t();
+        value = valueFrom(r, k);
+        slope = pmt * tt * k.factor + pmt * (1 + r * tt) * k.factorSlope + fv * discountSlope;
+        scale = std::fabs(pv) + std::fabs(pmt * (1 + r * tt) * k.factor) + std::fabs(fv * k.discount);
+    }
+
+    double value(double r) const { return valueFrom(r, terms(r, nper)); }
 
     bool isRoot(double r) const
     {
@@ -190,28 +206,72 @@ void searchDip(const Equation &eq, double nper, double za, double zb, double sig
     }
 }
 
+// The search points of one term with their rates and the rate-only parts of the terms, so
+// that scanning them costs a few multiplications a point. Solves come in runs with one term
+// (a grid of rates over one number of years), so the last few terms are kept.
+struct SearchGrid {
+    double nper = 0;
+    std::vector<double> z, r;
+    std::vector<double> factor, discount; // NaN where r <= -1, so that the value is NaN there
+};
+
+const SearchGrid &searchGrid(double nper)
+{
+    constexpr std::size_t Kept = 4;
+    thread_local std::array<SearchGrid, Kept> grids;
+    thread_local std::size_t next = 0;
+    for (const SearchGrid &grid : grids) {
+        if (!grid.z.empty() && grid.nper == nper)
+            return grid;
+    }
+    SearchGrid &grid = grids[next];
+    next = (next + 1) % Kept;
+    grid.nper = nper;
+    grid.z = searchPoints(nper);
+    const std::size_t count = grid.z.size();
+    grid.r.resize(count);
+    grid.factor.assign(count, std::numeric_limits<double>::quiet_NaN());
+    grid.discount.assign(count, std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t i = 0; i < count; ++i) {
+        grid.r[i] = rateAt(grid.z[i], nper);
+        if (grid.r[i] > -1.0) {
+            const Equation::Terms k = Equation::terms(grid.r[i], nper);
+            grid.factor[i] = k.factor;
+            grid.discount[i] = k.discount;
+        }
+    }
+    return grid;
+}
+
 // Every root above -1 that the search points can tell apart, each to the last bit.
 std::vector<double> allRoots(const Equation &eq)
 {
-    const std::vector<double> z = searchPoints(eq.nper);
-    std::vector<double> r(z.size()), v(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) {
-        r[i] = rateAt(z[i], eq.nper);
-        v[i] = r[i] > -1.0 ? eq.value(r[i]) : std::numeric_limits<double>::quiet_NaN();
-    }
+    const SearchGrid &grid = searchGrid(eq.nper);
+    const std::vector<double> &z = grid.z;
+    const std::vector<double> &r = grid.r;
+    const std::size_t count = z.size();
+    thread_local std::vector<double> v;
+    v.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        v[i] = eq.valueFrom(r[i], {grid.discount[i], grid.factor[i], 0.0});
     std::vector<double> roots;
-    for (std::size_t i = 0; i < z.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        // A point between two of its own sign, not nearer 0 than both, starts nothing below:
+        // most points are such, and this test is cheaper than the ones that follow.
+        if (i > 0 && i + 1 < count && v[i - 1] * v[i] > 0 && v[i] * v[i + 1] > 0 &&
+            (std::fabs(v[i]) > std::fabs(v[i - 1]) || std::fabs(v[i]) > std::fabs(v[i + 1])))
+            continue;
         if (std::isnan(v[i]))
             continue;
         if (v[i] == 0.0) {
             roots.push_back(r[i]);
             continue;
         }
-        if (i + 1 < z.size() && !std::isnan(v[i + 1]) && v[i + 1] != 0.0 && (v[i] < 0) != (v[i + 1] < 0)) {
+        if (i + 1 < count && !std::isnan(v[i + 1]) && v[i + 1] != 0.0 && (v[i] < 0) != (v[i + 1] < 0)) {
             if (auto root = bisect(eq, r[i], v[i], r[i + 1]))
                 roots.push_back(*root);
         }
-        if (i > 0 && i + 1 < z.size() && !std::isnan(v[i - 1]) && !std::isnan(v[i + 1]) &&
+        if (i > 0 && i + 1 < count && !std::isnan(v[i - 1]) && !std::isnan(v[i + 1]) &&
             (v[i - 1] < 0) == (v[i] < 0) && (v[i + 1] < 0) == (v[i] < 0) && v[i - 1] != 0.0 &&
             v[i + 1] != 0.0 && std::fabs(v[i]) <= std::fabs(v[i - 1]) &&
             std::fabs(v[i]) <= std::fabs(v[i + 1]))

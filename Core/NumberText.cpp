@@ -1,6 +1,7 @@
 #include "Core/NumberText.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,7 @@ namespace {
 // locale's own output, so that any locale Qt knows is written as Qt writes it.
 struct LocaleText {
     QLocale locale;
+    QString name; // the locale's name when it was described
     QString decimal;
     QString group;
     QString minus;
@@ -30,12 +32,29 @@ struct LocaleText {
     int secondaryGroup = 3; // digits in each further group
     int currencyDecimals = 2;
     bool currencyGrouped = true; // Qt's currency text omits groups where the locale's options say
+    // Worked out once from the above, for the parser and the digit writer.
+    bool asciiDigits = true;  // the digit zero is '0'
+    char32_t zeroCode = U'0'; // the digit zero as a code point
+    bool spaceGroups = false; // the group separator is a space of some kind
+    bool dotIsDecimal = false;
+    QString posPrefixTrimmed, posSuffixTrimmed, negPrefixTrimmed, negSuffixTrimmed;
 };
+
+bool isSpaceSeparator(QChar c)
+{
+    return c == QChar(u' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool isSpaceSeparator(const QString &s)
+{
+    return s.size() == 1 && isSpaceSeparator(s[0]);
+}
 
 LocaleText describe(const QLocale &current)
 {
     LocaleText t;
     t.locale = current;
+    t.name = current.name();
     QLocale plain = current;
     plain.setNumberOptions(QLocale::DefaultNumberOptions);
     t.decimal = plain.decimalPoint();
@@ -84,6 +103,15 @@ LocaleText describe(const QLocale &current)
             }
         }
     }
+    t.asciiDigits = t.zero == QLatin1String("0");
+    if (!t.zero.isEmpty())
+        t.zeroCode = t.zero.size() == 2 ? QChar::surrogateToUcs4(t.zero[0], t.zero[1]) : t.zero[0].unicode();
+    t.spaceGroups = isSpaceSeparator(t.group);
+    t.dotIsDecimal = t.decimal == QLatin1String(",") && t.group != QLatin1String(".");
+    t.posPrefixTrimmed = t.posPrefix.trimmed();
+    t.posSuffixTrimmed = t.posSuffix.trimmed();
+    t.negPrefixTrimmed = t.negPrefix.trimmed();
+    t.negSuffixTrimmed = t.negSuffix.trimmed();
     return t;
 }
 
@@ -92,27 +120,32 @@ const LocaleText &localeText()
 {
     thread_local LocaleText cached = describe(QLocale());
     const QLocale current;
-    if (!(cached.locale == current) || cached.locale.name() != current.name())
+    if (!(cached.locale == current) || cached.name != current.name())
         cached = describe(current);
     return cached;
 }
 
 // ASCII digits in the locale's own digits.
-QString localDigits(std::string_view ascii, const LocaleText &t)
+void appendLocalDigits(QString &out, std::string_view ascii, const LocaleText &t)
 {
-    if (t.zero == QLatin1String("0"))
-        return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
-    QString out;
-    const char32_t zero =
-        t.zero.size() == 2 ? QChar::surrogateToUcs4(t.zero[0], t.zero[1]) : t.zero[0].unicode();
+    if (t.asciiDigits) {
+        out += QLatin1StringView(ascii.data(), qsizetype(ascii.size()));
+        return;
+    }
     for (char c : ascii) {
         if (c >= '0' && c <= '9') {
-            const char32_t digit = zero + char32_t(c - '0');
+            const char32_t digit = t.zeroCode + char32_t(c - '0');
             out += QString::fromUcs4(&digit, 1);
         } else {
             out += QLatin1Char(c);
         }
     }
+}
+
+QString localDigits(std::string_view ascii, const LocaleText &t)
+{
+    QString out;
+    appendLocalDigits(out, ascii, t);
     return out;
 }
 
@@ -127,34 +160,45 @@ int clampDecimals(int decimals)
     return std::clamp(decimals, 0, 1100);
 }
 
-// Integer part with the locale's group separators, then its decimal sign and decimals.
-QString numberBody(const std::string &ascii, bool grouped, const LocaleText &t)
+// Integer part with the locale's group separators, then its decimal sign and decimals,
+// added to `out`.
+void appendNumberBody(QString &out, std::string_view ascii, bool grouped, const LocaleText &t)
 {
     const auto point = ascii.find('.');
-    std::string_view intPart(ascii.data(), point == std::string::npos ? ascii.size() : point);
-    QString out;
+    const std::string_view intPart = ascii.substr(0, point);
     if (grouped && t.primaryGroup > 0 && !t.group.isEmpty()) {
-        QStringList groups;
+        // Group starts from the right: the first group has primaryGroup digits, each further
+        // one secondaryGroup; whatever is left leads.
+        QVarLengthArray<std::size_t, 64> starts;
         std::size_t end = intPart.size();
-        int size = t.primaryGroup;
-        while (end > std::size_t(size)) {
-            groups.prepend(localDigits(intPart.substr(end - size, size), t));
+        std::size_t size = std::size_t(t.primaryGroup);
+        while (end > size) {
             end -= size;
-            size = t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup;
+            starts.append(end);
+            size = std::size_t(t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup);
         }
-        groups.prepend(localDigits(intPart.substr(0, end), t));
-        out = groups.join(t.group);
+        appendLocalDigits(out, intPart.substr(0, end), t);
+        for (qsizetype i = starts.size() - 1; i >= 0; --i) {
+            const std::size_t from = starts[i];
+            const std::size_t to = i > 0 ? starts[i - 1] : intPart.size();
+            out += t.group;
+            appendLocalDigits(out, intPart.substr(from, to - from), t);
+        }
     } else {
-        out = localDigits(intPart, t);
+        appendLocalDigits(out, intPart, t);
     }
-    if (point != std::string::npos)
-        out += t.decimal + localDigits(std::string_view(ascii).substr(point + 1), t);
-    return out;
+    if (point != std::string_view::npos) {
+        out += t.decimal;
+        appendLocalDigits(out, ascii.substr(point + 1), t);
+    }
 }
 
-bool isSpaceSeparator(const QString &s)
+QString numberBody(std::string_view ascii, bool grouped, const LocaleText &t)
 {
-    return s == QStringLiteral(" ") || s == QString(QChar(0x00A0)) || s == QString(QChar(0x202F));
+    QString out;
+    out.reserve(qsizetype(ascii.size()) * 2 + 8);
+    appendNumberBody(out, ascii, grouped, t);
+    return out;
 }
 
 // Reads one digit (ASCII or the locale's) at `pos`; -1 when there is none.
@@ -165,7 +209,7 @@ int digitAt(const QString &s, qsizetype &pos, const LocaleText &t)
         ++pos;
         return c.unicode() - '0';
     }
-    if (t.zero == QLatin1String("0"))
+    if (t.asciiDigits)
         return -1;
     char32_t code = c.unicode();
     int width = 1;
@@ -173,8 +217,7 @@ int digitAt(const QString &s, qsizetype &pos, const LocaleText &t)
         code = QChar::surrogateToUcs4(c, s[pos + 1]);
         width = 2;
     }
-    const char32_t zero =
-        t.zero.size() == 2 ? QChar::surrogateToUcs4(t.zero[0], t.zero[1]) : t.zero[0].unicode();
+    const char32_t zero = t.zeroCode;
     if (code >= zero && code <= zero + 9) {
         pos += width;
         return int(code - zero);
@@ -217,16 +260,16 @@ bool takeSign(QString &s, const LocaleText &t, bool &negative)
 std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
 {
     DecimalText out;
-    const bool spaceGroups = isSpaceSeparator(t.group);
-    const bool dotIsDecimal = t.decimal == QLatin1String(",") && t.group != QLatin1String(".");
-    QList<int> groupSizes; // digits of each group, when separators are used
+    const bool spaceGroups = t.spaceGroups;
+    const bool dotIsDecimal = t.dotIsDecimal;
+    QVarLengthArray<int, 16> groupSizes; // digits of each group, when separators are used
     int currentGroup = 0;
     bool sawDecimal = false;
     qsizetype pos = 0;
     const qsizetype n = s.size();
 
     auto atGroup = [&](qsizetype p) -> qsizetype {
-        if (spaceGroups && isSpaceSeparator(QString(s[p])))
+        if (spaceGroups && isSpaceSeparator(s[p]))
             return 1;
         if (!t.group.isEmpty() && QStringView(s).mid(p).startsWith(t.group))
             return t.group.size();
@@ -266,7 +309,7 @@ std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
     }
     if (out.intDigits.empty() && out.fracDigits.empty())
         return std::nullopt;
-    if (!groupSizes.isEmpty()) {
+    if (!groupSizes.empty()) {
         // Groups as the formatter writes them: "1 234 567", never "1 23" or "12 34 567".
         if (t.primaryGroup <= 0 || currentGroup != t.primaryGroup)
             return std::nullopt;
@@ -321,10 +364,9 @@ std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
 
 // The number between a prefix and a suffix of the currency text (blanks round them
 // optional); nullopt when the text is not of that form or both are empty.
-std::optional<DecimalText> readAffixed(const QString &text, const QString &prefix, const QString &suffix,
+std::optional<DecimalText> readAffixed(const QString &text, const QString &before, const QString &after,
                                        const LocaleText &t)
 {
-    const QString before = prefix.trimmed(), after = suffix.trimmed();
     if (before.isEmpty() && after.isEmpty())
         return std::nullopt;
     QString s = text;
@@ -342,6 +384,14 @@ std::string fixedDigits(double magnitude, int decimals)
     // std::to_chars is exact and ignores the C locale.
     magnitude = std::fabs(magnitude);
     decimals = clampDecimals(decimals);
+    // Room for 309 integer digits, the point and the decimals; the usual counts need no heap.
+    constexpr int Short = 24;
+    if (decimals <= Short) {
+        char stack[340 + Short];
+        const auto result =
+            std::to_chars(stack, stack + sizeof stack, magnitude, std::chars_format::fixed, decimals);
+        return std::string(stack, std::size_t(result.ptr - stack));
+    }
     std::string buffer(std::size_t(340 + decimals), '\0');
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::fixed, decimals);
@@ -361,10 +411,13 @@ std::optional<QString> currency(double value, int decimals)
     const LocaleText &t = localeText();
     const std::string digits =
         fixedDigits(std::fabs(value), clampDecimals(decimals < 0 ? t.currencyDecimals : decimals));
-    const QString body = numberBody(digits, t.currencyGrouped, t);
-    if (value < 0 && !allZero(digits))
-        return t.negPrefix + body + t.negSuffix;
-    return t.posPrefix + body + t.posSuffix;
+    const bool negative = value < 0 && !allZero(digits);
+    QString out;
+    out.reserve(qsizetype(digits.size()) * 2 + 16);
+    out += negative ? t.negPrefix : t.posPrefix;
+    appendNumberBody(out, digits, t.currencyGrouped, t);
+    out += negative ? t.negSuffix : t.posSuffix;
+    return out;
 }
 
 namespace {
@@ -374,10 +427,12 @@ std::optional<QString> fixedText(double value, int decimals, bool grouped)
         return std::nullopt;
     const LocaleText &t = localeText();
     const std::string digits = fixedDigits(std::fabs(value), clampDecimals(decimals));
-    const QString body = numberBody(digits, grouped, t);
+    QString out;
+    out.reserve(qsizetype(digits.size()) * 2 + 8);
     if (value < 0 && !allZero(digits))
-        return t.minus + body;
-    return body;
+        out += t.minus;
+    appendNumberBody(out, digits, grouped, t);
+    return out;
 }
 } // namespace
 
@@ -429,7 +484,7 @@ std::optional<QString> number(double value)
         ascii = mantissa.substr(0, 1);
         if (mantissa.size() > 1) {
             ascii += '.';
-            ascii += mantissa.substr(1);
+            ascii.append(mantissa, 1);
         }
         const std::string power = std::to_string(std::abs(exponent));
         exponentText = t.exponent + (exponent < 0 ? t.minus : t.plus) +
@@ -446,8 +501,8 @@ std::optional<DecimalText> parseDecimal(const QString &text)
     // The currency text exactly as the formatter writes it, whatever stands around the
     // number ("CHF-1’234.50", "ETB -1,234.50", "(R287,50)").
     for (const bool negative : {true, false}) {
-        if (auto body = readAffixed(s, negative ? t.negPrefix : t.posPrefix,
-                                    negative ? t.negSuffix : t.posSuffix, t)) {
+        if (auto body = readAffixed(s, negative ? t.negPrefixTrimmed : t.posPrefixTrimmed,
+                                    negative ? t.negSuffixTrimmed : t.posSuffixTrimmed, t)) {
             body->negative = negative;
             return body;
         }

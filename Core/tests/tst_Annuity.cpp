@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,7 @@ private slots:
     void rateTwoRoots_data();
     void rateTwoRoots();
     void rateSweepAgainstExactRoots();
+    void rateIndependentOfEarlierSolves();
 };
 
 void tst_Annuity::pmt_data()
@@ -475,6 +477,34 @@ void tst_Annuity::rateSweepAgainstExactRoots()
     // The sweep must really reach both kinds of case.
     QVERIFY2(withRoot > 750 && withTwoRoots > 100,
              qPrintable(QStringLiteral("%1 with a root, %2 with two").arg(withRoot).arg(withTwoRoots)));
+}
+
+// Solves with different terms, in any order, in runs and interleaved: each answer is the rate
+// that made the payment, and the same inputs give the same bits whatever was solved before.
+void tst_Annuity::rateIndependentOfEarlierSolves()
+{
+    const QList<double> terms = {12, 240, 36, 240.5, 480, 1, 60, 240};
+    const QList<double> rates = {0.11 / 12, 0.0075, -0.02 / 12, 0.3 / 12};
+    struct Solve {
+        double nper, pmt, rate;
+    };
+    QList<Solve> solves;
+    for (double nper : terms) {
+        for (double rate : rates)
+            solves.append({nper, Annuity::Pmt(rate, nper, 100000).value(), rate});
+    }
+    QList<Result> forward;
+    for (const Solve &s : solves) {
+        forward.append(Annuity::Rate(s.nper, s.pmt, 100000));
+        QVERIFY(forward.last());
+        QVERIFY2(std::fabs(*forward.last() - s.rate) <= 1e-15 + 1e-11 * std::fabs(s.rate),
+                 qPrintable(QStringLiteral("n %1: %2").arg(s.nper).arg(*forward.last(), 0, 'g', 17)));
+    }
+    for (qsizetype i = solves.size() - 1; i >= 0; --i) {
+        const Result again = Annuity::Rate(solves[i].nper, solves[i].pmt, 100000);
+        QVERIFY(again);
+        QCOMPARE(std::bit_cast<quint64>(*again), std::bit_cast<quint64>(*forward[i]));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Annuity)
