@@ -157,6 +157,47 @@ void tst_TaxCalculation::figures_data()
                                       {"txtSPaT1", rand("R468 000,00")},
                                       {"txtGaT1", "-22%"},
                                       {"txtGPC", "-36,6667"}};
+
+    // Figures with cents, seven years and a taxable part with a decimal, every box worked by
+    // hand: PL2 = 575308.65 - 23456.78; CGT = PL2 x m x t to the cent; growths are
+    // (price / 412345.67)^(1/7) - 1; the income percentages are the shown tax over the gain.
+    in.PP = rand("R412 345,67");
+    in.SP = rand("R987 654,32");
+    in.Years = QStringLiteral("7");
+    in.MCE = rand("R23 456,78");
+    in.MTR2 = {QStringLiteral("41%"), QStringLiteral("28%"), QStringLiteral("45%")};
+    in.TA2 = {QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("33,5%")};
+    in.MTR = {QStringLiteral("41%"), QStringLiteral("28%"), QStringLiteral("45%")};
+    QTest::newRow("cents over seven years") << in
+                                            << Expected{{"txtProfit", rand("R575 308,65")},
+                                                        {"txtPL2", rand("R551 851,87")},
+                                                        {"txtGPC", "13,2901"},
+                                                        {"txtCGT1", rand("R56 564,82")},
+                                                        {"txtCGT2", rand("R77 259,26")},
+                                                        {"txtCGT3", rand("R83 191,67")},
+                                                        {"txt2As1", "10,25%"},
+                                                        {"txt2As2", "14%"},
+                                                        {"txt2As3", "15,08%"},
+                                                        {"txtSP1", rand("R931 089,50")},
+                                                        {"txtSP2", rand("R910 395,06")},
+                                                        {"txtSP3", rand("R904 462,65")},
+                                                        {"txt2Gat1", "12,34%"},
+                                                        {"txt2Gat2", "11,98%"},
+                                                        {"txt2Gat3", "11,87%"},
+                                                        {"txtPropGrowth", "13,2901"},
+                                                        {"txtPL", rand("R575 308,65")},
+                                                        {"txtTP1", rand("R235 876,55")},
+                                                        {"txtTP2", rand("R161 086,42")},
+                                                        {"txtTP3", rand("R258 888,89")},
+                                                        {"txtAS1", "41,0000006083691%"},
+                                                        {"txtAS2", "27,9999996523605%"},
+                                                        {"txtAS3", "44,9999995654507%"},
+                                                        {"txtSPaT1", rand("R751 777,77")},
+                                                        {"txtSPaT2", rand("R826 567,90")},
+                                                        {"txtSPaT3", rand("R728 765,43")},
+                                                        {"txtGaT1", "8,96%"},
+                                                        {"txtGaT2", "10,44%"},
+                                                        {"txtGaT3", "8,48%"}};
 }
 
 void tst_TaxCalculation::figures()

@@ -74,6 +74,31 @@ void BondSolverTest::solves_data()
                                  << "0"
                                  << ""
                                  << "$1,000.000";
+    // Figures away from the defaults, each worked from the annuity formulas by hand.
+    // 750 000 x i / (1 - (1 + i)^-300), i = 9.75 % / 12: 6 683.5307.
+    QTest::newRow("payment over 25 years") << Figure::MonthlyPayment << "$750,000.000"
+                                           << "25"
+                                           << "9.75"
+                                           << ""
+                                           << "$6,683.531";
+    // 7 345.67 x (1 - (1 + i)^-204) / i, i = 10.5 % / 12: 697 540.6864.
+    QTest::newRow("bond amount over 17 years") << Figure::BondAmount << ""
+                                               << "17"
+                                               << "10.5"
+                                               << "7345.67"
+                                               << "$697,540.686";
+    // 300 000 repaid by 180 payments of 3 500: 0.956 % a month, 11.476 % a year.
+    QTest::newRow("rate of a 15-year bond") << Figure::InterestRate << "300000"
+                                            << "15"
+                                            << ""
+                                            << "3500"
+                                            << "11.48";
+    // -ln(1 - 400000 i / 4500) / ln(1 + i) / 12, i = 12.25 % / 12: 19.52 years.
+    QTest::newRow("term in whole years") << Figure::Term << "400000"
+                                         << ""
+                                         << "12.25"
+                                         << "4500"
+                                         << "20";
 }
 
 void BondSolverTest::solves()

@@ -312,6 +312,27 @@ void tst_SensitivityEngine::cells_data()
     // A kept rate that does not convert counts as 0: the loan over the payment.
     QTest::newRow("term base, kept rate abc")
         << int(TermPage) << QStringList{"txtKRA=abc"} << 6 << 7 << "$96.88";
+
+    // Every input away from its default, each page's years box its own. Worked by hand from
+    // the annuity formulas, with every heading rounded to its text before it is read back.
+    const QStringList odd{"txtBond=347250", "txtIR=9.85",   "txtYears=23", "txtIPB=75",
+                          "txtRB=0.35",     "txtILA=2500",  "txtKRA=10.4", "txtNOY=23",
+                          "txtNOY2=25",     "txtNOY3=23.5", "txtNOY4=18"};
+    QTest::newRow("odd, rate first") << int(RatePage) << odd << 1 << 3 << "9.03%";
+    QTest::newRow("odd, rate base") << int(RatePage) << odd << 6 << 7 << "9.85%";
+    QTest::newRow("odd, rate last") << int(RatePage) << odd << 11 << 12 << "10.89%";
+    QTest::newRow("odd, loan row heading") << int(LoanPage) << odd << 11 << 2 << "11.60%";
+    QTest::newRow("odd, loan first") << int(LoanPage) << odd << 1 << 3 << "$352,381.37";
+    QTest::newRow("odd, loan base") << int(LoanPage) << odd << 6 << 7 << "$340,160.13";
+    QTest::newRow("odd, loan last") << int(LoanPage) << odd << 11 << 12 << "$336,026.33";
+    QTest::newRow("odd, payment first") << int(PaymentPage) << odd << 1 << 3 << "$2,697.78";
+    QTest::newRow("odd, payment base") << int(PaymentPage) << odd << 6 << 7 << "$3,183.82";
+    QTest::newRow("odd, payment last") << int(PaymentPage) << odd << 11 << 12 << "$3,740.49";
+    QTest::newRow("odd, term row heading") << int(TermPage) << odd << 1 << 2 << "3,063.52";
+    QTest::newRow("odd, term row 1 column 9") << int(TermPage) << odd << 1 << 9 << "$655.66";
+    QTest::newRow("odd, term row 1 column 10") << int(TermPage) << odd << 1 << 10 << "N/A";
+    QTest::newRow("odd, term base") << int(TermPage) << odd << 6 << 7 << "$241.19";
+    QTest::newRow("odd, term last") << int(TermPage) << odd << 11 << 12 << "$197.17";
 }
 
 void tst_SensitivityEngine::cells()
