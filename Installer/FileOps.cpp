@@ -1,0 +1,309 @@
+#include "Installer/FileOps.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Installer {
+
+namespace {
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// A name with its folder: everything up to the last '/', or "." when there is none.
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.left(slash);
+}
+
+bool copyContent(int in, int out, off_t size)
+{
+    // The kernel copies without a round trip through our buffers where it can.
+    off_t remaining = size;
+    while (remaining > 0) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(remaining), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)
+                break; // fall back to reading and writing
+            return false;
+        }
+        if (n == 0)
+            break;
+        remaining -= n;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+QStringList listed(const QString &folder, bool folders)
+{
+    QStringList names;
+    const QByteArray path = encoded(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        struct stat st {};
+        // Folders are taken as they are (a link to a folder is not entered); files as what
+        // they point to.
+        if (::fstatat(fd, name, &st, folders ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+            continue;
+        if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int removeAt(int parent, const char *name)
+{
+    struct stat st {};
+    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(parent, name, 0) == 0 ? 0 : errno;
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    int first = 0;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *child = entry->d_name;
+        if (child[0] == '.' && (child[1] == 0 || (child[1] == '.' && child[2] == 0)))
+            continue;
+        names.append(QByteArray(child));
+    }
+    for (const QByteArray &child : names) {
+        const int error = removeAt(fd, child.constData());
+        if (error != 0 && first == 0)
+            first = error;
+    }
+    ::closedir(dir);
+    if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && first == 0)
+        first = errno;
+    return first;
+}
+
+} // namespace
+
+FileError fileErrorFromErrno(int error)
+{
+    switch (error) {
+    case 0: return FileError::None;
+    case EEXIST:
+    case ENOTEMPTY: return FileError::AlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileError::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR: return FileError::PathNotFound;
+    case ENOSPC:
+    case EDQUOT: return FileError::DiskFull;
+    default: return FileError::AccessError;
+    }
+}
+
+bool FileSystem::folderExists(const QString &path) const
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileSystem::fileExists(const QString &path) const
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileSystem::entryExists(const QString &path) const
+{
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(encoded(path).constData(), &st) == 0;
+}
+
+std::optional<qint64> FileSystem::modifiedTime(const QString &path) const
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(encoded(path).constData(), &st) != 0)
+        return std::nullopt;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+bool FileSystem::isWritableFolder(const QString &path) const
+{
+    return folderExists(path) && ::access(encoded(path).constData(), W_OK | X_OK) == 0;
+}
+
+QStringList FileSystem::listFiles(const QString &folder) const
+{
+    return listed(folder, false);
+}
+
+QStringList FileSystem::listFolders(const QString &folder) const
+{
+    return listed(folder, true);
+}
+
+FileError FileSystem::createFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return FileError::PathNotFound;
+    return ::mkdir(encoded(path).constData(), 0777) == 0 ? FileError::None : fileErrorFromErrno(errno);
+}
+
+FileError FileSystem::copyFile(const QString &source, const QString &target, bool overwrite)
+{
+    if (source.isEmpty() || target.isEmpty())
+        return FileError::PathNotFound;
+    const QByteArray to = encoded(target);
+    struct stat existing {};
+    if (!overwrite && ::lstat(to.constData(), &existing) == 0)
+        return FileError::AlreadyExists;
+
+    const int in = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fileErrorFromErrno(errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(in);
+        return error ? fileErrorFromErrno(error) : FileError::AccessError;
+    }
+
+    QByteArray temporary = folderOf(to) + "/.kestrelle-copy-XXXXXX";
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return fileErrorFromErrno(error);
+    }
+    int error = 0;
+    if (!copyContent(in, out, st.st_size))
+        error = errno ? errno : EIO;
+    if (error == 0 && ::fchmod(out, st.st_mode & 07777) != 0)
+        error = errno;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (error == 0 && ::futimens(out, times) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    ::close(in);
+
+    if (error == 0) {
+        if (overwrite) {
+            if (::rename(temporary.constData(), to.constData()) != 0)
+                error = errno;
+        } else if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) !=
+                   0) {
+            error = errno;
+            if (error == EINVAL || error == ENOSYS) {
+                // A file system without the no-replace rename: a hard link never replaces.
+                error = ::link(temporary.constData(), to.constData()) == 0 ? 0 : errno;
+            }
+        }
+    }
+    if (error != 0 || !overwrite)
+        ::unlink(temporary.constData()); // gone already after a successful rename
+    return fileErrorFromErrno(error);
+}
+
+FileError FileSystem::removeFile(const QString &path)
+{
+    if (path.isEmpty())
+        return FileError::PathNotFound;
+    const QByteArray name = encoded(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return fileErrorFromErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        return FileError::AccessError;
+    return ::unlink(name.constData()) == 0 ? FileError::None : fileErrorFromErrno(errno);
+}
+
+FileError FileSystem::removeTree(const QString &path)
+{
+    if (path.isEmpty())
+        return FileError::PathNotFound;
+    return fileErrorFromErrno(removeAt(AT_FDCWD, encoded(path).constData()));
+}
+
+FileSystem &diskFileSystem()
+{
+    static FileSystem disk;
+    return disk;
+}
+
+FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite)
+{
+    FolderCopyResult result;
+    const FileError made = files.createFolder(target);
+    if (made != FileError::None && !files.folderExists(target)) {
+        result.failed.append(target);
+        return result;
+    }
+    for (const QString &name : files.listFiles(source)) {
+        const QString to = target + u'/' + name;
+        const FileError error = files.copyFile(source + u'/' + name, to, overwrite);
+        if (error == FileError::None)
+            ++result.copied;
+        else if (error == FileError::AlreadyExists && !overwrite)
+            ++result.kept;
+        else
+            result.failed.append(to);
+    }
+    for (const QString &name : files.listFolders(source)) {
+        const FolderCopyResult inner =
+            copyFolder(files, source + u'/' + name, target + u'/' + name, overwrite);
+        result.copied += inner.copied;
+        result.kept += inner.kept;
+        result.failed += inner.failed;
+    }
+    return result;
+}
+
+} // namespace Installer

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Installer {
+
+// Failure kinds of the file operations, numbered as the installer's error numbers.
+enum class FileError : int {
+    None = 0,
+    DiskFull = 61,
+    AlreadyExists = 58,
+    PermissionDenied = 70,
+    AccessError = 75, // any other failure of the path or the file
+    PathNotFound = 76,
+};
+
+// The kind of an errno value: EEXIST 58, EACCES/EPERM/EROFS 70, ENOENT/ENOTDIR 76,
+// ENOSPC/EDQUOT 61, anything else 75.
+FileError fileErrorFromErrno(int error);
+
+// The file operations of the installer and the uninstaller. Paths use '/'. The real one
+// works on the disk; tests derive from it to make chosen operations fail.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual bool folderExists(const QString &path) const;
+    // A regular file (a symbolic link counts as what it points to).
+    virtual bool fileExists(const QString &path) const;
+    // Anything at all at the path, a dangling symbolic link included.
+    virtual bool entryExists(const QString &path) const;
+    // Last-modified time in nanoseconds since 1970, or nullopt when there is no file.
+    virtual std::optional<qint64> modifiedTime(const QString &path) const;
+    // Whether the process may create files in the folder.
+    virtual bool isWritableFolder(const QString &path) const;
+
+    // Names of the regular files directly in the folder, in name order; empty for a folder
+    // that is missing or cannot be read.
+    virtual QStringList listFiles(const QString &folder) const;
+    // Names of the real subfolders (not symbolic links to folders), in name order.
+    virtual QStringList listFolders(const QString &folder) const;
+
+    virtual FileError createFolder(const QString &path);
+    // Copies the content, the mode and the access and modification times. The target is
+    // written under a temporary name beside it and renamed into place, so a failed copy
+    // leaves an existing target as it was. Without `overwrite` an existing target is kept
+    // (AlreadyExists).
+    virtual FileError copyFile(const QString &source, const QString &target, bool overwrite);
+    // Removes a file or a symbolic link (never what it points to); not a folder.
+    virtual FileError removeFile(const QString &path);
+    // Removes a folder with everything in it, going on past what cannot be removed and
+    // returning the first failure. Symbolic links are unlinked, never followed; a link or a
+    // file at the path itself is unlinked.
+    virtual FileError removeTree(const QString &path);
+};
+
+// The disk, for callers that have no file system of their own.
+FileSystem &diskFileSystem();
+
+struct FolderCopyResult {
+    int copied = 0;
+    int kept = 0;       // existing files not overwritten
+    QStringList failed; // targets that could not be made
+};
+
+// Copies the folder `source` with all it holds into `target` (created when missing),
+// file by file; goes on past a file that cannot be copied and records it.
+FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite);
+
+} // namespace Installer

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Installer/FileOps.h"
+#include "Installer/InstallLog.h"
+#include "Installer/SystemLayout.h"
+
+#include <QString>
+#include <optional>
+
+namespace Installer {
+
+// What the folder procedures of one install share. Paths use '/'.
+struct InstallContext {
+    const SystemLayout *layout = nullptr;
+    FileSystem *files = nullptr;
+    InstallLog *log = nullptr;
+    QString installFolder; // ends with '/'
+    QString windowsFolder; // no closing '/'
+    QString fileDir;       // the script's FILEDIR: value
+    bool overwriteExisting = false;
+};
+
+// The Windows folder of the layout, without a closing '/'; empty when there is none.
+QString GetWindowsFolder(const SystemLayout &layout);
+
+// Special folder numbers: 0 desktop, 5 documents, 7 Startup, 11 Start menu.
+enum SpecialFolder { DesktopFolder = 0, DocumentsFolder = 5, StartupFolder = 7, StartMenuFolder = 11 };
+// The folder's path without a closing '/'; empty for another number or an empty folder.
+QString GetSpecialFolder(const SystemLayout &layout, int number);
+
+// The path box's text up to and including its last separator ('\' or '/'), with '/' for
+// '\'; the literal "not found" when it holds none.
+QString InstallFolderFromPath(const QString &pathText);
+inline const QString NotFound = QStringLiteral("not found");
+
+struct FolderChainResult {
+    bool ok = true;   // the last level was made, existed (58) or was refused (70)
+    int failures = 0; // levels that did not exist and could not be made
+};
+
+// Creates every level of an absolute folder path ('\' or '/'), shortest first; the text
+// after the last separator is no level. A level is logged as "DIR=" + level (closing '/')
+// only when this call created it and it is neither a layout folder nor an ancestor of one,
+// and only when the install log can take the line. A path that is relative or holds ".."
+// is refused: nothing is made and the result is not ok.
+FolderChainResult CreateFolderChain(InstallContext &context, const QString &path);
+
+// The users of the path macros, which differ in the macros they know and in what a value
+// without a known macro gives.
+enum class MacroUse {
+    ProgramFolder, // EXEPATH: all but "$Ato\"; no macro: the install folder
+    MapShortcut,   // a shortcut map's link folder: all eight; no macro: install folder + value
+    CustomFile,    // a custom file's destination: all but "$Mnu\"; no macro: the value itself
+};
+
+// The macro ("$App\" style, written with '\' or '/') that a value begins with for the
+// given use, or empty.
+QString pathMacroOf(const QString &value, MacroUse use);
+
+// The folder that a value names, with a closing '/'. nullopt when the entry is to be
+// skipped: the macro's folder is unknown (no Windows folder, an empty special folder), the
+// value would leave its folder (a ".." part, an absolute rest after a macro), or a value
+// without a macro that is not an absolute path where one is needed.
+std::optional<QString> ExpandPathMacro(const InstallContext &context, const QString &value, MacroUse use);
+
+// A relative path inside its folder ('\' read as '/'): no ".." part and not absolute.
+// Empty text is inside.
+bool staysInside(const QString &relative);
+
+} // namespace Installer

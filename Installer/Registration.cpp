@@ -1,0 +1,78 @@
+#include "Installer/Registration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace Installer {
+
+namespace {
+bool acceptable(const QString &path)
+{
+    return path.startsWith(u'/') && !path.contains(u'\n') && !path.contains(u'\r');
+}
+
+QStringList readLedger(const QString &file, bool *ok)
+{
+    QFile in(file);
+    *ok = true;
+    if (!in.exists())
+        return {};
+    if (!in.open(QIODevice::ReadOnly)) {
+        *ok = false;
+        return {};
+    }
+    const QByteArray bytes = in.readAll();
+    *ok = in.error() == QFileDevice::NoError;
+    return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+bool LedgerRegistrar::registerComponent(const QString &path)
+{
+    return change(path, true);
+}
+
+bool LedgerRegistrar::unregisterComponent(const QString &path)
+{
+    return change(path, false);
+}
+
+QStringList LedgerRegistrar::registered() const
+{
+    bool ok = false;
+    return readLedger(m_file, &ok);
+}
+
+bool LedgerRegistrar::change(const QString &path, bool add)
+{
+    if (!acceptable(path) || m_file.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    QLockFile lock(m_file + ".lock");
+    if (!lock.tryLock(10000))
+        return false;
+    bool ok = false;
+    QStringList paths = readLedger(m_file, &ok);
+    if (!ok)
+        return false;
+    if (add) {
+        if (paths.contains(path))
+            return true;
+        paths.append(path);
+    } else {
+        // Unregistering what is not registered leaves the ledger as it is.
+        if (paths.removeAll(path) == 0)
+            return true;
+    }
+    QSaveFile out(m_file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString &line : paths)
+        out.write(line.toUtf8() + '\n');
+    return out.commit();
+}
+
+} // namespace Installer

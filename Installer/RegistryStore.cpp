@@ -1,0 +1,111 @@
+#include "Installer/RegistryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include <functional>
+
+namespace Installer {
+
+namespace {
+
+// The whole store, or nullopt when the file exists but is not a store.
+std::optional<QJsonObject> loadStore(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QJsonObject();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (bytes.trimmed().isEmpty())
+        return QJsonObject();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// Loads, changes and writes back the store under its lock.
+long changeStore(const QString &path, const std::function<long(QJsonObject &)> &change)
+{
+    if (path.isEmpty())
+        return RegistryAccessDenied;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path + ".lock");
+    if (!lock.tryLock(10000))
+        return RegistryAccessDenied;
+    std::optional<QJsonObject> store = loadStore(path);
+    if (!store)
+        return RegistryAccessDenied;
+    const long result = change(*store);
+    if (result != RegistrySuccess)
+        return result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return RegistryAccessDenied;
+    file.write(QJsonDocument(*store).toJson(QJsonDocument::Indented));
+    return file.commit() ? RegistrySuccess : RegistryAccessDenied;
+}
+
+} // namespace
+
+QString registryRootName(RegistryRoot root)
+{
+    return root == RegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                              : QStringLiteral("HKEY_CURRENT_USER");
+}
+
+long FileRegistryStore::setString(RegistryRoot root, const QString &key, const QString &name,
+                                  const QString &value)
+{
+    return changeStore(m_file, [&](QJsonObject &store) {
+        QJsonObject hive = store.value(registryRootName(root)).toObject();
+        QJsonObject values = hive.value(key).toObject();
+        values.insert(name, value);
+        hive.insert(key, values);
+        store.insert(registryRootName(root), hive);
+        return RegistrySuccess;
+    });
+}
+
+long FileRegistryStore::deleteKey(RegistryRoot root, const QString &key)
+{
+    return changeStore(m_file, [&](QJsonObject &store) {
+        QJsonObject hive = store.value(registryRootName(root)).toObject();
+        if (!hive.contains(key))
+            return RegistryNotFound;
+        hive.remove(key);
+        store.insert(registryRootName(root), hive);
+        return RegistrySuccess;
+    });
+}
+
+std::optional<QString> FileRegistryStore::string(RegistryRoot root, const QString &key,
+                                                 const QString &name) const
+{
+    const std::optional<QJsonObject> store = loadStore(m_file);
+    if (!store)
+        return std::nullopt;
+    const QJsonValue value =
+        store->value(registryRootName(root)).toObject().value(key).toObject().value(name);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+QStringList FileRegistryStore::keys(RegistryRoot root) const
+{
+    const std::optional<QJsonObject> store = loadStore(m_file);
+    return store ? store->value(registryRootName(root)).toObject().keys() : QStringList();
+}
+
+} // namespace Installer

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Installer {
+
+enum class RegistryRoot { LocalMachine, CurrentUser };
+QString registryRootName(RegistryRoot root); // "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"
+
+// Result codes of the registry operations, as the registry numbers them.
+inline constexpr long RegistrySuccess = 0;
+inline constexpr long RegistryNotFound = 2;
+inline constexpr long RegistryAccessDenied = 5;
+
+// Keys holding string values. A key's name is opaque text: "\" and ".." in it mean
+// nothing, so one key never reaches another.
+class RegistryStore {
+public:
+    virtual ~RegistryStore() = default;
+    // Creates the key when missing and sets the value.
+    virtual long setString(RegistryRoot root, const QString &key, const QString &name,
+                           const QString &value) = 0;
+    // Deletes exactly that key with its values.
+    virtual long deleteKey(RegistryRoot root, const QString &key) = 0;
+    virtual std::optional<QString> string(RegistryRoot root, const QString &key,
+                                          const QString &name) const = 0;
+    virtual QStringList keys(RegistryRoot root) const = 0;
+};
+
+// The registry as one JSON file, {"HKEY_LOCAL_MACHINE": {"<key>": {"<name>": "<text>"}}},
+// replaced atomically on every change under a lock file, so a reader never sees half a
+// file and two programs never lose each other's changes. A file that exists but cannot be
+// read as such is never overwritten: changes are refused.
+class FileRegistryStore : public RegistryStore {
+public:
+    explicit FileRegistryStore(QString file) : m_file(std::move(file)) {}
+
+    long setString(RegistryRoot root, const QString &key, const QString &name, const QString &value) override;
+    long deleteKey(RegistryRoot root, const QString &key) override;
+    std::optional<QString> string(RegistryRoot root, const QString &key, const QString &name) const override;
+    QStringList keys(RegistryRoot root) const override;
+
+    QString file() const { return m_file; }
+
+private:
+    QString m_file;
+};
+
+} // namespace Installer

@@ -1,0 +1,149 @@
+#include "Installer/SetupScript.h"
+
+#include "Core/TextItems.h"
+
+#include <QFile>
+
+namespace Installer {
+
+namespace {
+
+struct KeyField {
+    QStringView key;
+    QString SetupScript::*field;
+};
+
+// In the order they are tested: the first key an item begins with takes it.
+const KeyField Keys[] = {
+    {u"DLLDIR:", &SetupScript::dllDir},
+    {u"OCXDIR:", &SetupScript::ocxDir},
+    {u"DEFOVERWRITE:", &SetupScript::defOverwrite},
+    {u"FILEDIR:", &SetupScript::fileDir},
+    {u"DATADIR:", &SetupScript::dataDir},
+    {u"MENUGROUP:", &SetupScript::menuGroup},
+    {u"ROOTDIR:", &SetupScript::rootDir},
+    {u"PROGRAMNAME:", &SetupScript::programName},
+    {u"APPNAME:", &SetupScript::appName},
+    {u"EXEPATH:", &SetupScript::exePath},
+    {u"DEFPATH:", &SetupScript::defPath},
+    {u"CUSPATH:", &SetupScript::cusPath},
+    {u"TERMS:", &SetupScript::terms},
+    {u"README:", &SetupScript::readme},
+    {u"SHORTCUTS:", &SetupScript::shortcuts},
+};
+
+// A list holds its entries followed by one empty slot.
+void addEntry(QStringList &list, qsizetype &counter, const QString &item)
+{
+    list.resize(counter + 1);
+    list[counter - 1] = item;
+    ++counter;
+}
+
+} // namespace
+
+QString SetupScript::value(QStringView key) const
+{
+    for (const KeyField &entry : Keys) {
+        if (entry.key == key)
+            return this->*entry.field;
+    }
+    return QString();
+}
+
+QString decodeScriptText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+SetupScript parseSetupScript(const QString &text)
+{
+    SetupScript script;
+    bool shortcutOpen = false;
+    bool launchOpen = false;
+    bool imagesOpen = false;
+    qsizetype shortcutCounter = 1;
+    qsizetype launchCounter = 1;
+    qsizetype imageCounter = 1;
+
+    Platform::TextItemReader reader(text);
+    while (const auto next = reader.next()) {
+        const QString &item = *next;
+        bool isKey = false;
+        for (const KeyField &entry : Keys) {
+            if (item.startsWith(entry.key)) {
+                script.*entry.field = item.mid(entry.key.size());
+                isKey = true;
+                break;
+            }
+        }
+        if (isKey)
+            continue;
+        if (item.startsWith(u"</SHORTCUT MAP>")) {
+            shortcutOpen = false;
+        } else if (item.startsWith(u"<SHORTCUT MAP>")) {
+            shortcutOpen = true;
+        } else if (shortcutOpen) {
+            addEntry(script.shortcutMap, shortcutCounter, item);
+        } else if (item.startsWith(u"</EXE LAUNCH MAP>")) {
+            launchOpen = false;
+        } else if (item.startsWith(u"<EXE LAUNCH MAP>")) {
+            launchOpen = true;
+        } else if (launchOpen) {
+            addEntry(script.launchMap, launchCounter, item);
+        } else if (item.startsWith(u"</IMAGES>")) {
+            imagesOpen = false;
+        } else if (item.startsWith(u"<IMAGES>")) {
+            imagesOpen = true;
+        } else if (imagesOpen) {
+            addEntry(script.imageMap, imageCounter, item);
+        }
+    }
+    return script;
+}
+
+std::optional<SetupScript> LoadSetupScript(const QString &packageFolder)
+{
+    QFile file(packageFolder + u'/' + SetupScriptName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    // A script that cannot be read to its end counts as missing, not as a shorter script.
+    if (file.error() != QFileDevice::NoError || !file.atEnd())
+        return std::nullopt;
+    return parseSetupScript(decodeScriptText(bytes));
+}
+
+CustomFileEntry splitCustomFileEntry(const QString &item)
+{
+    CustomFileEntry entry;
+    entry.item = item;
+    const qsizetype p = item.indexOf(u"*:*");
+    if (p < 0)
+        return entry;
+    entry.hasSeparator = true;
+    entry.fileName = item.left(qMax<qsizetype>(0, p - 1));
+    entry.destination = item.mid(p + 4);
+    if (!entry.destination.isEmpty() && !entry.destination.endsWith(u'\\') &&
+        !entry.destination.endsWith(u'/'))
+        entry.destination += u'\\';
+    return entry;
+}
+
+QList<CustomFileEntry> customFileMap(const QString &scriptText)
+{
+    QList<CustomFileEntry> entries;
+    bool inSection = false;
+    Platform::TextItemReader reader(scriptText);
+    while (const auto next = reader.next()) {
+        if (*next == u"<CUSTOM FILE MAP>")
+            inSection = true;
+        else if (*next == u"</CUSTOM FILE MAP>")
+            inSection = false;
+        else if (inSection)
+            entries.append(splitCustomFileEntry(*next));
+    }
+    return entries;
+}
+
+} // namespace Installer

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Installer {
+
+// The setup script's file name in the package folder.
+inline const QString SetupScriptName = QStringLiteral("InstallLog.dat");
+// What the installer says when the script is missing or cannot be read to its end.
+inline const QString ScriptMissingText =
+    QStringLiteral("The install log file was not found, unable to proceed.");
+inline const QString ScriptMissingTitle = QStringLiteral("Error");
+
+// The setup values and lists of one package. A key that does not occur leaves its value
+// empty. Each list holds its entries in script order followed by one empty slot; an empty
+// list holds two empty slots.
+struct SetupScript {
+    QString dllDir;       // "DLLDIR:"
+    QString ocxDir;       // "OCXDIR:"
+    QString defOverwrite; // "DEFOVERWRITE:"
+    QString fileDir;      // "FILEDIR:"
+    QString dataDir;      // "DATADIR:"
+    QString menuGroup;    // "MENUGROUP:" (kept, never used)
+    QString rootDir;      // "ROOTDIR:"
+    QString programName;  // "PROGRAMNAME:"
+    QString appName;      // "APPNAME:"
+    QString exePath;      // "EXEPATH:"
+    QString defPath;      // "DEFPATH:"
+    QString cusPath;      // "CUSPATH:"
+    QString terms;        // "TERMS:"
+    QString readme;       // "README:"
+    QString shortcuts;    // "SHORTCUTS:"
+
+    QStringList shortcutMap{QString(), QString()};
+    QStringList launchMap{QString(), QString()};
+    QStringList imageMap{QString(), QString()};
+
+    // The value of a key written with its colon ("FILEDIR:"); empty for an unknown key.
+    QString value(QStringView key) const;
+};
+
+// The script's text: the system's code page (UTF-8 here) with invalid bytes replaced.
+QString decodeScriptText(const QByteArray &bytes);
+
+// Reads a script's text into its values and lists.
+SetupScript parseSetupScript(const QString &text);
+
+// Reads packageFolder + "/InstallLog.dat". nullopt when the script is missing or cannot be
+// read to its end; the caller then shows ScriptMissingText and ends.
+std::optional<SetupScript> LoadSetupScript(const QString &packageFolder);
+
+// One entry of the custom file map: the file name and the destination, cut by position
+// around the first "*:*" (one character on each side dropped, nothing trimmed).
+struct CustomFileEntry {
+    QString item; // the whole item as read
+    bool hasSeparator = false;
+    QString fileName;
+    QString destination; // with a closing '\' added when not empty and lacking one
+};
+
+// The entries between the items "<CUSTOM FILE MAP>" and "</CUSTOM FILE MAP>" (whole items,
+// spelled exactly), in script order.
+QList<CustomFileEntry> customFileMap(const QString &scriptText);
+CustomFileEntry splitCustomFileEntry(const QString &item);
+
+} // namespace Installer

@@ -1,0 +1,98 @@
+#include "Installer/SystemLayout.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace Installer {
+
+SystemLayout SystemLayout::underRoot(const QString &root)
+{
+    SystemLayout layout;
+    layout.root = cleanAbsolute(root);
+    const QString home = layout.root;
+    const QString share = home + "/.local/share";
+    layout.windowsFolder = share + "/Kestrelle/Windows";
+    layout.desktop = home + "/Desktop";
+    layout.documents = home + "/Documents";
+    layout.startup = home + "/.config/autostart";
+    layout.startMenu = share + "/applications";
+    layout.programs = layout.startMenu;
+    layout.registryFile = share + "/Kestrelle/registry.json";
+    layout.ledgerFile = share + "/Kestrelle/registered-components";
+    return layout;
+}
+
+SystemLayout SystemLayout::current()
+{
+    const QString sysroot = qEnvironmentVariable("KESTRELLE_SYSROOT");
+    if (!sysroot.isEmpty() && QDir::isAbsolutePath(sysroot))
+        return underRoot(sysroot);
+
+    SystemLayout layout = underRoot(QDir::homePath());
+    // The user's own desktop and documents folders (xdg-user-dirs), config and data homes.
+    const auto located = [](QStandardPaths::StandardLocation location, const QString &fallback) {
+        const QString path = cleanAbsolute(QStandardPaths::writableLocation(location));
+        return path.isEmpty() ? fallback : path;
+    };
+    layout.desktop = located(QStandardPaths::DesktopLocation, layout.desktop);
+    layout.documents = located(QStandardPaths::DocumentsLocation, layout.documents);
+    layout.startup = located(QStandardPaths::GenericConfigLocation, layout.root + "/.config") + "/autostart";
+    const QString share = located(QStandardPaths::GenericDataLocation, layout.root + "/.local/share");
+    layout.startMenu = share + "/applications";
+    layout.programs = layout.startMenu;
+    layout.windowsFolder = share + "/Kestrelle/Windows";
+    layout.registryFile = share + "/Kestrelle/registry.json";
+    layout.ledgerFile = share + "/Kestrelle/registered-components";
+    return layout;
+}
+
+QString SystemLayout::systemFolder() const
+{
+    return windowsFolder.isEmpty() ? QString() : windowsFolder + "/system32";
+}
+
+QStringList SystemLayout::protectedFolders() const
+{
+    QStringList folders;
+    for (const QString &folder :
+         {root, windowsFolder, systemFolder(), desktop, documents, startup, startMenu, programs}) {
+        const QString clean = cleanAbsolute(folder);
+        if (!clean.isEmpty() && !folders.contains(clean))
+            folders.append(clean);
+    }
+    return folders;
+}
+
+bool SystemLayout::isProtected(const QString &path) const
+{
+    const QString clean = cleanAbsolute(path);
+    if (clean.isEmpty())
+        return true;
+    if (clean == u'/')
+        return true;
+    for (const QString &folder : protectedFolders()) {
+        if (folder == clean || folder.startsWith(clean + u'/'))
+            return true;
+    }
+    return false;
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    if (!path.startsWith(u'/'))
+        return QString();
+    QStringList parts;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u'.')
+            continue;
+        if (part == u"..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return u'/' + parts.join(u'/');
+}
+
+} // namespace Installer

@@ -1,0 +1,136 @@
+#include "Installer/AddRem.h"
+#include "Installer/Registration.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Installer;
+
+class TestAddRem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addOverwriteRemove();
+    void emptyNameDoesNothing();
+    void namesAreOpaque_data();
+    void namesAreOpaque();
+    void uninstallCommand_data();
+    void uninstallCommand();
+    void damagedStoreIsNeverOverwritten();
+    void ledger();
+};
+
+namespace {
+const QString Key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+}
+
+void TestAddRem::addOverwriteRemove()
+{
+    QTemporaryDir dir;
+    FileRegistryStore store(dir.filePath("reg/registry.json"));
+    AddUninstallEntry(store, "Bond Tool", "/opt/Bond/Uninstall");
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + "Bond Tool", "DisplayName"),
+             QString("Bond Tool"));
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + "Bond Tool", "UninstallString"),
+             QString("/opt/Bond/Uninstall"));
+    QVERIFY(store.keys(RegistryRoot::CurrentUser).isEmpty());
+
+    AddUninstallEntry(store, "Bond Tool", "/srv/Bond/Uninstall");
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + "Bond Tool", "UninstallString"),
+             QString("/srv/Bond/Uninstall"));
+    QCOMPARE(store.keys(RegistryRoot::LocalMachine), QStringList{Key + "Bond Tool"});
+
+    AddUninstallEntry(store, "Other", "/opt/Other/Uninstall");
+    RemoveUninstallEntry(store, "Bond Tool");
+    QCOMPARE(store.keys(RegistryRoot::LocalMachine), QStringList{Key + "Other"});
+    QCOMPARE(DeleteRegKey(store, RegistryRoot::LocalMachine, Key + "Bond Tool"), RegistryNotFound);
+    QCOMPARE(DeleteRegKey(store, RegistryRoot::LocalMachine, Key + "Other"), RegistrySuccess);
+}
+
+void TestAddRem::emptyNameDoesNothing()
+{
+    QTemporaryDir dir;
+    FileRegistryStore store(dir.filePath("registry.json"));
+    AddUninstallEntry(store, "", "/opt/x/Uninstall");
+    QVERIFY(!QFile::exists(store.file()));
+    SetRegString(store, RegistryRoot::LocalMachine, Key, "DisplayName", "keep");
+    RemoveUninstallEntry(store, "");
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key, "DisplayName"), QString("keep"));
+}
+
+void TestAddRem::namesAreOpaque_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent part") << "../x";
+    QTest::newRow("backslashes") << "..\\..\\Run";
+    QTest::newRow("comma") << "Acme, Inc";
+    QTest::newRow("trailing separator") << "A\\";
+}
+
+void TestAddRem::namesAreOpaque()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    FileRegistryStore store(dir.filePath("registry.json"));
+    const QStringList others{Key + "x", "Software\\Microsoft\\Windows\\CurrentVersion\\Run", Key + "A",
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"};
+    for (const QString &other : others)
+        SetRegString(store, RegistryRoot::LocalMachine, other, "DisplayName", "other");
+    AddUninstallEntry(store, name, "/opt/a/Uninstall");
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + name, "DisplayName"), name);
+    RemoveUninstallEntry(store, name);
+    QVERIFY(!store.keys(RegistryRoot::LocalMachine).contains(Key + name));
+    for (const QString &other : others)
+        QCOMPARE(store.string(RegistryRoot::LocalMachine, other, "DisplayName"), QString("other"));
+}
+
+void TestAddRem::uninstallCommand_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("closing separator") << "/opt/Bond Tool/"
+                                       << "/opt/Bond Tool/Uninstall";
+    QTest::newRow("no closing separator") << "/opt/Bond"
+                                          << "/opt/Bond/Uninstall";
+}
+
+void TestAddRem::uninstallCommand()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, command);
+    QCOMPARE(Installer::uninstallCommand(folder), command);
+}
+
+void TestAddRem::damagedStoreIsNeverOverwritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("registry.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"HKEY_LOCAL_MACHINE\": {\"a\": ");
+    file.close();
+    FileRegistryStore store(path);
+    QCOMPARE(store.setString(RegistryRoot::LocalMachine, Key + "x", "DisplayName", "x"),
+             RegistryAccessDenied);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("{\"HKEY_LOCAL_MACHINE\": {\"a\": "));
+}
+
+void TestAddRem::ledger()
+{
+    QTemporaryDir dir;
+    LedgerRegistrar ledger(dir.filePath("share/registered"));
+    QVERIFY(ledger.registerComponent("/w/system32/a.so"));
+    QVERIFY(ledger.registerComponent("/opt/App/Data/b, c.dat"));
+    QVERIFY(ledger.registerComponent("/w/system32/a.so"));
+    QCOMPARE(ledger.registered(), (QStringList{"/w/system32/a.so", "/opt/App/Data/b, c.dat"}));
+    QVERIFY(!ledger.registerComponent("relative.so"));
+    QVERIFY(!ledger.registerComponent("/a\n/b"));
+    QVERIFY(ledger.unregisterComponent("/w/system32/a.so"));
+    QVERIFY(ledger.unregisterComponent("/never/registered"));
+    QCOMPARE(ledger.registered(), QStringList{"/opt/App/Data/b, c.dat"});
+}
+
+QTEST_GUILESS_MAIN(TestAddRem)
+#include "tst_AddRem.moc"

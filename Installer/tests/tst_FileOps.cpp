@@ -1,0 +1,206 @@
+#include "Installer/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Installer;
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copyKeepsModeAndTimes();
+    void failedOverwriteKeepsOldFile_data();
+    void failedOverwriteKeepsOldFile();
+    void keepsExistingWithoutOverwrite();
+    void listsInNameOrder();
+    void failureKinds_data();
+    void failureKinds();
+    void permissionDenied();
+    void removeTreeNeverFollowsLinks();
+    void folderCopyGoesOnPastFailures();
+};
+
+namespace {
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Fails the copy of one chosen file name.
+class FailingCopy : public FileSystem {
+public:
+    QString failName;
+    FileError copyFile(const QString &source, const QString &target, bool overwrite) override
+    {
+        if (QFileInfo(source).fileName() == failName)
+            return FileError::DiskFull;
+        return FileSystem::copyFile(source, target, overwrite);
+    }
+};
+} // namespace
+
+void TestFileOps::copyKeepsModeAndTimes()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("src.bin");
+    write(source, QByteArray(200000, 'x') + "end");
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0751) == 0);
+    const timespec times[2] = {{1000000000, 5}, {1100000000, 123456789}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0) == 0);
+
+    FileSystem files;
+    const QString target = dir.filePath("dst.bin");
+    QCOMPARE(files.copyFile(source, target, false), FileError::None);
+    QCOMPARE(read(target), read(source));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0751));
+    QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(1100000000));
+    QCOMPARE(qint64(st.st_mtim.tv_nsec), qint64(123456789));
+    QCOMPARE(files.modifiedTime(target), files.modifiedTime(source));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"dst.bin", "src.bin"}));
+}
+
+void TestFileOps::failedOverwriteKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("source missing") << "missing";
+    QTest::newRow("source is a folder") << "folder";
+    QTest::newRow("source not a regular file") << "device";
+}
+
+void TestFileOps::failedOverwriteKeepsOldFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("t/old.txt");
+    write(target, "old content");
+    QString source = dir.filePath("s/new.txt");
+    if (kind == "folder")
+        QVERIFY(QDir().mkpath(source));
+    if (kind == "device") {
+        source = "/dev/zero"; // endless: refused before anything is written
+    }
+    FileSystem files;
+    QVERIFY(files.copyFile(source, target, true) != FileError::None);
+    QCOMPARE(read(target), QByteArray("old content"));
+    QCOMPARE(QDir(dir.filePath("t")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+}
+
+void TestFileOps::keepsExistingWithoutOverwrite()
+{
+    QTemporaryDir dir;
+    write(dir.filePath("a"), "new");
+    write(dir.filePath("b"), "old");
+    FileSystem files;
+    QCOMPARE(files.copyFile(dir.filePath("a"), dir.filePath("b"), false), FileError::AlreadyExists);
+    QCOMPARE(read(dir.filePath("b")), QByteArray("old"));
+    QCOMPARE(files.copyFile(dir.filePath("a"), dir.filePath("b"), true), FileError::None);
+    QCOMPARE(read(dir.filePath("b")), QByteArray("new"));
+    // A symbolic link at the target is replaced, never written through.
+    write(dir.filePath("decoy"), "decoy");
+    QVERIFY(QFile::link(dir.filePath("decoy"), dir.filePath("link")));
+    QCOMPARE(files.copyFile(dir.filePath("a"), dir.filePath("link"), true), FileError::None);
+    QCOMPARE(read(dir.filePath("decoy")), QByteArray("decoy"));
+    QVERIFY(!QFileInfo(dir.filePath("link")).isSymLink());
+}
+
+void TestFileOps::listsInNameOrder()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.txt", "a.txt", "C.txt", "sub/inner.txt", ".hidden"})
+        write(dir.filePath(name), "x");
+    QVERIFY(QDir().mkpath(dir.filePath("emptysub")));
+    FileSystem files;
+    QCOMPARE(files.listFiles(dir.path()), (QStringList{".hidden", "C.txt", "a.txt", "b.txt"}));
+    QCOMPARE(files.listFolders(dir.path()), (QStringList{"emptysub", "sub"}));
+    QVERIFY(files.listFiles(dir.filePath("missing")).isEmpty());
+}
+
+void TestFileOps::failureKinds_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error");
+    QTest::newRow("exists") << "existing" << 58;
+    QTest::newRow("parent missing") << "missing/new" << 76;
+    QTest::newRow("parent is a file") << "file/new" << 76;
+    QTest::newRow("made") << "new" << 0;
+}
+
+void TestFileOps::failureKinds()
+{
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("existing"));
+    write(dir.filePath("file"), "x");
+    FileSystem files;
+    QCOMPARE(int(files.createFolder(dir.filePath(path))), error);
+}
+
+void TestFileOps::permissionDenied()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write anywhere");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    FileSystem files;
+    QCOMPARE(files.createFolder(dir.filePath("locked/new")), FileError::PermissionDenied);
+    QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestFileOps::removeTreeNeverFollowsLinks()
+{
+    QTemporaryDir dir;
+    write(dir.filePath("decoy/precious.txt"), "keep");
+    write(dir.filePath("app/sub/a.txt"), "a");
+    QVERIFY(QFile::link(dir.filePath("decoy"), dir.filePath("app/sub/link-to-decoy")));
+    QVERIFY(QFile::link(dir.filePath("decoy/precious.txt"), dir.filePath("app/file-link")));
+    FileSystem files;
+    QCOMPARE(files.removeTree(dir.filePath("app")), FileError::None);
+    QVERIFY(!QFileInfo::exists(dir.filePath("app")));
+    QCOMPARE(read(dir.filePath("decoy/precious.txt")), QByteArray("keep"));
+    // A link given as the folder itself is unlinked.
+    QVERIFY(QFile::link(dir.filePath("decoy"), dir.filePath("dirlink")));
+    QCOMPARE(files.removeTree(dir.filePath("dirlink")), FileError::None);
+    QCOMPARE(read(dir.filePath("decoy/precious.txt")), QByteArray("keep"));
+    QCOMPARE(files.removeTree(dir.filePath("gone")), FileError::PathNotFound);
+}
+
+void TestFileOps::folderCopyGoesOnPastFailures()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "sub/d.txt"})
+        write(dir.filePath(QString("pkg/Prog/") + name), name);
+    write(dir.filePath("inst/Prog/c.txt"), "old c");
+    FailingCopy files;
+    files.failName = "b.txt";
+    const FolderCopyResult result =
+        copyFolder(files, dir.filePath("pkg/Prog"), dir.filePath("inst/Prog"), false);
+    QCOMPARE(result.copied, 2);
+    QCOMPARE(result.kept, 1);
+    QCOMPARE(result.failed, QStringList{dir.filePath("inst/Prog/b.txt")});
+    QCOMPARE(read(dir.filePath("inst/Prog/a.txt")), QByteArray("a.txt"));
+    QCOMPARE(read(dir.filePath("inst/Prog/c.txt")), QByteArray("old c"));
+    QCOMPARE(read(dir.filePath("inst/Prog/sub/d.txt")), QByteArray("sub/d.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestFileOps)
+#include "tst_FileOps.moc"
