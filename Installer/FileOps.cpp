@@ -215,8 +215,12 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
         return error ? fileErrorFromErrno(error) : FileError::AccessError;
     }
 
-    QByteArray temporary = folderOf(to) + "/.kestrelle-copy-XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // A new file is written in place: there is no old one to keep, and O_EXCL never
+    // replaces one that appears meanwhile. An overwrite goes through a temporary file.
+    QByteArray temporary = overwrite ? folderOf(to) + "/.kestrelle-copy-XXXXXX" : to;
+    const int out = overwrite
+                        ? ::mkostemp(temporary.data(), O_CLOEXEC)
+                        : ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -234,21 +238,10 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
         error = errno;
     ::close(in);
 
-    if (error == 0) {
-        if (overwrite) {
-            if (::rename(temporary.constData(), to.constData()) != 0)
-                error = errno;
-        } else if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) !=
-                   0) {
-            error = errno;
-            if (error == EINVAL || error == ENOSYS) {
-                // A file system without the no-replace rename: a hard link never replaces.
-                error = ::link(temporary.constData(), to.constData()) == 0 ? 0 : errno;
-            }
-        }
-    }
-    if (error != 0 || !overwrite)
-        ::unlink(temporary.constData()); // gone already after a successful rename
+    if (error == 0 && overwrite && ::rename(temporary.constData(), to.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData()); // the partial copy; an old target is untouched
     return fileErrorFromErrno(error);
 }
 
@@ -270,6 +263,14 @@ FileError FileSystem::removeTree(const QString &path)
     if (path.isEmpty())
         return FileError::PathNotFound;
     return fileErrorFromErrno(removeAt(AT_FDCWD, encoded(path).constData()));
+}
+
+bool isExecutableFile(const QString &path)
+{
+    struct stat st {};
+    const QByteArray name = encoded(path);
+    return !path.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(name.constData(), X_OK) == 0;
 }
 
 FileSystem &diskFileSystem()

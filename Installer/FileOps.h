@@ -56,6 +56,9 @@ public:
     virtual FileError removeTree(const QString &path);
 };
 
+// A regular file (through symbolic links) that the process may execute.
+bool isExecutableFile(const QString &path);
+
 // The disk, for callers that have no file system of their own.
 FileSystem &diskFileSystem();
 

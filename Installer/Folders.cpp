@@ -4,10 +4,9 @@ namespace Installer {
 
 namespace {
 
-QString slashed(QString text)
+QString slashed(const QString &text)
 {
-    text.replace(u'\\', u'/');
-    return text;
+    return withSlashes(text);
 }
 
 // Joins a folder and a relative rest with one '/' between them.
@@ -60,6 +59,12 @@ bool knows(MacroUse use, QStringView macro)
 }
 
 } // namespace
+
+QString withSlashes(QString text)
+{
+    text.replace(u'\\', u'/');
+    return text;
+}
 
 QString GetWindowsFolder(const SystemLayout &layout)
 {

@@ -63,6 +63,9 @@ QString pathMacroOf(const QString &value, MacroUse use);
 // without a macro that is not an absolute path where one is needed.
 std::optional<QString> ExpandPathMacro(const InstallContext &context, const QString &value, MacroUse use);
 
+// The text with '/' for every '\\'.
+QString withSlashes(QString text);
+
 // A relative path inside its folder ('\' read as '/'): no ".." part and not absolute.
 // Empty text is inside.
 bool staysInside(const QString &relative);

@@ -8,6 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
     fonts-liberation
     xvfb xauth
+    desktop-file-utils
 )
 
 install_missing_packages() {

@@ -1,0 +1,159 @@
+#include "Installer/DesktopEntry.h"
+
+#include "Installer/Folders.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Installer {
+
+namespace {
+
+// The general escapes of string values: backslash, line breaks and tabs.
+QString escapeValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default: out += c;
+        }
+    }
+    if (out.startsWith(u' '))
+        out = QStringLiteral("\\s") + out.mid(1);
+    return out;
+}
+
+QString entryPath(const QString &folder, const QString &name)
+{
+    return folder + u'/' + name + QStringLiteral(".desktop");
+}
+
+bool acceptableName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") &&
+           name != QStringLiteral("..") && !name.contains(u'\n') && !name.contains(u'\r');
+}
+
+} // namespace
+
+std::optional<QString> resolveLinkFolder(const SystemLayout &layout, const QString &linkFolder)
+{
+    QString text = linkFolder;
+    text.replace(u'\\', u'/');
+    struct Base {
+        QString prefix;
+        QString folder;
+    };
+    // Longest first: "../../Desktop" and "../Programs" both begin with "..".
+    const Base bases[] = {{QStringLiteral("../../Desktop"), layout.desktop},
+                          {QStringLiteral("../Programs"), layout.programs},
+                          {QStringLiteral(".."), layout.startMenu}};
+    for (const Base &base : bases) {
+        if (!text.startsWith(base.prefix))
+            continue;
+        QString rest = text.mid(base.prefix.size());
+        if (!rest.isEmpty() && !rest.startsWith(u'/'))
+            continue; // "..\Programmes" is no "..\Programs"
+        while (rest.startsWith(u'/'))
+            rest.remove(0, 1);
+        while (rest.endsWith(u'/'))
+            rest.chop(1);
+        if (base.folder.isEmpty() || !staysInside(rest))
+            return std::nullopt;
+        return rest.isEmpty() ? base.folder : base.folder + u'/' + rest;
+    }
+    return std::nullopt;
+}
+
+QString quoteExecArgument(const QString &argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool needsQuotes = argument.isEmpty();
+    for (const QChar c : argument)
+        needsQuotes = needsQuotes || reserved.contains(c);
+    QString quoted = argument;
+    quoted.replace(u'%', QStringLiteral("%%"));
+    if (!needsQuotes)
+        return quoted;
+    QString inner;
+    for (const QChar c : quoted) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            inner += u'\\';
+        inner += c;
+    }
+    return u'"' + inner + u'"';
+}
+
+QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
+                            const QString &workingFolder)
+{
+    const QString exec =
+        executable ? quoteExecArgument(target) : QStringLiteral("xdg-open ") + quoteExecArgument(target);
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
+    text += QStringLiteral("Name=") + escapeValue(name) + u'\n';
+    text += QStringLiteral("Exec=") + escapeValue(exec) + u'\n';
+    if (!workingFolder.isEmpty())
+        text += QStringLiteral("Path=") + escapeValue(workingFolder) + u'\n';
+    text += DesktopEntryMarker + QStringLiteral("=true\n");
+    return text.toUtf8();
+}
+
+bool isOurDesktopEntry(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.trimmed() == (DesktopEntryMarker + QStringLiteral("=true")).toUtf8())
+            return true;
+    }
+    return false;
+}
+
+ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target)
+{
+    if (!acceptableName(name) || folder.isEmpty() || target.isEmpty())
+        return ShortcutResult::Refused;
+    const QString path = entryPath(folder, name);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !isOurDesktopEntry(path))
+        return ShortcutResult::Refused;
+    const qsizetype slash = target.lastIndexOf(u'/');
+    const QString workingFolder = slash > 0 ? target.left(slash) : QString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return ShortcutResult::Failed;
+    file.write(desktopEntryText(name, target, isExecutableFile(target), workingFolder));
+    if (!file.commit())
+        return ShortcutResult::Failed;
+    // Desktops start only entries that may be executed.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    return ShortcutResult::Made;
+}
+
+bool removeDesktopEntry(const QString &folder, const QString &name)
+{
+    if (!acceptableName(name) || folder.isEmpty())
+        return false;
+    const QString path = entryPath(folder, name);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    if (!isOurDesktopEntry(path))
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+} // namespace Installer

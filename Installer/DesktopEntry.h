@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Installer/SystemLayout.h"
+
+#include <QString>
+#include <optional>
+
+namespace Installer {
+
+// Shortcuts are freedesktop desktop entries: "<link folder>/<link name>.desktop". Every
+// entry we write carries the key below, and only such entries are ever replaced or
+// removed, so a user's own entries are safe.
+inline const QString DesktopEntryMarker = QStringLiteral("X-Kestrelle-Shortcut");
+
+// The folder that a shortcut's link folder names, taken as the setup toolkit takes it:
+// relative to the Start menu's Programs folder. "..\Programs" is the Programs folder, ".."
+// the Start menu, "..\..\Desktop" the desktop, each optionally followed by subfolders
+// ('\' or '/'). nullopt for any other link folder or one that would leave its folder.
+std::optional<QString> resolveLinkFolder(const SystemLayout &layout, const QString &linkFolder);
+
+// One argument of an Exec line, quoted by the Desktop Entry rules where it needs it.
+QString quoteExecArgument(const QString &argument);
+
+// The entry's text: an executable target is started directly, any other target is opened
+// with xdg-open. `workingFolder` becomes Path.
+QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
+                            const QString &workingFolder);
+
+enum class ShortcutResult { Made, Refused, Failed };
+
+// Writes the entry atomically. Refused: an empty name or one holding '/', or an entry
+// already there that is not ours (or not a regular file). The folder must exist.
+ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target);
+
+// Removes the entry when it is ours. True when it is gone afterwards (also when it was
+// never there); false when it is someone else's or cannot be removed.
+bool removeDesktopEntry(const QString &folder, const QString &name);
+
+// Whether the file is a regular file holding our marker.
+bool isOurDesktopEntry(const QString &path);
+
+} // namespace Installer

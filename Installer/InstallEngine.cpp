@@ -1,0 +1,683 @@
+#include "Installer/InstallEngine.h"
+
+#include "Installer/DesktopEntry.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Installer {
+
+namespace {
+
+const QString Separator = QStringLiteral(" *:* ");
+
+// A package or install relative value without separators at its ends.
+QString relativePart(const QString &value)
+{
+    QString text = withSlashes(value);
+    while (text.startsWith(u'/'))
+        text.remove(0, 1);
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+// A whole number from a text, a half to the even neighbour; nullopt outside 16 bits.
+std::optional<int> toInt16(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::nearbyint(value);
+    if (rounded < -32768 || rounded > 32767)
+        return std::nullopt;
+    return int(rounded);
+}
+
+bool knownShowWord(const QString &word)
+{
+    static const QStringList words{"HIDE",         "MAXIMIZE",         "MINIMIZE",       "RESTORE",
+                                   "SHOW DEFAULT", "SHOW MAXIMIZED",   "SHOW MINIMIZED", "SHOW MIN-NO-ACTIVE",
+                                   "SHOW NA",      "SHOW NO-ACTIVATE", "SHOW NORMAL"};
+    return words.contains(word);
+}
+
+} // namespace
+
+InstallEngine::InstallEngine(SetupScript script, QString packageFolder, InstallServices services)
+    : m_script(std::move(script)), m_packageFolder(withSlashes(std::move(packageFolder))),
+      m_services(services)
+{
+    if (m_packageFolder.endsWith(u'/'))
+        m_packageFolder.chop(1);
+    m_context.layout = m_services.layout;
+    m_context.files = m_services.files;
+    m_context.log = &m_log;
+    m_context.windowsFolder = GetWindowsFolder(*m_services.layout);
+    m_context.fileDir = m_script.fileDir;
+}
+
+int InstallEngine::ProgressShare(int stepCount, int files)
+{
+    if (stepCount == 0)
+        return 0;
+    return int(std::nearbyint(100.0 / stepCount / (files == 0 ? 1 : files)));
+}
+
+std::optional<QString> InstallEngine::packageSub(const QString &key) const
+{
+    if (!staysInside(key))
+        return std::nullopt;
+    const QString part = relativePart(key);
+    return part.isEmpty() ? m_packageFolder : m_packageFolder + u'/' + part;
+}
+
+bool InstallEngine::writeLine(const QString &prefix, const QString &payload)
+{
+    if (m_log.writeLine(prefix, payload))
+        return true;
+    fail();
+    return false;
+}
+
+void InstallEngine::writeDirLine(const QString &folder)
+{
+    if (!m_services.layout->isProtected(folder))
+        writeLine(LogPrefix::Dir, folder);
+}
+
+void InstallEngine::showProgress()
+{
+    if (m_progress >= 0 && m_progress <= 100) {
+        m_bar = m_progress;
+        m_services.ui->setBar(m_bar);
+    }
+    ShowBannerImage(m_progress);
+    m_services.ui->setPercentText(QString::number(m_bar) + u'%');
+}
+
+void InstallEngine::singleStep()
+{
+    m_stepShare = ProgressShare(m_stepCount, 1);
+    m_progress += m_stepShare;
+    showProgress();
+}
+
+InstallEngine::Step InstallEngine::folderStep(const QString &caption, const QString &key,
+                                              const std::function<bool(const QString &)> &action,
+                                              bool copyStep, const std::function<void()> &beforeFirst)
+{
+    InstallUi &ui = *m_services.ui;
+    ui.setTask(caption);
+    QStringList names;
+    // An empty key means no such step, never the package folder itself.
+    if (!key.isEmpty()) {
+        const std::optional<QString> folder = packageSub(key);
+        if (folder)
+            names = m_services.files->listFiles(*folder);
+        else
+            fail();
+    }
+    if (names.isEmpty()) {
+        m_progress = int(std::nearbyint(m_progress + 100.0 / m_stepCount));
+        showProgress();
+        return Step::Continue;
+    }
+    m_stepShare = ProgressShare(m_stepCount, int(names.size()));
+    if (beforeFirst)
+        beforeFirst();
+    for (const QString &name : names) {
+        action(name);
+        if (copyStep) {
+            m_progress += m_stepShare;
+            showProgress();
+            if (!ui.yield())
+                return Step::Cancelled;
+        } else {
+            if (!ui.yield())
+                return Step::Cancelled;
+            m_progress += m_stepShare;
+            showProgress();
+        }
+    }
+    return Step::Continue;
+}
+
+void InstallEngine::systemFile(const QString &sourceFolder, const QString &targetFolder, const QString &name,
+                               const QString &prefix)
+{
+    FileSystem &files = *m_services.files;
+    const QString source = sourceFolder + u'/' + name;
+    const QString target = targetFolder + name;
+    const bool exists = files.entryExists(target);
+    if (m_overwriteBox == 1 && exists) {
+        const auto targetTime = files.modifiedTime(target);
+        const auto sourceTime = files.modifiedTime(source);
+        if (targetTime && sourceTime && *targetTime > *sourceTime) {
+            const QString text =
+                QStringLiteral("The file '") + name +
+                QStringLiteral("' already exists and was modified more recently than file you are trying "
+                               "to install. We recommend you keep this file. \r\n\r\n Would you like to keep "
+                               "the existing file?");
+            if (m_services.ui->askYesNo(QStringLiteral("File allready exists"), text))
+                return;
+        }
+    }
+    if (!m_overwriteSystem && exists)
+        return;
+    if (files.copyFile(source, target, m_overwriteSystem) == FileError::None)
+        writeLine(prefix, target);
+    else
+        fail();
+}
+
+void InstallEngine::extraFile(const QString &sourceFolder, const QString &name)
+{
+    FileSystem &files = *m_services.files;
+    const QString source = sourceFolder + u'/' + name;
+    const QString target = m_context.installFolder + name;
+    if (m_context.overwriteExisting || !files.entryExists(target)) {
+        if (files.copyFile(source, target, m_context.overwriteExisting) == FileError::None)
+            writeLine(LogPrefix::File, target);
+        else
+            fail();
+    }
+    ApplyShortcutMap(source, target, 1);
+}
+
+bool InstallEngine::registerAt(const QString &path)
+{
+    if (!m_services.files->fileExists(path) || !m_services.registrar->registerComponent(path)) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
+{
+    InstallUi &ui = *m_services.ui;
+    FileSystem &files = *m_services.files;
+    InstallOutcome outcome;
+    m_failures = 0;
+    const auto finish = [&](bool completed) {
+        m_log.close();
+        outcome.completed = completed;
+        outcome.failures = m_failures;
+        outcome.installFolder = m_context.installFolder;
+        return outcome;
+    };
+    const auto cancelled = [&] {
+        outcome.cancelled = true;
+        return finish(false);
+    };
+
+    if (!RunLaunchEntries(QStringLiteral("Before Install")))
+        return cancelled();
+    ui.setNextEnabled(false);
+    ui.setPreviousEnabled(false);
+    m_overwriteBox = options.overwriteExisting;
+    m_context.overwriteExisting = options.overwriteExisting == 1 || options.overwriteExisting == 2;
+    m_overwriteSystem = options.overwriteSystem;
+    m_menus = options.menus;
+    m_desktop = options.desktop;
+    m_log.close();
+
+    m_context.installFolder = InstallFolderFromPath(options.pathText);
+    if (m_context.installFolder == NotFound)
+        m_context.installFolder.clear();
+    m_log.setInstallFolder(m_context.installFolder);
+    m_log.empty();
+
+    m_systemFolder = m_context.windowsFolder.isEmpty()
+                         ? QString()
+                         : m_context.windowsFolder + QStringLiteral("/system32/");
+    m_stepCount = 10 + (m_menus ? 1 : 0) + (m_desktop ? 1 : 0);
+    m_progress = 0;
+
+    ui.setTask(QStringLiteral("Creating parent directory.."));
+    FolderChainResult chain;
+    if (m_context.installFolder.isEmpty())
+        chain.ok = false;
+    else
+        chain = CreateFolderChain(m_context, m_context.installFolder);
+    m_failures += chain.failures;
+    if (!chain.ok || !files.isWritableFolder(m_context.installFolder)) {
+        if (chain.failures == 0)
+            fail();
+        ui.showError(QStringLiteral("Unable to create directory"),
+                     QStringLiteral("Kestrelle was unable to create the directory '") + options.pathText +
+                         QStringLiteral("'"));
+        ui.showPage(0);
+        outcome.folderFailure = true;
+        return finish(false);
+    }
+    singleStep();
+
+    ui.setTask(QStringLiteral("Creating custom directorys.."));
+    CreateCustomFolders();
+    singleStep();
+
+    ui.setTask(QStringLiteral("Copying files.."));
+    const std::optional<QString> customFolder = packageSub(m_script.cusPath);
+    CopyCustomFiles(customFolder ? *customFolder + u'/' : QString(), m_context.overwriteExisting);
+    singleStep();
+
+    if (!m_log.open())
+        fail();
+
+    ui.setTask(QStringLiteral("Copying files.."));
+    const QString fileDir = relativePart(m_script.fileDir);
+    bool programFolderMade = false;
+    QString programFolder;
+    if (!fileDir.isEmpty()) {
+        const std::optional<QString> source = packageSub(m_script.fileDir);
+        programFolder = m_context.installFolder + fileDir;
+        const bool existed = files.folderExists(programFolder);
+        if (!source || !files.folderExists(*source)) {
+            fail();
+        } else {
+            const FolderCopyResult copy =
+                copyFolder(files, *source, programFolder, m_context.overwriteExisting);
+            m_failures += int(copy.failed.size());
+            programFolderMade = !existed && files.folderExists(programFolder);
+        }
+    }
+    singleStep();
+    if (programFolderMade)
+        writeDirLine(programFolder);
+    if (!ui.yield())
+        return cancelled();
+
+    const QString dllFolder = packageSub(m_script.dllDir).value_or(QString());
+    const QString ocxFolder = packageSub(m_script.ocxDir).value_or(QString());
+    const QString dataFolder = packageSub(m_script.dataDir).value_or(QString());
+    const QString rootFolder = packageSub(m_script.rootDir).value_or(QString());
+    const QString dataDir = relativePart(m_script.dataDir);
+    const QString installedData = m_context.installFolder + dataDir;
+    const bool haveSystemFolder = !m_systemFolder.isEmpty();
+    if (haveSystemFolder)
+        QDir().mkpath(m_systemFolder); // a layout folder, never logged
+
+    const auto toSystem = [&](const QString &folder, const QString &prefix) {
+        return [&, folder, prefix](const QString &name) {
+            if (haveSystemFolder)
+                systemFile(folder, m_systemFolder, name, prefix);
+            else
+                fail();
+            return true;
+        };
+    };
+    if (folderStep(QStringLiteral("Copying DLL's.."), m_script.dllDir,
+                   toSystem(dllFolder, LogPrefix::SharedDll), true) == Step::Cancelled)
+        return cancelled();
+    if (folderStep(QStringLiteral("Copying OCX's.."), m_script.ocxDir,
+                   toSystem(ocxFolder, LogPrefix::SharedOcx), true) == Step::Cancelled)
+        return cancelled();
+    const auto prepareData = [&] {
+        if (files.folderExists(installedData))
+            return;
+        if (files.createFolder(installedData) == FileError::None)
+            writeDirLine(installedData);
+        else
+            fail();
+    };
+    if (folderStep(
+            QStringLiteral("Copying data files.."), m_script.dataDir,
+            [&](const QString &name) {
+                systemFile(dataFolder, installedData + u'/', name, LogPrefix::Dat);
+                return true;
+            },
+            true, prepareData) == Step::Cancelled)
+        return cancelled();
+    // An empty ROOTDIR: names the package folder's own top-level files as extra files.
+    const QString rootKey = m_script.rootDir.isEmpty() ? QStringLiteral(".") : m_script.rootDir;
+    if (folderStep(
+            QStringLiteral("Copying extra's.."), rootKey,
+            [&](const QString &name) {
+                extraFile(rootFolder, name);
+                return true;
+            },
+            true) == Step::Cancelled)
+        return cancelled();
+    const auto registerIn = [&](const QString &folder) {
+        return [&, folder](const QString &name) {
+            registerAt(folder + name);
+            return true;
+        };
+    };
+    if (folderStep(QStringLiteral("Registering OCX's.."), m_script.ocxDir, registerIn(m_systemFolder),
+                   false) == Step::Cancelled)
+        return cancelled();
+    if (folderStep(QStringLiteral("Registering DLL's.."), m_script.dllDir, registerIn(m_systemFolder),
+                   false) == Step::Cancelled)
+        return cancelled();
+    if (folderStep(QStringLiteral("Registering data files.."), m_script.dataDir,
+                   registerIn(installedData + u'/'), false) == Step::Cancelled)
+        return cancelled();
+
+    if (m_menus) {
+        if (!fileDir.isEmpty()) {
+            if (const auto source = packageSub(m_script.fileDir))
+                ApplyShortcutMap(*source, programFolder, 2);
+        }
+        ui.setTask(QStringLiteral("Creating menu shortcut.."));
+        if (!CreateMenuShortcut())
+            ui.showError(QStringLiteral("Unable to create shortcut"),
+                         QStringLiteral("Kestrelle was unable to add a 'start menu' shortcut."));
+        if (!ui.yield())
+            return cancelled();
+        singleStep();
+    }
+    if (m_desktop) {
+        ui.setTask(QStringLiteral("Creating desktop shortcut.."));
+        if (!CreateDesktopShortcut())
+            ui.showError(QStringLiteral("Unable to create shortcut"),
+                         QStringLiteral("Kestrelle was unable to add a 'desktop' shortcut."));
+        if (!ui.yield())
+            return cancelled();
+        singleStep();
+    }
+
+    m_bar = 100;
+    ui.setBar(100);
+    ShowBannerImage(m_progress);
+    ui.setPercentText(QStringLiteral("100%"));
+    writeLine(LogPrefix::ProgramName, m_script.programName);
+    m_log.close();
+    const bool ended = !RunLaunchEntries(QStringLiteral("After Install"));
+    ui.setTask(QStringLiteral("Done.. click 'next' to continue."));
+    ui.setNextEnabled(true);
+    if (ended)
+        return cancelled();
+    return finish(true);
+}
+
+// Shortcuts -----------------------------------------------------------------------------
+
+bool InstallEngine::makeShortcut(const QString &folder, const QString &name, const QString &target)
+{
+    if (m_services.layout->isProtected(folder))
+        QDir().mkpath(folder); // the Programs folder or the desktop of a fresh account
+    if (createDesktopEntry(folder, name, target) == ShortcutResult::Made)
+        return true;
+    fail();
+    return false;
+}
+
+bool InstallEngine::automaticShortcut(const QString &linkFolder)
+{
+    if (m_script.shortcuts != QStringLiteral("AUTO"))
+        return true;
+    const std::optional<QString> folder =
+        ExpandPathMacro(m_context, m_script.exePath, MacroUse::ProgramFolder);
+    const std::optional<QString> links = resolveLinkFolder(*m_services.layout, linkFolder);
+    if (!folder || !links || m_script.appName.isEmpty() || !staysInside(m_script.appName)) {
+        fail();
+        return false;
+    }
+    const QString target = *folder + relativePart(m_script.appName);
+    if (!makeShortcut(*links, m_script.programName, target))
+        return false;
+    return writeLine(LogPrefix::Shortcut, linkFolder + u'-' + m_script.programName);
+}
+
+bool InstallEngine::CreateMenuShortcut()
+{
+    return automaticShortcut(QStringLiteral("..\\Programs"));
+}
+
+bool InstallEngine::CreateDesktopShortcut()
+{
+    return automaticShortcut(QStringLiteral("..\\..\\Desktop"));
+}
+
+QString InstallEngine::SplitShortcutEntry(const QString &entry, int part)
+{
+    const qsizetype at = entry.indexOf(Separator);
+    if (at < 0)
+        return QString();
+    if (part == 1)
+        return entry.left(at).trimmed();
+    const QString remainder = entry.mid(at + Separator.size()).trimmed();
+    const qsizetype last = remainder.lastIndexOf(u'\\');
+    if (part == 2)
+        return last < 0 ? remainder : remainder.left(last + 1);
+    if (part == 3)
+        return last < 0 ? QString() : remainder.mid(last + 1);
+    return QString();
+}
+
+void InstallEngine::ApplyShortcutMap(const QString &source, const QString &target, int mode)
+{
+    if (!(m_menus || m_desktop) || m_script.shortcuts != QStringLiteral("NOAUTO"))
+        return;
+    const QString wanted = withSlashes(source);
+    for (qsizetype i = 0; i + 1 < m_script.shortcutMap.size(); ++i) {
+        const QString &entry = m_script.shortcutMap[i];
+        if (entry.isEmpty())
+            continue;
+        const QString entrySource = withSlashes(SplitShortcutEntry(entry, 1));
+        if (entrySource.isEmpty())
+            continue;
+        const QString linkFolder = SplitShortcutEntry(entry, 2);
+        const QString linkName = SplitShortcutEntry(entry, 3);
+        const QString full =
+            m_packageFolder + (entrySource.startsWith(u'/') ? QString() : QStringLiteral("/")) + entrySource;
+        if (mode == 1) {
+            if (full == wanted)
+                CreateMapShortcut(target, linkFolder, linkName);
+        } else if (mode == 2) {
+            // The program folder's tree: the folder itself followed by a separator.
+            if (!full.startsWith(wanted + u'/'))
+                continue;
+            QString inner = entrySource.startsWith(u'/') ? entrySource : u'/' + entrySource;
+            const qsizetype next = inner.indexOf(u'/', 1);
+            if (next > 0)
+                inner = inner.mid(next);
+            QString base = withSlashes(target);
+            if (base.endsWith(u'/'))
+                base.chop(1);
+            CreateMapShortcut(base + inner, linkFolder, linkName);
+        }
+    }
+}
+
+void InstallEngine::CreateMapShortcut(const QString &target, const QString &linkFolder,
+                                      const QString &linkName)
+{
+    const QString macro = pathMacroOf(linkFolder, MacroUse::MapShortcut);
+    QString prefix = macro;
+    QString rest = macro.isEmpty() ? linkFolder : linkFolder.mid(5);
+    const QString kind = withSlashes(macro);
+    if (kind == QStringLiteral("$Mnu/"))
+        prefix = m_menus ? QStringLiteral("..") : QString();
+    else if (kind == QStringLiteral("$Dsk/"))
+        prefix = m_desktop ? QStringLiteral("..\\..\\Desktop") : QString();
+    const bool noCreate =
+        (kind == QStringLiteral("$Mnu/") && !m_menus) || (kind == QStringLiteral("$Dsk/") && !m_desktop);
+
+    const std::optional<QString> folder = ExpandPathMacro(m_context, linkFolder, MacroUse::MapShortcut);
+    if (!folder) {
+        fail();
+        return;
+    }
+    m_failures += CreateFolderChain(m_context, *folder).failures;
+    if (noCreate)
+        return;
+
+    if (rest.startsWith(u'\\') || rest.startsWith(u'/'))
+        rest.remove(0, 1);
+    if (rest.endsWith(u'\\') || rest.endsWith(u'/'))
+        rest.chop(1);
+    if (!rest.isEmpty())
+        rest.prepend(u'\\');
+    QString shortcutFolder = *folder;
+    if (shortcutFolder.size() > 1 && shortcutFolder.endsWith(u'/'))
+        shortcutFolder.chop(1);
+    if (!makeShortcut(shortcutFolder, linkName, withSlashes(target)))
+        return;
+    writeLine(LogPrefix::Shortcut, prefix + rest + u'-' + linkName);
+}
+
+// Custom file map -----------------------------------------------------------------------
+
+bool InstallEngine::CreateCustomFolders()
+{
+    if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
+        m_context.installFolder += u'/';
+    QFile file(m_packageFolder + u'/' + SetupScriptName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+        // The folder pass stops at an entry it cannot read, as it always has.
+        if (!entry.hasSeparator || entry.destination.size() < 5)
+            break;
+        const std::optional<QString> folder =
+            ExpandPathMacro(m_context, entry.destination, MacroUse::CustomFile);
+        if (!folder) {
+            fail();
+            continue;
+        }
+        m_failures += CreateFolderChain(m_context, *folder).failures;
+    }
+    return true;
+}
+
+bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
+{
+    if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
+        m_context.installFolder += u'/';
+    QFile file(m_packageFolder + u'/' + SetupScriptName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    FileSystem &files = *m_services.files;
+    QString from = withSlashes(sourceFolder);
+    if (!from.isEmpty() && !from.endsWith(u'/'))
+        from += u'/';
+    for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+        if (!entry.hasSeparator)
+            continue;
+        const QString source = from + entry.fileName;
+        QString target;
+        if (!entry.destination.isEmpty()) {
+            const std::optional<QString> folder =
+                ExpandPathMacro(m_context, entry.destination, MacroUse::CustomFile);
+            if (!folder || entry.fileName.isEmpty() || !staysInside(entry.fileName) ||
+                sourceFolder.isEmpty()) {
+                fail();
+                continue;
+            }
+            target = *folder + withSlashes(entry.fileName);
+            if (overwrite || !files.entryExists(target)) {
+                if (files.copyFile(source, target, overwrite) == FileError::None) {
+                    if (!withSlashes(entry.destination).startsWith(QStringLiteral("$Win/")))
+                        writeLine(LogPrefix::File, target);
+                } else {
+                    fail();
+                }
+            }
+        }
+        ApplyShortcutMap(source, target, 1);
+    }
+    return true;
+}
+
+// Launch map and banner images ----------------------------------------------------------
+
+QString InstallEngine::SplitLaunchEntry(const QString &entry, int part)
+{
+    const qsizetype first = entry.indexOf(Separator);
+    if (first < 0)
+        return QString();
+    if (part == 1)
+        return entry.left(first).trimmed();
+    const qsizetype second = entry.indexOf(Separator, first + Separator.size());
+    if (second < 0)
+        return QString();
+    if (part == 2)
+        return entry.mid(first + Separator.size(), second - first - Separator.size()).trimmed();
+    if (part == 3)
+        return entry.mid(second + Separator.size()).trimmed();
+    return QString();
+}
+
+QString InstallEngine::SplitImageEntry(const QString &entry, int part)
+{
+    const qsizetype at = entry.indexOf(Separator);
+    if (at < 0)
+        return QString();
+    if (part == 1)
+        return entry.left(at).trimmed();
+    if (part == 2)
+        return entry.mid(at + Separator.size()).trimmed();
+    return QString();
+}
+
+bool InstallEngine::RunLaunchEntries(const QString &moment)
+{
+    bool going = true;
+    for (const QString &entry : m_script.launchMap) {
+        if (entry.isEmpty())
+            continue;
+        const QString file = relativePart(SplitLaunchEntry(entry, 1));
+        if (SplitLaunchEntry(entry, 2) != moment)
+            continue;
+        if (knownShowWord(SplitLaunchEntry(entry, 3)) && !file.isEmpty() && staysInside(file)) {
+            const QString path = m_packageFolder + u'/' + file;
+            // A program starts directly; a document opens with the desktop's own handler.
+            if (isExecutableFile(path))
+                m_services.launcher->startProgram(path, {}, QString());
+            else
+                m_services.launcher->openDocument(path);
+        }
+        going = m_services.ui->yield() && going;
+        if (!going)
+            return false;
+    }
+    return going;
+}
+
+void InstallEngine::ShowBannerImage(int moment)
+{
+    InstallUi &ui = *m_services.ui;
+    int lastNumber = 0;
+    for (const QString &entry : m_script.imageMap) {
+        if (entry.isEmpty())
+            continue;
+        const QString file = SplitImageEntry(entry, 1);
+        const QString when = SplitImageEntry(entry, 2);
+        if (!staysInside(file))
+            continue;
+        const QString path = m_packageFolder + QStringLiteral("/lGraphs/") + withSlashes(file);
+        if (when == QStringLiteral("On Start") && moment == -1) {
+            if (!ui.loadBanner(path)) {
+                if (m_currentImage != path)
+                    ui.loadBanner(path);
+                m_currentImage = path;
+            }
+        } else if (when == QStringLiteral("After Install") && moment == 101) {
+            if (m_currentImage != path)
+                ui.loadBanner(path);
+            m_currentImage = path;
+        } else if (when != QStringLiteral("On Start") && when != QStringLiteral("After Install") &&
+                   moment >= 0 && moment <= 100) {
+            const std::optional<int> number = toInt16(when);
+            if (number)
+                lastNumber = *number;
+            if (lastNumber >= moment) {
+                if (m_currentImage != path)
+                    ui.loadBanner(path);
+                m_currentImage = path;
+                return;
+            }
+        }
+    }
+}
+
+} // namespace Installer

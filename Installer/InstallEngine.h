@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Installer/FileOps.h"
+#include "Installer/Folders.h"
+#include "Installer/InstallLog.h"
+#include "Installer/InstallUi.h"
+#include "Installer/Registration.h"
+#include "Installer/SetupScript.h"
+#include "Installer/SystemLayout.h"
+
+#include <QString>
+
+namespace Installer {
+
+// The options page as the install reads it.
+struct InstallOptions {
+    QString pathText;          // the path box
+    int overwriteExisting = 0; // "Overwrite existing files?": 0 unchecked, 1 checked, 2 grayed
+    bool overwriteSystem = false;
+    bool menus = false;   // "Setup Menus"
+    bool desktop = false; // "Add a shortcut to the desktop"
+};
+
+// The machine the engine works on.
+struct InstallServices {
+    const SystemLayout *layout = nullptr;
+    FileSystem *files = nullptr;
+    ComponentRegistrar *registrar = nullptr;
+    Launcher *launcher = nullptr;
+    InstallUi *ui = nullptr;
+};
+
+struct InstallOutcome {
+    bool completed = false;     // ran to its end ("Done..")
+    bool folderFailure = false; // the install folder could not be made or written
+    bool cancelled = false;     // the user ended the program at a yield point
+    int failures = 0;           // operations that were attempted and did not happen
+    QString installFolder;
+};
+
+// The install engine of the wizard window: everything of an install between leaving the
+// options page and the last page, without widgets. One engine lives as long as the wizard
+// window (the banner's current picture is kept between calls).
+class InstallEngine {
+public:
+    InstallEngine(SetupScript script, QString packageFolder, InstallServices services);
+
+    InstallOutcome RunInstall(const InstallOptions &options);
+
+    // 100 / stepCount / files (files 0 taken as 1), a half to the even neighbour.
+    static int ProgressShare(int stepCount, int files);
+
+    bool CreateMenuShortcut();
+    bool CreateDesktopShortcut();
+    void ApplyShortcutMap(const QString &source, const QString &target, int mode);
+    void CreateMapShortcut(const QString &target, const QString &linkFolder, const QString &linkName);
+    bool CreateCustomFolders();
+    bool CopyCustomFiles(const QString &sourceFolder, bool overwrite);
+    // False when the user chose to end while the entries were started.
+    bool RunLaunchEntries(const QString &moment);
+    void ShowBannerImage(int moment);
+
+    static QString SplitShortcutEntry(const QString &entry, int part);
+    static QString SplitLaunchEntry(const QString &entry, int part);
+    static QString SplitImageEntry(const QString &entry, int part);
+
+    // State of the current run, also for the wizard's last page and for tests.
+    InstallContext &context() { return m_context; }
+    InstallLog &log() { return m_log; }
+    QString windowsFolder() const { return m_context.windowsFolder; }
+    QString currentImage() const { return m_currentImage; }
+    int failures() const { return m_failures; }
+    void setCheckBoxes(bool menus, bool desktop)
+    {
+        m_menus = menus;
+        m_desktop = desktop;
+    }
+
+private:
+    enum class Step { Continue, Cancelled };
+    void showProgress();
+    void singleStep();
+    Step folderStep(const QString &caption, const QString &key,
+                    const std::function<bool(const QString &)> &action, bool copyStep,
+                    const std::function<void()> &beforeFirst = {});
+    void systemFile(const QString &source, const QString &targetFolder, const QString &name,
+                    const QString &prefix);
+    void extraFile(const QString &sourceFolder, const QString &name);
+    bool registerAt(const QString &path);
+    bool makeShortcut(const QString &linkFolder, const QString &name, const QString &target);
+    bool automaticShortcut(const QString &linkFolder);
+    bool writeLine(const QString &prefix, const QString &payload);
+    void writeDirLine(const QString &folder);
+    void fail() { ++m_failures; }
+    // PackageFolder + "/" + key, or nullopt for a key that would leave the package.
+    std::optional<QString> packageSub(const QString &key) const;
+
+    SetupScript m_script;
+    QString m_packageFolder;
+    InstallServices m_services;
+    InstallLog m_log;
+    InstallContext m_context;
+
+    bool m_menus = false;
+    bool m_desktop = false;
+    int m_overwriteBox = 0;
+    bool m_overwriteSystem = false;
+    QString m_systemFolder;
+    int m_stepCount = 10;
+    int m_progress = 0;
+    int m_stepShare = 0;
+    int m_bar = 0;
+    int m_failures = 0;
+    QString m_currentImage;
+};
+
+} // namespace Installer

@@ -1,0 +1,151 @@
+#pragma once
+
+// A package, a temporary machine and recording doubles for the install engine's tests.
+
+#include "Installer/InstallEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace InstallTest {
+
+class RecordingUi : public Installer::InstallUi {
+public:
+    QStringList tasks;
+    QStringList percents;
+    QList<int> bars;
+    QStringList questions;
+    QStringList errors;
+    QStringList banners;
+    QQueue<bool> answers; // Yes when empty
+    QList<int> pages;
+    bool nextEnabled = true;
+    bool previousEnabled = true;
+    int yields = 0;
+    int cancelAtYield = 0; // the n-th yield reports the user's end; 0 never
+
+    void setTask(const QString &text) override { tasks.append(text); }
+    void setBar(int value) override { bars.append(value); }
+    void setPercentText(const QString &text) override { percents.append(text); }
+    void setNextEnabled(bool enabled) override { nextEnabled = enabled; }
+    void setPreviousEnabled(bool enabled) override { previousEnabled = enabled; }
+    void showPage(int page) override { pages.append(page); }
+    bool askYesNo(const QString &title, const QString &text) override
+    {
+        questions.append(title + "|" + text);
+        return answers.isEmpty() ? true : answers.dequeue();
+    }
+    void showError(const QString &title, const QString &text) override { errors.append(title + "|" + text); }
+    bool loadBanner(const QString &path) override
+    {
+        banners.append(path);
+        return QFile::exists(path);
+    }
+    bool yield() override
+    {
+        ++yields;
+        return cancelAtYield == 0 || yields < cancelAtYield;
+    }
+};
+
+class RecordingLauncher : public Installer::Launcher {
+public:
+    QStringList calls;
+    bool startProgram(const QString &program, const QStringList &arguments, const QString &) override
+    {
+        calls.append("start:" + program + (arguments.isEmpty() ? QString() : " " + arguments.join(' ')));
+        return true;
+    }
+    bool openDocument(const QString &path) override
+    {
+        calls.append("open:" + path);
+        return true;
+    }
+};
+
+inline void writeFile(const QString &path, const QByteArray &bytes, int mode = 0644, qint64 mtime = 0)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(bytes);
+    file.close();
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    if (mtime != 0) {
+        const timespec times[2] = {{time_t(mtime), 0}, {time_t(mtime), 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+    }
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    Installer::SystemLayout layout = Installer::SystemLayout::underRoot(root);
+    Installer::FileSystem disk;
+    Installer::FileSystem *files = &disk;
+    Installer::LedgerRegistrar ledger{layout.ledgerFile};
+    RecordingUi ui;
+    RecordingLauncher launcher;
+    QString pkg = root + "/pkg";
+    QString inst = root + "/Apps/Bond/";
+    QString sys = layout.windowsFolder + "/system32/";
+    std::unique_ptr<Installer::InstallEngine> engine;
+
+    void package(const QString &relative, const QByteArray &bytes = "x", int mode = 0644, qint64 mtime = 0)
+    {
+        writeFile(pkg + "/" + relative, bytes, mode, mtime);
+    }
+    // Writes the setup script and makes the engine for it.
+    Installer::InstallEngine &script(const QByteArray &text)
+    {
+        writeFile(pkg + "/InstallLog.dat", text);
+        Installer::InstallServices services;
+        services.layout = &layout;
+        services.files = files;
+        services.registrar = &ledger;
+        services.launcher = &launcher;
+        services.ui = &ui;
+        engine = std::make_unique<Installer::InstallEngine>(
+            Installer::parseSetupScript(Installer::decodeScriptText(text)), pkg, services);
+        return *engine;
+    }
+    Installer::InstallOutcome run(int overwrite = 0, bool system = false, bool menus = false,
+                                  bool desktop = false)
+    {
+        Installer::InstallOptions options;
+        options.pathText = inst;
+        options.overwriteExisting = overwrite;
+        options.overwriteSystem = system;
+        options.menus = menus;
+        options.desktop = desktop;
+        return engine->RunInstall(options);
+    }
+    // Prepares the engine's state as a run would have it after making the install folder.
+    void prepare(bool menus, bool desktop)
+    {
+        QDir().mkpath(inst);
+        engine->context().installFolder = inst;
+        engine->setCheckBoxes(menus, desktop);
+        engine->log().setInstallFolder(inst);
+    }
+    QString log() const
+    {
+        return QFile::exists(inst + "uninstall.log") ? QString::fromUtf8(readFile(inst + "uninstall.log"))
+                                                     : QString();
+    }
+};
+
+} // namespace InstallTest
