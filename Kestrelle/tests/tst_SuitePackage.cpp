@@ -183,12 +183,13 @@ void tst_SuitePackage::installRunUninstall()
     QVERIFY(!QFileInfo::exists(root + "/Varnholt"));
     QVERIFY(!registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"));
     QVERIFY(ledger.registered().isEmpty());
-    // Nothing else changed, apart from the machine's own stores (registry and ledger).
+    // Nothing else changed, apart from the installer's own store of the machine (registry,
+    // ledger and the Windows folder stand-in).
+    const QString machineStore = QFileInfo(layout.registryFile).path();
+    QVERIFY(layout.windowsFolder.startsWith(machineStore + "/"));
+    QVERIFY(layout.ledgerFile.startsWith(machineStore + "/"));
     QStringList after = tree(root);
-    after.removeIf([&](const QString &entry) {
-        const QString path = root + entry;
-        return path.startsWith(layout.registryFile) || path.startsWith(layout.ledgerFile);
-    });
+    after.removeIf([&](const QString &entry) { return (root + entry).startsWith(machineStore + "/"); });
     QStringList added = after;
     added.removeIf([&](const QString &entry) { return before.contains(entry); });
     QStringList lost = before;
