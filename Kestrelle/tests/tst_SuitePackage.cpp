@@ -130,10 +130,25 @@ void tst_SuitePackage::installRunUninstall()
         frmWelcome wizard(PackageFolder, services);
         int ends = 0;
         wizard.endProgram = [&ends] { ++ends; };
-        wizard.showModal = [](frmDocReader &reader) { reader.findChild<AdvButton *>("cmdAgree")->click(); };
+        // With SUITE_SCREENSHOTS set to a folder, each page and the viewer are saved there.
+        const QString shots = qEnvironmentVariable("SUITE_SCREENSHOTS");
+        wizard.showModal = [&shots](frmDocReader &reader) {
+            if (!shots.isEmpty()) {
+                reader.show();
+                reader.grab().save(shots + "/kestrelle-terms.png");
+            }
+            reader.findChild<AdvButton *>("cmdAgree")->click();
+        };
         QVERIFY(wizard.Form_Load());
-        for (int click = 0; click < 4; ++click)
+        if (!shots.isEmpty())
+            wizard.show();
+        for (int click = 0; click < 4; ++click) {
+            if (!shots.isEmpty())
+                wizard.grab().save(shots + QString("/kestrelle-page%1.png").arg(wizard.currentPage()));
             wizard.findChild<AdvButton *>("cmdNext")->click();
+        }
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/kestrelle-page4.png");
         QCOMPARE(wizard.currentPage(), 4);
         QVERIFY(boxes.shown().isEmpty());
         wizard.findChild<AdvButton *>("cmdNext")->click();
@@ -176,7 +191,14 @@ void tst_SuitePackage::installRunUninstall()
         frmUninstall uninstall;
         uninstall.endProgram = [] {};
         QVERIFY(uninstall.Form_Load());
+        const QString shots = qEnvironmentVariable("SUITE_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            uninstall.show();
+            uninstall.grab().save(shots + "/uninstall-ask.png");
+        }
         uninstall.findChild<AdvButton *>("cmdYes")->click();
+        if (!shots.isEmpty())
+            uninstall.grab().save(shots + "/uninstall-done.png");
         QVERIFY(uninstall.uninstaller()->done());
         Platform::setProgramFolder(QString());
     }

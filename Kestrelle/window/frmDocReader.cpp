@@ -40,6 +40,7 @@ frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizar
     txtDoc->setGeometry(Platform::twipsRect(240, 960, 8055, 3975));
     txtDoc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDoc->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtDoc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     cmdAgree = new AdvButton(QStringLiteral("I AGREE to the terms and conditions!"), this);
     cmdAgree->setObjectName(QStringLiteral("cmdAgree"));
