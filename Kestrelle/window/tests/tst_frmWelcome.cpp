@@ -451,6 +451,11 @@ void tst_frmWelcome::failedInstallWritesNoEntry()
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].title, QString("Unable to create directory"));
     QVERIFY(w.registry.keys(Installer::RegistryRoot::LocalMachine).isEmpty());
+    // Back on the first page with only Exit left.
+    QCOMPARE(w.window->currentPage(), 0);
+    QVERIFY(!w.button("cmdNext")->isEnabled());
+    QVERIFY(!w.button("cmdPrevious")->isEnabled());
+    QVERIFY(w.button("cmdExit")->isEnabled());
 }
 
 void tst_frmWelcome::failuresNamedOnLastPage()
