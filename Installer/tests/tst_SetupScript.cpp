@@ -20,6 +20,7 @@ private slots:
     void loadsFromPackageFolder();
     void customFileMap_data();
     void customFileMap();
+    void noCapOnListLengths();
     void damagedScriptsNeverCrash();
 };
 
@@ -200,6 +201,20 @@ void TestSetupScript::customFileMap()
     }
     QCOMPARE(gotFiles, files);
     QCOMPARE(gotDestinations, destinations);
+}
+
+void TestSetupScript::noCapOnListLengths()
+{
+    QString text = "<SHORTCUT MAP>\r\n";
+    for (int i = 0; i < 33000; ++i)
+        text += QString("\\f%1 *:* $Mnu\\A\\n%1\r\n").arg(i);
+    text += "</SHORTCUT MAP>\r\nAPPNAME:after\r\n";
+    const SetupScript script = parseSetupScript(text);
+    QCOMPARE(script.shortcutMap.size(), 33001);
+    QCOMPARE(script.shortcutMap[32999], QString("\\f32999 *:* $Mnu\\A\\n32999"));
+    QCOMPARE(script.shortcutMap.last(), QString());
+    // Reading went on past the 32,767th entry.
+    QCOMPARE(script.appName, QString("after"));
 }
 
 void TestSetupScript::damagedScriptsNeverCrash()

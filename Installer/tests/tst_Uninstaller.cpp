@@ -27,6 +27,8 @@ private slots:
     void outerFolderTakesInner();
     void hostileLog_data();
     void hostileLog();
+    void endDuringTheRun();
+    void everyShortcutLineRemoved();
     void roundTrip_data();
     void roundTrip();
     void selfDeleteScript();
@@ -39,13 +41,14 @@ public:
     QList<int> bars;
     QStringList percents;
     int yields = 0;
+    int endAtYield = 0; // the n-th yield reports the user's end; 0 never
     void setCaption(const QString &text) override { captions.append(text); }
     void setBarValue(int value) override { bars.append(value); }
     void setPercentText(const QString &text) override { percents.append(text); }
     bool yield() override
     {
         ++yields;
-        return true;
+        return endAtYield == 0 || yields < endAtYield;
     }
 };
 
@@ -282,6 +285,42 @@ void TestUninstaller::hostileLog()
         QVERIFY(u->skipped() > 0);
         QVERIFY(u->closingText() != QString("P was successfully uninstalled!"));
     }
+}
+
+void TestUninstaller::endDuringTheRun()
+{
+    Machine m;
+    writeFile(m.f.inst + "a.txt", "a");
+    writeFile(m.f.inst + "b.txt", "b");
+    writeFile(m.f.inst + "uninstall.log", "log");
+    AddUninstallEntry(m.registry, "P", m.f.inst + "Uninstall");
+    m.ui.endAtYield = 1; // Exit clicked while the first file is deleted
+    auto u = m.uninstaller(
+        ("FILE=" + m.f.inst + "a.txt\r\nFILE=" + m.f.inst + "b.txt\r\nPROGRAMNAME=P\r\n").toUtf8(), m.f.inst);
+    QVERIFY(!u->RunUninstall(false));
+    QVERIFY(!u->done());
+    QVERIFY(!QFile::exists(m.f.inst + "a.txt"));
+    QVERIFY(QFile::exists(m.f.inst + "b.txt"));
+    QVERIFY(QFile::exists(m.f.inst + "uninstall.log"));
+    QCOMPARE(m.registry.keys(RegistryRoot::LocalMachine), QStringList{uninstallKey("P")});
+}
+
+void TestUninstaller::everyShortcutLineRemoved()
+{
+    Machine m;
+    QDir().mkpath(m.f.layout.desktop);
+    QByteArray log;
+    for (const char *name : {"One", "Two", "Three"}) {
+        QVERIFY(createDesktopEntry(m.f.layout.desktop, name, "/opt/x") == ShortcutResult::Made);
+        log += QByteArray("SHORTCUT:..\\..\\Desktop-") + name + "\r\n";
+    }
+    QDir().mkpath(m.f.inst + "Prog");
+    log += ("DIR=" + m.f.inst + "Prog\r\nPROGRAMNAME=P\r\n").toUtf8();
+    auto u = m.uninstaller(log, m.f.inst);
+    QCOMPARE(u->log().shortcuts.size(), 3);
+    QVERIFY(u->RunUninstall(false));
+    QVERIFY(QDir(m.f.layout.desktop).entryList(QDir::Files).isEmpty());
+    QCOMPARE(u->left(), 0);
 }
 
 void TestUninstaller::roundTrip_data()
