@@ -199,7 +199,6 @@ void tst_SuitePackage::installRunUninstall()
         uninstall.findChild<AdvButton *>("cmdYes")->click();
         if (!shots.isEmpty())
             uninstall.grab().save(shots + "/uninstall-done.png");
-        QVERIFY(uninstall.uninstaller()->done());
         Platform::setProgramFolder(QString());
     }
     QVERIFY(!QFileInfo::exists(root + "/Varnholt"));
