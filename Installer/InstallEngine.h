@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Installer {
 
 // The options page as the install reads it.

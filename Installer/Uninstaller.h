@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Installer/FileOps.h"
+#include "Installer/InstallLog.h"
+#include "Installer/Registration.h"
+#include "Installer/RegistryStore.h"
+#include "Installer/SystemLayout.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Installer {
+
+// What the removal run asks of the uninstaller's window.
+class UninstallUi {
+public:
+    virtual ~UninstallUi() = default;
+    virtual void setCaption(const QString &text) = 0;     // Label1
+    virtual void setBarValue(int value) = 0;              // pbar1, maximum 7
+    virtual void setPercentText(const QString &text) = 0; // Label4
+    // Lets the window process pending events; false when the user chose to end meanwhile.
+    virtual bool yield() = 0;
+};
+
+struct UninstallServices {
+    const SystemLayout *layout = nullptr;
+    FileSystem *files = nullptr;
+    RegistryStore *registry = nullptr;
+    ComponentRegistrar *registrar = nullptr;
+    UninstallUi *ui = nullptr;
+};
+
+inline const QString UninstallLogMissingTitle = QStringLiteral("File not found");
+inline const QString UninstallLogMissingText =
+    QStringLiteral("Unable to find or read the uninstall log, uninstall cannot be completed.");
+inline const QString SharedWarningTitle = QStringLiteral("Are you sure?");
+inline const QString SharedWarningText = QStringLiteral(
+    "Removing shared components may result in other applications not working, we strongly "
+    "recommend you do not uninstall shared components.\r\n\r\n Are you sure you want to remove "
+    "shared components?");
+
+// The removal logic of the uninstaller, without widgets. The install log is not trusted:
+// every entry is checked before anything is removed, and what is refused is counted.
+class Uninstaller {
+public:
+    Uninstaller(UninstallLogContents log, QString ownFolder, UninstallServices services);
+
+    // The eight removal steps; false when the user ended the program during the run.
+    bool RunUninstall(bool removeShared);
+
+    const UninstallLogContents &log() const { return m_log; }
+    QString prompt() const;        // "You are about to uninstall '...' and all its components."
+    QString windowCaption() const; // "Uninstall - " + name
+    // After the run: the Part's closing text, or what was left when something was.
+    QString closingText() const;
+    int removed() const { return m_removed; }
+    int left() const { return m_failed + m_skipped; }
+    int skipped() const { return m_skipped; }
+    int failed() const { return m_failed; }
+    bool done() const { return m_done; }
+
+    // The bar's value over its maximum as a percent in single precision, at most seven
+    // significant digits and the locale's decimal sign, followed by "%".
+    static QString percentText(int value, int maximum = 7);
+    static QString SplitShortcutItem(const QString &entry, int part);
+
+    // The checks of the log's entries; each gives the path to remove or nullopt.
+    std::optional<QString> folderToRemove(const QString &entry) const;
+    std::optional<QString> fileToRemove(const QString &entry) const;
+    std::optional<QString> dataFileToRemove(const QString &entry) const;
+    std::optional<QString> sharedFileToRemove(const QString &entry) const;
+    // The folder of a SHORTCUT: entry's link folder text.
+    std::optional<QString> shortcutFolder(const QString &linkFolder) const;
+
+private:
+    bool RemoveShortcuts();
+    bool UnregisterDataFiles();
+    bool UnregisterSharedFiles();
+    bool DeleteInstalledFiles();
+    bool DeleteDataFiles();
+    bool DeleteSharedFiles();
+    bool DeleteFolders();
+    bool RemoveApplicationData();
+    bool deleteFiles(const QStringList &entries,
+                     std::optional<QString> (Uninstaller::*check)(const QString &) const);
+    void tally(FileError error);
+    bool passesThroughLink(const QString &path) const;
+
+    UninstallLogContents m_log;
+    QString m_ownFolder;
+    UninstallServices m_services;
+    int m_removed = 0;
+    int m_failed = 0;
+    int m_skipped = 0;
+    bool m_done = false;
+};
+
+// The self-delete script for an uninstaller file that is still there after the run: it gets
+// the process id and the file as arguments (never in its text), waits a bounded time for the
+// process to end, removes the file once and then itself. Returns the script's path, or empty
+// when it cannot be written.
+QString writeSelfDeleteScript(const QString &folder);
+// The argument vector for /bin/sh.
+QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file);
+
+} // namespace Installer

@@ -1,0 +1,225 @@
+// The suite's staged package: its calculator list, then the whole round trip with the real
+// programs: Kestrelle installs the package into a temporary root, the installed Varnholt
+// starts from there, and the installed Uninstall removes everything the install put in
+// place and nothing else.
+
+#include "Common/AdvButton.h"
+#include "Installer/AddRem.h"
+#include "Installer/InstallLog.h"
+#include "Installer/RegistryStore.h"
+#include "Installer/tests/InstallFixture.h"
+#include "Kestrelle/window/frmDocReader.h"
+#include "Kestrelle/window/frmWelcome.h"
+#include "Platform/Environment.h"
+#include "TestSupport/TestSupport.h"
+#include "Uninstall/window/frmUninstall.h"
+#include "Varnholt/shell/core/CalculatorList.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QProcess>
+
+namespace {
+const QString PackageFolder = QStringLiteral(SUITE_PROGRAM_DIR "/../package/Varnholt-Setup");
+const QStringList Programs{"Varnholt", "Wendmoor", "Pollardine", "Brenvolt", "Spindlewick", "Uninstall"};
+
+QStringList listFileItems(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Every path under a folder with its size, for a before and after comparison.
+QStringList tree(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.append(info.filePath().mid(root.size()) + (info.isDir() ? "/" : ""));
+    }
+    entries.sort();
+    return entries;
+}
+
+// The settings record of a program that has run before, with tips off: the three 16-bit
+// switches 0, an empty connection name (count 0), HasRunBefore -1 (True), TipViewCount 0.
+const QByteArray RunBeforeSettings("\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF\x00\x00", 12);
+} // namespace
+
+class tst_SuitePackage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void packageHoldsTheSuite();
+    void calculatorListHasBuiltInsAndPlugins();
+    void builtTreeListsThePlugins();
+    void installRunUninstall();
+};
+
+void tst_SuitePackage::packageHoldsTheSuite()
+{
+    for (const QString &file :
+         QStringList{"Kestrelle", "InstallLog.dat", "TermsAndConditions.txt", "Readme.txt",
+                     "lGraphs/Banner.png", "lGraphs/Finish.png", "Suite/PluginDat.dat", "help/Help.htm",
+                     "help/WendmoorHelp.htm", "help/Pollardine.htm", "help/CGTHelp.htm"})
+        QVERIFY2(QFileInfo(PackageFolder + "/" + file).isFile(), qPrintable(file));
+    for (const QString &program : Programs)
+        QVERIFY2(Installer::isExecutableFile(PackageFolder + "/Suite/" + program), qPrintable(program));
+    const auto script = Installer::LoadSetupScript(PackageFolder);
+    QVERIFY(script);
+    QCOMPARE(script->appName, QString("Varnholt"));
+    QCOMPARE(script->shortcuts, QString("AUTO"));
+    QCOMPARE(script->terms, QString("YES"));
+}
+
+void tst_SuitePackage::calculatorListHasBuiltInsAndPlugins()
+{
+    const QStringList lines = listFileItems(InstallTest::readFile(PackageFolder + "/Suite/PluginDat.dat"));
+    // The seven lines Varnholt would write itself, in tab order, then one per plug-in.
+    QCOMPARE(lines.mid(0, 7), defaultPluginLines());
+    QCOMPARE(lines.size(), 11);
+    QStringList programs;
+    for (const QString &line : lines.mid(7)) {
+        // One item per line: a comma or a double quote would split or change it.
+        QVERIFY2(!line.contains(u',') && !line.contains(u'"'), qPrintable(line));
+        const CalculatorEntry entry = calculatorEntryFromItem(line);
+        QVERIFY(!entry.CalculatorName.isEmpty());
+        QVERIFY(!entry.CalculatorDescription.isEmpty());
+        QVERIFY(!builtInTabIndex(entry.CalculatorName));
+        // The launcher finds the program beside Varnholt.
+        QVERIFY2(pluginProgramPath(PackageFolder + "/Suite", entry.CalculatorProgram), qPrintable(line));
+        if (!entry.CalculatorHelpFile.isEmpty())
+            QVERIFY(QFileInfo::exists(PackageFolder + "/help/" + entry.CalculatorHelpFile));
+        programs.append(entry.CalculatorProgram);
+    }
+    programs.sort();
+    QCOMPARE(programs, (QStringList{"Brenvolt", "Pollardine", "Spindlewick", "Wendmoor"}));
+}
+
+void tst_SuitePackage::builtTreeListsThePlugins()
+{
+    QCOMPARE(InstallTest::readFile(SUITE_PROGRAM_DIR "/PluginDat.dat"),
+             InstallTest::readFile(PackageFolder + "/Suite/PluginDat.dat"));
+}
+
+void tst_SuitePackage::installRunUninstall()
+{
+    QTemporaryDir sysroot;
+    const QString root = sysroot.path();
+    qputenv("KESTRELLE_SYSROOT", root.toUtf8());
+    const Installer::SystemLayout layout = Installer::SystemLayout::current();
+    QCOMPARE(layout.root, root);
+    QDir().mkpath(layout.desktop);
+    QDir().mkpath(layout.programs);
+    InstallTest::writeFile(root + "/Documents/keep.txt", "the user's own file");
+    const QStringList before = tree(root);
+
+    // Install, as a user clicks through the wizard.
+    Installer::FileSystem disk;
+    Installer::LedgerRegistrar ledger(layout.ledgerFile);
+    Installer::FileRegistryStore registry(layout.registryFile);
+    InstallTest::RecordingLauncher launcher;
+    WizardServices services{&layout, &disk, &ledger, &launcher, &registry};
+    {
+        TestSupport::ScriptedMessageBoxes boxes;
+        frmWelcome wizard(PackageFolder, services);
+        int ends = 0;
+        wizard.endProgram = [&ends] { ++ends; };
+        // With SUITE_SCREENSHOTS set to a folder, each page and the viewer are saved there.
+        const QString shots = qEnvironmentVariable("SUITE_SCREENSHOTS");
+        wizard.showModal = [&shots](frmDocReader &reader) {
+            if (!shots.isEmpty()) {
+                reader.show();
+                reader.grab().save(shots + "/kestrelle-terms.png");
+            }
+            reader.findChild<AdvButton *>("cmdAgree")->click();
+        };
+        QVERIFY(wizard.Form_Load());
+        if (!shots.isEmpty())
+            wizard.show();
+        for (int click = 0; click < 4; ++click) {
+            if (!shots.isEmpty())
+                wizard.grab().save(shots + QString("/kestrelle-page%1.png").arg(wizard.currentPage()));
+            wizard.findChild<AdvButton *>("cmdNext")->click();
+        }
+        if (!shots.isEmpty())
+            wizard.grab().save(shots + "/kestrelle-page4.png");
+        QCOMPARE(wizard.currentPage(), 4);
+        QVERIFY(boxes.shown().isEmpty());
+        wizard.findChild<AdvButton *>("cmdNext")->click();
+        QCOMPARE(ends, 1);
+        QCOMPARE(launcher.calls, QStringList{"start:" + root + "/Varnholt/Varnholt"});
+    }
+    const QString inst = root + "/Varnholt/";
+    for (const QString &program : Programs)
+        QVERIFY2(Installer::isExecutableFile(inst + program), qPrintable(program));
+    QCOMPARE(InstallTest::readFile(inst + "PluginDat.dat"),
+             InstallTest::readFile(PackageFolder + "/Suite/PluginDat.dat"));
+    QVERIFY(QFileInfo(inst + "help/Help.htm").isFile());
+    QVERIFY(QFileInfo(inst + "uninstall.log").isFile());
+    const QString key = Installer::uninstallKey("Varnholt");
+    QCOMPARE(registry.string(Installer::RegistryRoot::LocalMachine, key, "UninstallString"),
+             inst + "Uninstall");
+    QVERIFY(!QDir(layout.programs).entryList(QDir::Files).isEmpty());
+    QVERIFY(!QDir(layout.desktop).entryList(QDir::Files).isEmpty());
+
+    // The installed Varnholt, which has run before and shows no tips, starts from its folder.
+    InstallTest::writeFile(inst + "QVINI.ini", RunBeforeSettings);
+    const QByteArray pluginList = InstallTest::readFile(inst + "PluginDat.dat");
+    QProcess varnholt;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    varnholt.setProcessEnvironment(environment);
+    varnholt.setWorkingDirectory(root);
+    varnholt.start(inst + "Varnholt", {});
+    QVERIFY(varnholt.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst + "Af.dat"), 20000);
+    QTest::qWait(500);
+    varnholt.kill();
+    QVERIFY(varnholt.waitForFinished());
+    QCOMPARE(InstallTest::readFile(inst + "PluginDat.dat"), pluginList);
+
+    // The installed uninstaller removes what the install put in place.
+    {
+        TestSupport::ScriptedMessageBoxes boxes;
+        Platform::setProgramFolder(root + "/Varnholt");
+        frmUninstall uninstall;
+        uninstall.endProgram = [] {};
+        QVERIFY(uninstall.Form_Load());
+        const QString shots = qEnvironmentVariable("SUITE_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            uninstall.show();
+            uninstall.grab().save(shots + "/uninstall-ask.png");
+        }
+        uninstall.findChild<AdvButton *>("cmdYes")->click();
+        if (!shots.isEmpty())
+            uninstall.grab().save(shots + "/uninstall-done.png");
+        Platform::setProgramFolder(QString());
+    }
+    QVERIFY(!QFileInfo::exists(root + "/Varnholt"));
+    QVERIFY(!registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"));
+    QVERIFY(ledger.registered().isEmpty());
+    // Nothing else changed, apart from the installer's own store of the machine (registry,
+    // ledger and the Windows folder stand-in).
+    const QString machineStore = QFileInfo(layout.registryFile).path();
+    QVERIFY(layout.windowsFolder.startsWith(machineStore + "/"));
+    QVERIFY(layout.ledgerFile.startsWith(machineStore + "/"));
+    QStringList after = tree(root);
+    after.removeIf([&](const QString &entry) { return (root + entry).startsWith(machineStore + "/"); });
+    QStringList added = after;
+    added.removeIf([&](const QString &entry) { return before.contains(entry); });
+    QStringList lost = before;
+    lost.removeIf([&](const QString &entry) { return after.contains(entry); });
+    QVERIFY2(added.isEmpty(), qPrintable(added.join(" ")));
+    QCOMPARE(lost, QStringList());
+    QCOMPARE(InstallTest::readFile(root + "/Documents/keep.txt"), QByteArray("the user's own file"));
+    qunsetenv("KESTRELLE_SYSROOT");
+}
+
+QTEST_MAIN(tst_SuitePackage)
+#include "tst_SuitePackage.moc"

@@ -1,0 +1,567 @@
+// The setup wizard over a package in a temporary folder: the window preparation, the
+// pages and their buttons, the terms, the install it drives and the finish.
+
+#include "Kestrelle/window/tests/WizardFixture.h"
+
+#include "Installer/AddRem.h"
+#include "TestSupport/TestSupport.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QProgressBar>
+
+using namespace WizardTest;
+using Platform::MsgButtons;
+using Platform::MsgIcon;
+using Platform::MsgResult;
+
+namespace {
+// A script without terms, so the wizard loads without its viewer.
+const QByteArray NoTerms = "TERMS:NO\r\n";
+} // namespace
+
+class tst_frmWelcome : public QObject {
+    Q_OBJECT
+
+private slots:
+    void overwriteBoxesFollowTheDefault_data();
+    void overwriteBoxesFollowTheDefault();
+    void grayedOverwriteBecomesPlainOnClick();
+    void emptyScriptOffersTermsAndReadme();
+    void readmeLinkUnlessExactlyNo_data();
+    void readmeLinkUnlessExactlyNo();
+    void missingScriptEndsWithItsMessage();
+    void pathPageTakesTheDefaultPath_data();
+    void pathPageTakesTheDefaultPath();
+    void emptyOrRelativePathStaysOnPage_data();
+    void emptyOrRelativePathStaysOnPage();
+    void typedPathKeptBackwardsReplacedFromWelcome();
+    void browseReplacesPathOnlyWithAFolder();
+    void previousOnEveryPage();
+    void exitAsksAndEndsOnYes();
+    void termsViewerBeforeWindowAndAgreeEnablesNext();
+    void termsLinkAfterAgreeOffersCloseOnly();
+    void closingTermsViewerAgreesToNothing();
+    void declineNoKeepsViewerYesEnds();
+    void documentLinesShownUnchanged();
+    void missingTermsOfferNothingToAgree();
+    void readmeLinkShowsReadme();
+    void installRunsAndRegistersEntry();
+    void failedInstallWritesNoEntry();
+    void failuresNamedOnLastPage();
+    void finishStartsProgramFromExePath_data();
+    void finishStartsProgramFromExePath();
+    void finishWithoutRunStartsNothing();
+    void lastPageBackAndForth();
+};
+
+void tst_frmWelcome::overwriteBoxesFollowTheDefault_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("overwrite");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<bool>("systemEnabled");
+    QTest::newRow("YES") << QByteArray("DEFOVERWRITE:YES\r\n") << int(Qt::Checked) << int(Qt::Checked)
+                         << true;
+    QTest::newRow("DEFAULT") << QByteArray("DEFOVERWRITE:DEFAULT\r\n") << int(Qt::PartiallyChecked)
+                             << int(Qt::Unchecked) << false;
+    QTest::newRow("blank before YES")
+        << QByteArray("DEFOVERWRITE: YES\r\n") << int(Qt::Unchecked) << int(Qt::Unchecked) << false;
+    QTest::newRow("lower case yes") << QByteArray("DEFOVERWRITE:yes\r\n") << int(Qt::Unchecked)
+                                    << int(Qt::Unchecked) << false;
+    QTest::newRow("NO") << QByteArray("DEFOVERWRITE:NO\r\n") << int(Qt::Unchecked) << int(Qt::Unchecked)
+                        << false;
+    QTest::newRow("key absent") << QByteArray() << int(Qt::Unchecked) << int(Qt::Unchecked) << false;
+}
+
+void tst_frmWelcome::overwriteBoxesFollowTheDefault()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, overwrite);
+    QFETCH(int, system);
+    QFETCH(bool, systemEnabled);
+    Wizard w;
+    QVERIFY(w.load(NoTerms + line));
+    QCOMPARE(int(w.check("chkOverWrite")->checkState()), overwrite);
+    QCOMPARE(int(w.check("chkOverwriteSystem")->checkState()), system);
+    QCOMPARE(w.check("chkOverwriteSystem")->isEnabled(), systemEnabled);
+}
+
+void tst_frmWelcome::grayedOverwriteBecomesPlainOnClick()
+{
+    Wizard w;
+    QVERIFY(w.load(NoTerms + "DEFOVERWRITE:DEFAULT\r\n"));
+    QCheckBox *overwrite = w.check("chkOverWrite");
+    QCheckBox *system = w.check("chkOverwriteSystem");
+    overwrite->click();
+    QCOMPARE(overwrite->checkState(), Qt::Checked);
+    QVERIFY(system->isEnabled());
+    system->click();
+    QCOMPARE(system->checkState(), Qt::Checked);
+    // Never grayed again: the user's clicks toggle between checked and unchecked.
+    overwrite->click();
+    QCOMPARE(overwrite->checkState(), Qt::Unchecked);
+    QCOMPARE(system->checkState(), Qt::Unchecked);
+    QVERIFY(!system->isEnabled());
+    overwrite->click();
+    QCOMPARE(overwrite->checkState(), Qt::Checked);
+    QVERIFY(system->isEnabled());
+}
+
+void tst_frmWelcome::emptyScriptOffersTermsAndReadme()
+{
+    Wizard w;
+    w.inViewer = [](frmDocReader &) {}; // closed by its close box
+    w.package("TermsAndConditions.txt", "Terms\r\n");
+    QVERIFY(w.load(""));
+    QCOMPARE(w.viewerHeadings, QStringList{"Please read these terms and conditions carefully."});
+    QVERIFY(!w.get<QLabel>("lblTerms")->isHidden());
+    QVERIFY(!w.get<QLabel>("lblViewReadme")->isHidden());
+    QVERIFY(!w.button("cmdNext")->isEnabled());
+    QCOMPARE(w.check("chkOverWrite")->checkState(), Qt::Unchecked);
+    QVERIFY(!w.check("chkOverwriteSystem")->isEnabled());
+    QCOMPARE(w.get<QLabel>("Label1")->text(), QString(" Installation"));
+    QCOMPARE(w.window->currentPage(), 0);
+}
+
+void tst_frmWelcome::readmeLinkUnlessExactlyNo_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("NO") << QByteArray("README:NO\r\n") << false;
+    QTest::newRow("no") << QByteArray("README:no\r\n") << true;
+    QTest::newRow("YES") << QByteArray("README:YES\r\n") << true;
+    QTest::newRow("absent") << QByteArray() << true;
+}
+
+void tst_frmWelcome::readmeLinkUnlessExactlyNo()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, shown);
+    Wizard w;
+    QVERIFY(w.load(NoTerms + line));
+    QCOMPARE(!w.get<QLabel>("lblViewReadme")->isHidden(), shown);
+    QVERIFY(w.get<QLabel>("lblTerms")->isHidden());
+    QVERIFY(w.button("cmdNext")->isEnabled());
+}
+
+void tst_frmWelcome::missingScriptEndsWithItsMessage()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    Wizard w;
+    QVERIFY(!w.load(QByteArray()));
+    QCOMPARE(w.ends, 1);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].text, QString("The install log file was not found, unable to proceed."));
+    QCOMPARE(boxes.shown()[0].title, QString("Error"));
+    QCOMPARE(boxes.shown()[0].icon, MsgIcon::Critical);
+}
+
+void tst_frmWelcome::pathPageTakesTheDefaultPath_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected"); // "~" stands for the layout's home folder
+    QTest::newRow("absolute") << QByteArray("DEFPATH:/opt/Bond/\r\n") << "/opt/Bond/";
+    QTest::newRow("home") << QByteArray("DEFPATH:~/Bond/\r\n") << "~/Bond/";
+    QTest::newRow("tilde not followed by a slash") << QByteArray("DEFPATH:~Bond/\r\n") << "=~Bond/";
+    QTest::newRow("absent") << QByteArray() << "";
+}
+
+void tst_frmWelcome::pathPageTakesTheDefaultPath()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    Wizard w;
+    QVERIFY(w.load(NoTerms + line));
+    if (expected.startsWith(u'~'))
+        expected = w.layout.root + expected.mid(1);
+    else if (expected.startsWith(u'='))
+        expected = expected.mid(1);
+    w.next();
+    QCOMPARE(w.window->currentPage(), 1);
+    QCOMPARE(w.path()->text(), expected);
+    QCOMPARE(w.path()->selectedText(), expected);
+}
+
+void tst_frmWelcome::emptyOrRelativePathStaysOnPage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << ""
+                           << "You must choose a path to install to before continuing.";
+    QTest::newRow("relative") << "Apps/Bond"
+                              << "Please give the full path of the folder, beginning with \"/\".";
+    QTest::newRow("home not expanded when typed")
+        << "~/Bond"
+        << "Please give the full path of the folder, beginning with \"/\".";
+}
+
+void tst_frmWelcome::emptyOrRelativePathStaysOnPage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TestSupport::ScriptedMessageBoxes boxes;
+    Wizard w;
+    QVERIFY(w.load(NoTerms));
+    w.next();
+    w.path()->setText(typed);
+    w.next();
+    QCOMPARE(w.window->currentPage(), 1);
+    QCOMPARE(w.path()->text(), typed);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].text, message);
+    QCOMPARE(boxes.shown()[0].icon, MsgIcon::Information);
+    QCOMPARE(boxes.shown()[0].buttons, MsgButtons::Ok);
+    QCOMPARE(boxes.shown()[0].title, QString());
+}
+
+void tst_frmWelcome::typedPathKeptBackwardsReplacedFromWelcome()
+{
+    Wizard w;
+    QVERIFY(w.load(NoTerms + "DEFPATH:/opt/Default/\r\n"));
+    w.next();
+    w.path()->setText("/srv/Typed");
+    w.next();
+    QCOMPARE(w.window->currentPage(), 2);
+    QCOMPARE(w.path()->text(), QString("/srv/Typed/"));
+    w.previous();
+    QCOMPARE(w.window->currentPage(), 1);
+    QCOMPARE(w.path()->text(), QString("/srv/Typed/"));
+    w.next();
+    QCOMPARE(w.path()->text(), QString("/srv/Typed/")); // no second separator
+    w.previous();
+    w.previous();
+    QCOMPARE(w.window->currentPage(), 0);
+    w.next();
+    QCOMPARE(w.path()->text(), QString("/opt/Default/"));
+}
+
+void tst_frmWelcome::browseReplacesPathOnlyWithAFolder()
+{
+    Wizard w;
+    QVERIFY(w.load(NoTerms + "DEFPATH:/opt/Default/\r\n"));
+    w.next();
+    QString chosen;
+    w.window->browseForFolder = [&chosen] { return chosen; };
+    w.button("CmdBrowse")->click();
+    QCOMPARE(w.path()->text(), QString("/opt/Default/"));
+    chosen = "/srv/Chosen";
+    w.button("CmdBrowse")->click();
+    QCOMPARE(w.path()->text(), QString("/srv/Chosen"));
+    w.next();
+    QCOMPARE(w.path()->text(), QString("/srv/Chosen/"));
+}
+
+void tst_frmWelcome::previousOnEveryPage()
+{
+    Wizard w;
+    QVERIFY(w.load(NoTerms + "DEFPATH:/opt/x/\r\n"));
+    w.previous();
+    QCOMPARE(w.window->currentPage(), 0);
+    w.next();
+    w.next();
+    QCOMPARE(w.window->currentPage(), 2);
+    w.previous();
+    QCOMPARE(w.window->currentPage(), 1);
+    w.previous();
+    QCOMPARE(w.window->currentPage(), 0);
+    // Exactly one page is shown at a time.
+    int shown = 0;
+    for (QGroupBox *page : w.window->findChildren<QGroupBox *>())
+        shown += page->isHidden() ? 0 : 1;
+    QCOMPARE(shown, 1);
+}
+
+void tst_frmWelcome::exitAsksAndEndsOnYes()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    Wizard w;
+    QVERIFY(w.load(NoTerms));
+    boxes.queueAnswer(MsgResult::No);
+    w.button("cmdExit")->click();
+    QCOMPARE(w.ends, 0);
+    QCOMPARE(boxes.shown()[0].text, QString("Are you sure you want to exit?"));
+    QCOMPARE(boxes.shown()[0].title, QString("Are you sure?"));
+    QCOMPARE(boxes.shown()[0].icon, MsgIcon::Question);
+    QCOMPARE(boxes.shown()[0].buttons, MsgButtons::YesNo);
+    boxes.queueAnswer(MsgResult::Yes);
+    w.button("cmdExit")->click();
+    QCOMPARE(w.ends, 1);
+}
+
+void tst_frmWelcome::termsViewerBeforeWindowAndAgreeEnablesNext()
+{
+    Wizard w;
+    w.package("TermsAndConditions.txt", "Read me first.\r\n");
+    QVERIFY(w.load("TERMS:YES\r\n"));
+    QCOMPARE(w.viewerHeadings.size(), 1);
+    QVERIFY(!w.windowVisibleAtViewer);
+    QVERIFY(w.window->TermsAgreed);
+    QVERIFY(w.button("cmdNext")->isEnabled());
+    QVERIFY(!w.get<QLabel>("lblTerms")->isHidden());
+}
+
+void tst_frmWelcome::termsLinkAfterAgreeOffersCloseOnly()
+{
+    Wizard w;
+    w.package("TermsAndConditions.txt", "Read me first.\r\n");
+    QVERIFY(w.load(""));
+    w.get<ClickLabel>("lblTerms")->Click();
+    frmDocReader *reader = w.window->docReader();
+    QVERIFY(reader);
+    QVERIFY(reader->isVisible()); // modeless
+    QCOMPARE(reader->windowTitle(), QString("TERMS AND CONDITIONS"));
+    QCOMPARE(reader->findChild<QLabel *>("Label1")->text(),
+             QString("You have already agreed to these terms and conditions."));
+    QVERIFY(reader->findChild<AdvButton *>("cmdAgree")->isHidden());
+    QVERIFY(reader->findChild<AdvButton *>("cmdDecline")->isHidden());
+    QVERIFY(!reader->findChild<AdvButton *>("cmdClose")->isHidden());
+    // A second click leaves the open viewer as it is.
+    w.get<ClickLabel>("lblTerms")->Click();
+    QCOMPARE(w.window->docReader(), reader);
+    reader->findChild<AdvButton *>("cmdClose")->click();
+    QVERIFY(!reader->isVisible());
+}
+
+void tst_frmWelcome::closingTermsViewerAgreesToNothing()
+{
+    Wizard w;
+    w.package("TermsAndConditions.txt", "Terms\r\n");
+    w.inViewer = [](frmDocReader &reader) { reader.reject(); };
+    QVERIFY(w.load(""));
+    QVERIFY(!w.window->TermsAgreed);
+    QVERIFY(!w.button("cmdNext")->isEnabled());
+    // The link reopens the viewer with the choice.
+    w.get<ClickLabel>("lblTerms")->Click();
+    frmDocReader *reader = w.window->docReader();
+    QVERIFY(reader);
+    QCOMPARE(reader->findChild<QLabel *>("Label1")->text(),
+             QString("Please read these terms and conditions carefully."));
+    reader->findChild<AdvButton *>("cmdAgree")->click();
+    QVERIFY(w.button("cmdNext")->isEnabled());
+    QVERIFY(w.window->TermsAgreed);
+}
+
+void tst_frmWelcome::declineNoKeepsViewerYesEnds()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    Wizard w;
+    w.package("TermsAndConditions.txt", "Terms\r\n");
+    w.package("Prog/Bond.txt", "data");
+    bool stillOpenAfterNo = false;
+    w.inViewer = [&](frmDocReader &reader) {
+        reader.show();
+        boxes.queueAnswer(MsgResult::No);
+        reader.findChild<AdvButton *>("cmdDecline")->click();
+        stillOpenAfterNo = reader.isVisible();
+        boxes.queueAnswer(MsgResult::Yes);
+        reader.findChild<AdvButton *>("cmdDecline")->click();
+    };
+    QVERIFY(!w.load("FILEDIR:Prog\r\nDEFPATH:" + (w.dir.path() + "/Bond/").toUtf8() + "\r\n"));
+    QVERIFY(stillOpenAfterNo);
+    QCOMPARE(w.ends, 1);
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.shown()[0].text,
+             QString("Declining these terms and conditions will mean installation will "
+                     "terminate.\r\n Are you sure?"));
+    QCOMPARE(boxes.shown()[0].title, QString("Are you sure?"));
+    QCOMPARE(boxes.shown()[0].icon, MsgIcon::Question);
+    QCOMPARE(boxes.shown()[0].buttons, MsgButtons::YesNo);
+    QVERIFY(!QFileInfo::exists(w.dir.path() + "/Bond"));
+    QVERIFY(w.registry.keys(Installer::RegistryRoot::LocalMachine).isEmpty());
+}
+
+void tst_frmWelcome::documentLinesShownUnchanged()
+{
+    Wizard w;
+    w.package("TermsAndConditions.txt", "First, with a comma\r\n\"Quoted\", and \"more\"\r\n\r\nLast line");
+    QVERIFY(w.load(""));
+    QCOMPARE(w.viewerTexts.value(0), QString("First, with a comma\n\"Quoted\", and \"more\"\n\nLast line\n"));
+}
+
+void tst_frmWelcome::missingTermsOfferNothingToAgree()
+{
+    Wizard w;
+    bool agreeHidden = false;
+    bool declineShown = false;
+    w.inViewer = [&](frmDocReader &reader) {
+        agreeHidden = reader.findChild<AdvButton *>("cmdAgree")->isHidden();
+        declineShown = !reader.findChild<AdvButton *>("cmdDecline")->isHidden();
+    };
+    QVERIFY(w.load(""));
+    QVERIFY(agreeHidden);
+    QVERIFY(declineShown);
+    QCOMPARE(w.viewerHeadings.value(0), QString("The terms and conditions could not be found."));
+    QVERIFY(w.viewerTexts.value(0).contains("TermsAndConditions.txt"));
+    QVERIFY(!w.button("cmdNext")->isEnabled());
+}
+
+void tst_frmWelcome::readmeLinkShowsReadme()
+{
+    Wizard w;
+    w.package("Readme.txt", "How to start\r\n");
+    QVERIFY(w.load(NoTerms));
+    w.get<ClickLabel>("lblViewReadme")->Click();
+    QCOMPARE(w.viewerHeadings, QStringList{"ReadMe"});
+    QCOMPARE(w.viewerTexts, QStringList{"How to start\n"});
+    QVERIFY(!w.window->TermsAgreed);
+}
+
+void tst_frmWelcome::installRunsAndRegistersEntry()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    const QString inst = w.dir.path() + "/Apps/Bond/";
+    QVERIFY(w.load(NoTerms + "FILEDIR:Prog\r\nPROGRAMNAME:Bond Suite\r\nDEFPATH:" + inst.toUtf8() + "\r\n"));
+    w.check("chkMenus")->setChecked(false);
+    w.check("chkDesktop")->setChecked(false);
+    w.next();
+    w.next();
+    w.next();
+    QCOMPARE(w.window->currentPage(), 3);
+    QCOMPARE(InstallTest::readFile(inst + "Prog/Bond"), QByteArray("program"));
+    QVERIFY(w.button("cmdNext")->isEnabled());
+    QVERIFY(!w.button("cmdPrevious")->isEnabled());
+    QCOMPARE(w.get<QProgressBar>("PBar1")->value(), 100);
+    QCOMPARE(w.get<QLabel>("lblPercent")->text(), QString("100%"));
+    const QString key = Installer::uninstallKey("Bond Suite");
+    QCOMPARE(w.registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"),
+             QString("Bond Suite"));
+    QCOMPARE(w.registry.string(Installer::RegistryRoot::LocalMachine, key, "UninstallString"),
+             Installer::uninstallCommand(inst));
+    w.next();
+    QCOMPARE(w.window->currentPage(), 4);
+    QCOMPARE(w.get<QLabel>("Label4")->text(),
+             QString("Congratulations! Installation has completed successfully!"));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
+void tst_frmWelcome::failedInstallWritesNoEntry()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    InstallTest::writeFile(w.dir.path() + "/blocker", "a file where a folder must go");
+    const QString inst = w.dir.path() + "/blocker/Bond/";
+    QVERIFY(w.load(NoTerms + "FILEDIR:Prog\r\nPROGRAMNAME:Bond Suite\r\nDEFPATH:" + inst.toUtf8() + "\r\n"));
+    w.next();
+    w.next();
+    w.next();
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].title, QString("Unable to create directory"));
+    QVERIFY(w.registry.keys(Installer::RegistryRoot::LocalMachine).isEmpty());
+    // Back on the first page with only Exit left.
+    QCOMPARE(w.window->currentPage(), 0);
+    QVERIFY(!w.button("cmdNext")->isEnabled());
+    QVERIFY(!w.button("cmdPrevious")->isEnabled());
+    QVERIFY(w.button("cmdExit")->isEnabled());
+}
+
+void tst_frmWelcome::failuresNamedOnLastPage()
+{
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    const QString inst = w.dir.path() + "/Apps/Bond/";
+    // A data folder that is not in the package counts as a failed operation.
+    QVERIFY(w.load(NoTerms + "FILEDIR:Prog\r\nDATADIR:../Elsewhere\r\nPROGRAMNAME:Bond Suite\r\nDEFPATH:" +
+                   inst.toUtf8() + "\r\n"));
+    w.check("chkMenus")->setChecked(false);
+    w.check("chkDesktop")->setChecked(false);
+    w.next();
+    w.next();
+    w.next();
+    const int failures = w.window->engine()->failures();
+    QVERIFY(failures > 0);
+    w.next();
+    QCOMPARE(w.get<QLabel>("Label4")->text(),
+             QString("Installation has completed, but %1 of its operations failed.").arg(failures));
+}
+
+void tst_frmWelcome::finishStartsProgramFromExePath_data()
+{
+    QTest::addColumn<QByteArray>("exePath");
+    QTest::addColumn<QString>("folder"); // under the install folder
+    QTest::newRow("$App") << QByteArray("$App\\") << "";
+    QTest::newRow("$App and subfolder") << QByteArray("$App\\bin") << "bin/";
+    QTest::newRow("$Ato") << QByteArray("$Ato\\bin") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("shorter than a macro") << QByteArray("bin") << "";
+    QTest::newRow("no macro") << QByteArray("Programs\\bin") << "";
+}
+
+void tst_frmWelcome::finishStartsProgramFromExePath()
+{
+    QFETCH(QByteArray, exePath);
+    QFETCH(QString, folder);
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    const QString inst = w.dir.path() + "/Apps/Bond/";
+    QVERIFY(w.load(NoTerms + "FILEDIR:Prog\r\nAPPNAME:Bond\r\nEXEPATH:" + exePath +
+                   "\r\nDEFPATH:" + inst.toUtf8() + "\r\n"));
+    w.check("chkMenus")->setChecked(false);
+    w.check("chkDesktop")->setChecked(false);
+    for (int click = 0; click < 4; ++click)
+        w.next();
+    QCOMPARE(w.window->currentPage(), 4);
+    QVERIFY(w.check("chkRunProgram")->isChecked());
+    w.launcher.calls.clear();
+    QCOMPARE(w.ends, 0);
+    w.next();
+    QCOMPARE(w.launcher.calls, QStringList{"start:" + inst + folder + "Bond"});
+    QCOMPARE(w.ends, 1);
+}
+
+void tst_frmWelcome::finishWithoutRunStartsNothing()
+{
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    const QString inst = w.dir.path() + "/Apps/Bond/";
+    QVERIFY(w.load(NoTerms + "FILEDIR:Prog\r\nAPPNAME:Bond\r\nEXEPATH:$App\\\r\nDEFPATH:" + inst.toUtf8() +
+                   "\r\n"));
+    w.check("chkMenus")->setChecked(false);
+    w.check("chkDesktop")->setChecked(false);
+    for (int click = 0; click < 4; ++click)
+        w.next();
+    w.check("chkRunProgram")->setChecked(false);
+    w.launcher.calls.clear();
+    w.next();
+    QVERIFY(w.launcher.calls.isEmpty());
+    QCOMPARE(w.ends, 1);
+}
+
+void tst_frmWelcome::lastPageBackAndForth()
+{
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(w.pkg + "/lGraphs");
+    QVERIFY(picture.save(w.pkg + "/lGraphs/done.png"));
+    const QString inst = w.dir.path() + "/Apps/Bond/";
+    QVERIFY(w.load(NoTerms + "FILEDIR:Prog\r\nDEFPATH:" + inst.toUtf8() +
+                   "\r\n<IMAGES>\r\ndone.png *:* After Install\r\n"));
+    w.check("chkMenus")->setChecked(false);
+    w.check("chkDesktop")->setChecked(false);
+    for (int click = 0; click < 4; ++click)
+        w.next();
+    QCOMPARE(w.window->currentPage(), 4);
+    QCOMPARE(w.button("cmdNext")->Caption(), QString("&Finished!"));
+    QLabel *banner = w.get<QLabel>("Image1");
+    QVERIFY(!banner->pixmap().isNull());
+    // The install has disabled Previous for good; the handler itself still steps back.
+    QVERIFY(!w.button("cmdPrevious")->isEnabled());
+    w.previous();
+    QCOMPARE(w.window->currentPage(), 4);
+    w.window->cmdPrevious_Click();
+    QCOMPARE(w.window->currentPage(), 3);
+    QCOMPARE(w.button("cmdNext")->Caption(), QString("&Next"));
+    w.next();
+    QCOMPARE(w.window->currentPage(), 4);
+    QCOMPARE(w.button("cmdNext")->Caption(), QString("&Finished!"));
+    QVERIFY(!banner->pixmap().isNull()); // the finish banner still shown
+    QCOMPARE(w.ends, 0);
+}
+
+QTEST_MAIN(tst_frmWelcome)
+#include "tst_frmWelcome.moc"

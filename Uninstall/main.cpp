@@ -1,0 +1,15 @@
+#include "Uninstall/window/frmUninstall.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Uninstall"));
+    frmUninstall window;
+    // Without a readable log the program ends before its window is shown.
+    if (!window.Form_Load())
+        return 0;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,219 @@
+#include "Uninstall/window/frmUninstall.h"
+
+#include "Common/AdvButton.h"
+#include "Platform/Colours.h"
+#include "Platform/Environment.h"
+#include "Platform/MessageBoxes.h"
+#include "Platform/Shell.h"
+#include "Platform/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+
+namespace {
+// A label that reports a click, as the design's labels do.
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (onClick && event->button() == Qt::LeftButton)
+            onClick();
+    }
+};
+
+QLabel *designLabel(QWidget *parent, const char *name, const QString &text, double left, double top,
+                    double width, double height, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(Platform::twipsRect(left, top, width, height));
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+frmUninstall::frmUninstall(QWidget *parent) : QWidget(parent), m_layout(Installer::SystemLayout::current())
+{
+    setObjectName(QStringLiteral("frmUninstall"));
+    setWindowTitle(QStringLiteral("Uninstall"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Platform::twipsSize(5745, 2175));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Platform::toQColor(Platform::rgb(60, 97, 178)));
+    setPalette(palette);
+
+    Label1 = designLabel(this, "Label1",
+                         QStringLiteral("You are about to uninstall [program name] and all its components."),
+                         315, 720, 5295, 375, false);
+    Label2 = designLabel(this, "Label2", QStringLiteral(" Are you sure?"), 285, 1080, 1335, 255, true);
+    Label4 = designLabel(this, "Label4", QStringLiteral("100%"), 240, 1080, 5295, 255, true);
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->hide();
+
+    pbar1 = new QProgressBar(this);
+    pbar1->setObjectName(QStringLiteral("pbar1"));
+    pbar1->setGeometry(Platform::twipsRect(240, 1320, 5295, 255));
+    pbar1->setRange(0, 7);
+    pbar1->setTextVisible(false);
+    pbar1->hide();
+
+    chkShared = new QCheckBox(QStringLiteral("Remove shared componants"), this);
+    chkShared->setObjectName(QStringLiteral("chkShared"));
+    chkShared->setGeometry(Platform::twipsRect(360, 1800, 2370, 210));
+    // The design's width clips the caption in our font: grow it to the caption.
+    chkShared->resize(qMax(chkShared->width(), chkShared->sizeHint().width()), chkShared->height());
+
+    // The labels lie beneath the buttons, which cover them.
+    auto *yesLabel = new ClickLabel(QStringLiteral("Yes!"), this);
+    yesLabel->setObjectName(QStringLiteral("lblYes"));
+    yesLabel->setStyleSheet(
+        QStringLiteral("color: rgb(0,255,0); font-weight: bold; text-decoration: underline;"));
+    yesLabel->move(Platform::twipsPoint(3540, 1755));
+    yesLabel->adjustSize();
+    lblYes = yesLabel;
+    auto *noLabel = new ClickLabel(QStringLiteral("No!"), this);
+    noLabel->setObjectName(QStringLiteral("lblNo"));
+    noLabel->setStyleSheet(
+        QStringLiteral("color: rgb(255,0,0); font-weight: bold; text-decoration: underline;"));
+    noLabel->move(Platform::twipsPoint(4800, 1755));
+    noLabel->adjustSize();
+    noLabel->onClick = [this] { end(); };
+    lblNo = noLabel;
+
+    cmdYes = new AdvButton(QStringLiteral("Uninstall"), this);
+    cmdYes->setObjectName(QStringLiteral("cmdYes"));
+    cmdNo = new AdvButton(QStringLiteral("Cancel"), this);
+    cmdNo->setObjectName(QStringLiteral("cmdNo"));
+    connect(cmdYes, &AdvButton::Click, this, &frmUninstall::cmdYes_Click);
+    connect(cmdNo, &AdvButton::Click, this, &frmUninstall::cmdNo_Click);
+    connect(chkShared, &QCheckBox::toggled, this, &frmUninstall::chkShared_Toggled);
+
+    endProgram = [] { QCoreApplication::exit(0); };
+}
+
+frmUninstall::~frmUninstall() = default;
+
+bool frmUninstall::Form_Load()
+{
+    cmdYes->setTwipsGeometry(3090, 1680, 1185, 375);
+    cmdNo->setTwipsGeometry(4410, 1680, 1185, 375);
+    QPalette palette = chkShared->palette();
+    palette.setColor(QPalette::Window, Platform::toQColor(Platform::rgb(60, 97, 178)));
+    palette.setColor(QPalette::WindowText, Platform::toQColor(Platform::SystemWindowText));
+    chkShared->setPalette(palette);
+    chkShared->setAutoFillBackground(true);
+
+    const QString folder = Platform::programFolder();
+    const auto log = Installer::ReadUninstallLog(folder + u'/' + Installer::UninstallLogName);
+    if (!log) {
+        Platform::showMessage(this, Installer::UninstallLogMissingText, Platform::MsgButtons::Ok,
+                              Platform::MsgIcon::Critical, Installer::UninstallLogMissingTitle);
+        return false;
+    }
+    m_registry = std::make_unique<Installer::FileRegistryStore>(m_layout.registryFile);
+    m_ledger = std::make_unique<Installer::LedgerRegistrar>(m_layout.ledgerFile);
+    Installer::UninstallServices services;
+    services.layout = &m_layout;
+    services.files = &m_files;
+    services.registry = m_registry.get();
+    services.registrar = m_ledger.get();
+    services.ui = this;
+    m_uninstaller = std::make_unique<Installer::Uninstaller>(*log, folder, services);
+    Label1->setText(m_uninstaller->prompt());
+    setWindowTitle(m_uninstaller->windowCaption());
+    return true;
+}
+
+void frmUninstall::setCaption(const QString &text)
+{
+    Label1->setText(text);
+}
+
+void frmUninstall::setBarValue(int value)
+{
+    pbar1->setValue(value);
+}
+
+void frmUninstall::setPercentText(const QString &text)
+{
+    Label4->setText(text);
+}
+
+bool frmUninstall::yield()
+{
+    QCoreApplication::processEvents();
+    return !m_ended;
+}
+
+void frmUninstall::chkShared_Toggled(bool checked)
+{
+    if (!checked)
+        return;
+    const Platform::MsgResult answer =
+        Platform::showMessage(this, Installer::SharedWarningText, Platform::MsgButtons::YesNo,
+                              Platform::MsgIcon::Information, Installer::SharedWarningTitle);
+    if (answer == Platform::MsgResult::No)
+        chkShared->setChecked(false);
+}
+
+void frmUninstall::cmdYes_Click()
+{
+    if (!m_uninstaller || m_running || m_uninstaller->done())
+        return;
+    m_running = true;
+    cmdYes->setEnabled(false);
+    cmdNo->setCaption(QStringLiteral("Exit"));
+    Label2->hide();
+    chkShared->hide();
+    Label4->show();
+    pbar1->setMaximum(7);
+    pbar1->show();
+    m_uninstaller->RunUninstall(chkShared->isChecked());
+    m_running = false;
+}
+
+void frmUninstall::cmdNo_Click()
+{
+    if (m_uninstaller && m_uninstaller->done() && !m_running)
+        WriteSelfDeleteBatch();
+    end();
+}
+
+void frmUninstall::WriteSelfDeleteBatch()
+{
+    // A running program may delete its own file on Linux: the script is needed only when
+    // the uninstaller is still there after the run.
+    const QString folder = Platform::programFolder();
+    const QString program = folder + QStringLiteral("/Uninstall");
+    if (!QFile::exists(program))
+        return;
+    const QString script = Installer::writeSelfDeleteScript(folder);
+    if (script.isEmpty())
+        return;
+    Platform::shell().startProgram(
+        QStringLiteral("/bin/sh"),
+        Installer::selfDeleteArguments(script, QCoreApplication::applicationPid(), program), QString());
+}
+
+void frmUninstall::end()
+{
+    m_ended = true;
+    close();
+    if (endProgram)
+        endProgram();
+}

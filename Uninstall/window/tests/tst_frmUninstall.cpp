@@ -1,0 +1,159 @@
+#include "Uninstall/window/frmUninstall.h"
+
+#include "Common/AdvButton.h"
+#include "Installer/AddRem.h"
+#include "Platform/Environment.h"
+#include "TestSupport/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Platform;
+
+class TestFrmUninstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void missingLogEndsBeforeTheWindow();
+    void loadShowsThePrompt();
+    void sharedWarningAnsweredNo();
+    void runAndExitLeavesTheScript();
+    void cancelRemovesNothing();
+
+private:
+    void writeLog(const QByteArray &text);
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_folder;
+};
+
+void TestFrmUninstall::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    qputenv("KESTRELLE_SYSROOT", m_root->path().toUtf8());
+    m_folder = m_root->path() + "/Apps/Bond";
+    QDir().mkpath(m_folder);
+    setProgramFolder(m_folder);
+}
+
+void TestFrmUninstall::cleanup()
+{
+    setProgramFolder(QString());
+    qunsetenv("KESTRELLE_SYSROOT");
+    m_root.reset();
+}
+
+void TestFrmUninstall::writeLog(const QByteArray &text)
+{
+    QFile file(m_folder + "/uninstall.log");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+void TestFrmUninstall::missingLogEndsBeforeTheWindow()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    frmUninstall window;
+    QVERIFY(!window.Form_Load());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].title, QString("File not found"));
+    QCOMPARE(boxes.shown()[0].text,
+             QString("Unable to find or read the uninstall log, uninstall cannot be completed."));
+    QCOMPARE(boxes.shown()[0].icon, MsgIcon::Critical);
+    QVERIFY(!window.isVisible());
+}
+
+void TestFrmUninstall::loadShowsThePrompt()
+{
+    writeLog("PROGRAMNAME=Bond, Tool\r\n");
+    frmUninstall window;
+    QVERIFY(window.Form_Load());
+    QCOMPARE(window.windowTitle(), QString("Uninstall - Bond, Tool"));
+    QCOMPARE(window.findChild<QLabel *>("Label1")->text(),
+             QString("You are about to uninstall 'Bond, Tool' and all its components."));
+    QCOMPARE(window.findChild<AdvButton *>("cmdYes")->Caption(), QString("Uninstall"));
+    QCOMPARE(window.findChild<AdvButton *>("cmdNo")->Caption(), QString("Cancel"));
+    QVERIFY(!window.findChild<QProgressBar *>("pbar1")->isVisibleTo(&window));
+    if (!qEnvironmentVariableIsEmpty("SUITE_SCREENSHOTS")) {
+        window.show();
+        window.grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + "/frmUninstall.png");
+    }
+}
+
+void TestFrmUninstall::sharedWarningAnsweredNo()
+{
+    writeLog("PROGRAMNAME=P\r\n");
+    TestSupport::ScriptedMessageBoxes boxes;
+    boxes.queueAnswer(MsgResult::No);
+    frmUninstall window;
+    QVERIFY(window.Form_Load());
+    auto *shared = window.findChild<QCheckBox *>("chkShared");
+    shared->setChecked(true);
+    QVERIFY(!shared->isChecked());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].title, QString("Are you sure?"));
+    QCOMPARE(boxes.shown()[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(
+        boxes.shown()[0].text,
+        QString("Removing shared components may result in other applications not working, we strongly "
+                "recommend you do not uninstall shared components.\r\n\r\n Are you sure you want to remove "
+                "shared components?"));
+}
+
+void TestFrmUninstall::runAndExitLeavesTheScript()
+{
+    TestSupport::LocaleGuard c(QLocale::c());
+    QFile program(m_folder + "/Uninstall");
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    const QString key = Installer::uninstallKey("P");
+    Installer::FileRegistryStore store(Installer::SystemLayout::current().registryFile);
+    Installer::AddUninstallEntry(store, "P", m_folder + "/Uninstall");
+    writeLog("PROGRAMNAME=P\r\n");
+
+    TestSupport::RecordingShell shell;
+    frmUninstall window;
+    int ended = 0;
+    window.endProgram = [&] { ++ended; };
+    QVERIFY(window.Form_Load());
+    window.findChild<AdvButton *>("cmdYes")->click();
+    QCOMPARE(window.findChild<QLabel *>("Label1")->text(), QString("P was successfully uninstalled!"));
+    QCOMPARE(window.findChild<QLabel *>("Label4")->text(), QString("100%"));
+    QCOMPARE(window.findChild<QProgressBar *>("pbar1")->value(), 7);
+    QVERIFY(!window.findChild<AdvButton *>("cmdYes")->isEnabled());
+    QCOMPARE(window.findChild<AdvButton *>("cmdNo")->Caption(), QString("Exit"));
+    QVERIFY(!QFile::exists(m_folder + "/uninstall.log"));
+    QVERIFY(store.keys(Installer::RegistryRoot::LocalMachine).isEmpty());
+    QCOMPARE(ended, 0);
+
+    window.findChild<AdvButton *>("cmdNo")->click();
+    QCOMPARE(ended, 1);
+    QCOMPARE(shell.started.size(), 1);
+    QCOMPARE(shell.started[0].program, QString("/bin/sh"));
+    QCOMPARE(shell.started[0].arguments,
+             (QStringList{m_folder + "/Del.sh", QString::number(QCoreApplication::applicationPid()),
+                          m_folder + "/Uninstall"}));
+}
+
+void TestFrmUninstall::cancelRemovesNothing()
+{
+    writeLog(("DIR=" + m_folder + "/\r\nPROGRAMNAME=P\r\n").toUtf8());
+    TestSupport::RecordingShell shell;
+    frmUninstall window;
+    int ended = 0;
+    window.endProgram = [&] { ++ended; };
+    QVERIFY(window.Form_Load());
+    window.findChild<AdvButton *>("cmdNo")->click();
+    QCOMPARE(ended, 1);
+    QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
+    QVERIFY(shell.started.isEmpty());
+}
+
+QTEST_MAIN(TestFrmUninstall)
+#include "tst_frmUninstall.moc"
