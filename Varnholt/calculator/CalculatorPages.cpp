@@ -168,7 +168,8 @@ InputPanel::InputPanel(QWidget *parent) : DesignPage(parent)
     Label35 = place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)")), 8040, 1200, 1695, 255);
     Label35->setObjectName(QStringLiteral("Label35"));
 
-    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate")), 9960, 360, 1575, 375);
+    // Below the banner picture at the top right, which reaches down to 705.
+    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate")), 9960, 900, 1575, 375);
     cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
     cmdReset = place(new AdvButton(QStringLiteral("&Reset values")), 9960, 1440, 1575, 375);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
