@@ -4,6 +4,7 @@
 #include "Common/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Platform/Environment.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
@@ -40,9 +41,7 @@ const char *const TabCaptions[] = {
 };
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFlags)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Varnholt"));

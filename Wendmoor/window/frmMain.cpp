@@ -5,6 +5,7 @@
 #include "GridControl/LVG.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/Twips.h"
@@ -229,9 +230,7 @@ QLineEdit *makeBox(QWidget *parent, Box which, QRect geometry, Qt::Alignment ali
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wendmoor"));
