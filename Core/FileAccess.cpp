@@ -247,8 +247,9 @@ FileStatus replaceFile(const QString &path, QByteArrayView data)
     int error = 0;
     for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
         temporary = name + '.' + randomSuffix();
-        created = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                         haveFile ? 0600 : 0666);
+        created =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                   haveFile ? 0600 : 0666);
         error = created < 0 ? errno : 0;
         if (created < 0 && error != EEXIST)
             break;

@@ -23,9 +23,9 @@ enum class FileError {
     TooBig,         // larger than the reader's limit
     CannotOpen,     // no access, or another failure to open
     CannotRead,
-    ReadOnly,       // the file is marked read-only (no owner write bit) or not ours to write
-    CannotWrite,    // the new contents could not be written
-    CannotReplace,  // written, but the rename into place failed
+    ReadOnly,      // the file is marked read-only (no owner write bit) or not ours to write
+    CannotWrite,   // the new contents could not be written
+    CannotReplace, // written, but the rename into place failed
 };
 
 // The outcome of a file operation: no error, or the error and the system's error number.

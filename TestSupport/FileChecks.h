@@ -49,8 +49,8 @@ inline bool makeFifo(const QString &path)
 inline bool setAge(const QString &path, int seconds)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadWrite) &&
-           file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                                               QFileDevice::FileModificationTime);
 }
 
 // Guards a test of code that must never wait on a named pipe: if the guarded code is still

@@ -149,8 +149,10 @@ void TestFileAccess::sizeLimit_data()
 
     QTest::newRow("at the limit") << 100 << OverLimit::Refuse << FileError::None << 100 << false;
     QTest::newRow("one over the limit") << 101 << OverLimit::Refuse << FileError::TooBig << 0 << false;
-    QTest::newRow("prefix of a bigger file") << 250 << OverLimit::ReadPrefix << FileError::None << 100 << true;
-    QTest::newRow("prefix, file at the limit") << 100 << OverLimit::ReadPrefix << FileError::None << 100 << false;
+    QTest::newRow("prefix of a bigger file")
+        << 250 << OverLimit::ReadPrefix << FileError::None << 100 << true;
+    QTest::newRow("prefix, file at the limit")
+        << 100 << OverLimit::ReadPrefix << FileError::None << 100 << false;
     QTest::newRow("prefix, small file") << 7 << OverLimit::ReadPrefix << FileError::None << 7 << false;
 }
 
@@ -249,7 +251,8 @@ void TestFileAccess::replaceNeverWritesThroughALink()
     QCOMPARE(kindAt(file), QStringLiteral("file"));
     QCOMPARE(readAll(file), QByteArray("new"));
     QCOMPARE(readAll(target), targetBytes);
-    QCOMPARE(QDir(path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"target"});
+    QCOMPARE(QDir(path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"target"});
     // No temporary file stays behind.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"Af.dat", "elsewhere"}));
@@ -371,8 +374,8 @@ void TestFileAccess::leftoversOfAKilledReplace()
 
     QStringList expected = kept + QStringList{"Af.dat.Link12", "Af.dat.Fold12", "Af.dat.Pipe12", "elsewhere"};
     expected.sort();
-    QStringList left = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                     QDir::System);
+    QStringList left =
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     left.sort();
     QCOMPARE(left, expected);
     for (const QString &name : kept)

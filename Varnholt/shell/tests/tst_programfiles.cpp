@@ -50,8 +50,9 @@ private:
     QString programPath(const QString &name) const { return Platform::programFile(name); }
     QStringList programFolderEntries(const QString &folder = QString()) const
     {
-        QStringList names = QDir(programPath(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                                QDir::Hidden | QDir::System);
+        QStringList names =
+            QDir(programPath(folder))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         names.sort();
         return names;
     }
@@ -149,8 +150,9 @@ void TestProgramFiles::pipeInPlaceOfAFileReadAtStart()
     if (file == "help/Mivo1Logo.jpg") {
         // A stored list whose entry shown at start has the logo.
         LinkListRecord stored;
-        stored.append(QStringLiteral("Hollow Homes"), QStringLiteral("Homes."), QStringLiteral("www.hollow.example"),
-                      QStringLiteral("16777215"), QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("help"));
+        stored.append(QStringLiteral("Hollow Homes"), QStringLiteral("Homes."),
+                      QStringLiteral("www.hollow.example"), QStringLiteral("16777215"),
+                      QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("help"));
         stored.LinkCount = 1;
         QVERIFY(WriteLinkList(programPath(QStringLiteral("Af.dat")), stored));
     }
@@ -191,9 +193,8 @@ void TestProgramFiles::leftoversOfAKilledRunAreRemovedAtStart()
 
     // Nor does the run itself leave a temporary file behind.
     QVERIFY(m_fixture.window->close());
-    QCOMPARE(programFolderEntries(),
-             (QStringList{"Af.dat", "Af.dat.Ty90Ui", "Af.dat.old", "PluginDat.dat", "QVINI.ini",
-                          "Readme.txt.Ab12Cd", "help"}));
+    QCOMPARE(programFolderEntries(), (QStringList{"Af.dat", "Af.dat.Ty90Ui", "Af.dat.old", "PluginDat.dat",
+                                                  "QVINI.ini", "Readme.txt.Ab12Cd", "help"}));
     QCOMPARE(programFolderEntries(QStringLiteral("help")), QStringList{"Help.htm.Hp12Ab"});
 }
 

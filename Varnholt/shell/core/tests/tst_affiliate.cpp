@@ -417,9 +417,9 @@ void TestAffiliate::logoPaths_data()
                                        << ".."
                                        << "";
     // The system would cut the text at the NUL; the check would have seen another path.
-    QTest::newRow("NUL in the folder") << QStringLiteral("file:///e") + QChar(0) + QStringLiteral("/../../tc")
-                                       << "passwd"
-                                       << "";
+    QTest::newRow("NUL in the folder")
+        << QStringLiteral("file:///e") + QChar(0) + QStringLiteral("/../../tc") << "passwd"
+        << "";
     QTest::newRow("NUL in the file") << "help"
                                      << QStringLiteral("x.jpg") + QChar(0) + QStringLiteral("/../../../x")
                                      << "";

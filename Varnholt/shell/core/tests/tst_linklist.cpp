@@ -187,7 +187,8 @@ void TestLinkList::controlCharactersInPathsReadAsEmpty()
     LinkListRecord stored;
     stored.append(QStringLiteral("One\tTab"), QStringLiteral("Line one\r\nLine two"),
                   QStringLiteral("www.one.example") + QChar(0) + QStringLiteral("/x"), QStringLiteral("255"),
-                  QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("file:///e") + QChar(0) + QStringLiteral("tc"));
+                  QStringLiteral("Mivo1Logo.jpg"),
+                  QStringLiteral("file:///e") + QChar(0) + QStringLiteral("tc"));
     stored.append(QStringLiteral("Two"), QStringLiteral("x"), QStringLiteral("www.two.example"),
                   QStringLiteral("255"), QStringLiteral("logo\x1b.jpg"), QStringLiteral("help"));
     stored.SelectedLink = 1;
