@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,22 @@
 #include <unistd.h>
 
 namespace TestSupport {
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+inline void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // What stands at a path, without following a link: "file", "link", "fifo", "folder",
 // "other" or "nothing".

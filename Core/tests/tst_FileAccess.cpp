@@ -14,28 +14,11 @@ using Platform::FileError;
 using Platform::OverLimit;
 using TestSupport::kindAt;
 using TestSupport::makeFifo;
+using TestSupport::readAll;
+using TestSupport::writeAll;
 
 Q_DECLARE_METATYPE(Platform::FileError)
 Q_DECLARE_METATYPE(Platform::OverLimit)
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
 
 namespace Platform {
 // A failing compare names the errors (found by argument-dependent lookup).
