@@ -22,10 +22,10 @@ enum class FileError {
     NotRegularFile, // a link, pipe, device, socket or folder
     TooBig,         // larger than the reader's limit
     CannotOpen,     // no access, or another failure to open
-    CannotRead,
-    ReadOnly,      // the file is marked read-only (no owner write bit) or not ours to write
-    CannotWrite,   // the new contents could not be written
-    CannotReplace, // written, but the rename into place failed
+    CannotRead,     // a read failed part-way
+    ReadOnly,       // the file is marked read-only (no owner write bit) or not ours to write
+    CannotWrite,    // the new contents could not be written
+    CannotReplace,  // written, but the rename into place failed
 };
 
 // The outcome of a file operation: no error, or the error and the system's error number.
