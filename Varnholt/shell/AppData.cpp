@@ -1,9 +1,7 @@
 #include "Varnholt/shell/AppData.h"
 
 #include "Core/BinaryRecord.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "Core/FileAccess.h"
 
 QByteArray encodeAppData(const AppDataRecord &record)
 {
@@ -32,34 +30,24 @@ AppDataRecord decodeAppData(QByteArrayView bytes)
 
 std::optional<AppDataRecord> readAppDataFile(const QString &path)
 {
-    QFile file(path);
-    // An existing file is only read, so a read-only one is read all the same; a missing
-    // one is created empty.
-    const QIODevice::OpenMode mode = file.exists() ? QIODevice::ReadOnly : QIODevice::ReadWrite;
-    if (!file.open(mode))
-        return std::nullopt;
-    const QByteArray bytes = file.read(MaxAppDataRecordSize);
-    return decodeAppData(bytes);
-}
-
-bool writeAppDataDevice(QIODevice &device, const AppDataRecord &record)
-{
-    const QByteArray bytes = encodeAppData(record);
-    return device.write(bytes) == bytes.size();
+    const Platform::FileReadResult read =
+        Platform::readRegularFile(path, MaxAppDataRecordSize, Platform::OverLimit::ReadPrefix);
+    if (read)
+        return decodeAppData(read.data);
+    // A missing file is created empty; a link, pipe or folder in its place is not read.
+    if (read.error == Platform::FileError::Missing && Platform::createEmptyFile(path))
+        return AppDataRecord{};
+    return std::nullopt;
 }
 
 bool writeAppDataFile(const QString &path, const AppDataRecord &record)
 {
-    // A file marked read-only is left as it is, also for a user whose rights would let the
-    // system write it anyway (root): the mark is the user's wish, as on the desktop.
-    const QFileInfo info(path);
-    constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (info.exists() && !(info.permissions() & AnyWrite))
-        return false;
-    QFile file(path);
-    // ReadWrite neither truncates nor fails on a missing file.
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const bool written = writeAppDataDevice(file, record);
-    return file.flush() && written;
+    QByteArray bytes = encodeAppData(record);
+    // The file is never shortened: what a longer record left after this one stays. The file
+    // is replaced whole, so a link in its place is replaced rather than written through.
+    const Platform::FileReadResult old =
+        Platform::readRegularFile(path, MaxSettingsFileSize, Platform::OverLimit::ReadPrefix);
+    if (old && old.data.size() > bytes.size())
+        bytes += old.data.mid(bytes.size());
+    return Platform::replaceFile(path, bytes).ok();
 }

@@ -1,5 +1,6 @@
 #include "Varnholt/shell/LinkBar.h"
 
+#include "Core/FileAccess.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Shell.h"
@@ -229,10 +230,13 @@ void LinkBar::lblURLLink_Click(int index)
         const std::optional<QString> path = logoPicturePath(
             Platform::programFolder(), m_list.LinkLogoFolder.at(index), m_list.LinkLogoFile.at(index));
         QPixmap logo;
-        if (path && logo.load(*path)) {
-            ImgLogo->setPixmap(logo);
-            withLogo = true;
+        if (path) {
+            // Only a regular file: a pipe in the logo's place must not block the start-up.
+            const Platform::FileReadResult picture = Platform::readRegularFile(*path, MaxLogoFileSize);
+            withLogo = picture && logo.loadFromData(picture.data);
         }
+        if (withLogo)
+            ImgLogo->setPixmap(logo);
     }
     setLogoLayout(withLogo);
     lblLink->setVisible(inList && m_list.LinkAddress.at(index).size() > 6);

@@ -3,6 +3,7 @@
 #include "Common/ClickLabel.h"
 #include "Common/MSChart.h"
 #include "Common/Tabrill.h"
+#include "Core/FileAccess.h"
 #include "Platform/Environment.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
@@ -12,6 +13,9 @@
 #include "Varnholt/shell/LinkBar.h"
 #include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/WelcomePage.h"
+#include "Varnholt/shell/core/Affiliate.h"
+#include "Varnholt/shell/core/CalculatorList.h"
+#include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 
 #include <QCloseEvent>
@@ -184,6 +188,7 @@ void frmMain::Form_Load()
     IgnoreErrors = true;
 
     SettingsFileName = DefaultSettingsFileName;
+    RemoveLeftoverFiles();
     GetAppData();
 
     if (AppData.HasRunBefore == 0) {
@@ -209,6 +214,22 @@ void frmMain::Form_Load()
 QString frmMain::SettingsFilePath() const
 {
     return Platform::programFile(SettingsFileName);
+}
+
+void frmMain::RemoveLeftoverFiles()
+{
+    // Every file the program writes is replaced through a temporary file beside it; a run
+    // killed before the rename leaves that file behind. A minute's age keeps the temporary
+    // file of another running copy that is writing just now.
+    constexpr std::chrono::seconds MinimumAge(60);
+    const QString written[] = {
+        SettingsFilePath(),
+        Platform::programFile(LinkListFileName),
+        Platform::programFile(PluginDatFileName),
+        Platform::programFile(AffiliateLogoFolder + u'/' + AffiliateLogoFileName),
+    };
+    for (const QString &path : written)
+        Platform::removeReplaceLeftovers(path, MinimumAge);
 }
 
 void frmMain::GetAppData()

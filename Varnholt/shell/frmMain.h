@@ -114,6 +114,7 @@ private:
     void mnuHelpAbout_Click();
     void mnuHelpDisclaimer_Click();
     void MarkHasRunBefore();
+    void RemoveLeftoverFiles();
     void OpenHelpPage();
     void ApplyWindowHeight(double outerHeightTwips);
     void ShrinkToFit(double outerHeightTwips);

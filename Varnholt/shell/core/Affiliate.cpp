@@ -1,10 +1,9 @@
 #include "Varnholt/shell/core/Affiliate.h"
 
 #include "Core/CodePage1252.h"
+#include "Core/FileAccess.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -28,24 +27,21 @@ std::optional<TagPair> tagsOf(int fieldNumber)
     }
 }
 
-// The whole file, or nullopt when it cannot be read or is too big to be an affiliate file.
+// The whole file, or nullopt when it cannot be read, is too big to be an affiliate file, or
+// is no regular file (a link or a pipe, which would block the start-up).
 std::optional<QByteArray> readAffiliateFile(const QString &path)
 {
-    QFile file(path);
-    if (file.size() > MaxAffiliateFileSize || !file.open(QIODevice::ReadOnly))
+    Platform::FileReadResult read = Platform::readRegularFile(path, MaxAffiliateFileSize);
+    if (!read)
         return std::nullopt;
-    QByteArray content = file.read(MaxAffiliateFileSize + 1);
-    if (content.size() > MaxAffiliateFileSize || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return content;
+    return std::move(read.data);
 }
 
 void writeLogo(const QString &path, const QByteArray &logo)
 {
-    // A logo that cannot be written leaves the entry naming the file all the same.
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(logo + "\r\n");
+    // A logo that cannot be written leaves the entry naming the file all the same. The file
+    // is replaced whole, so a link in its place is never written through.
+    Platform::replaceFile(path, logo + "\r\n");
 }
 
 } // namespace
@@ -73,7 +69,14 @@ std::optional<QByteArray> affiliateFieldBytes(const QByteArray &content, int fie
 
 QString ReadAffiliateField(const QByteArray &content, int fieldNumber)
 {
-    return Platform::decode1252(affiliateFieldBytes(content, fieldNumber).value_or(QByteArray()));
+    const QString field =
+        Platform::decode1252(affiliateFieldBytes(content, fieldNumber).value_or(QByteArray()));
+    // An address with a control character is refused here, so that no later check of it can
+    // be outrun by the system cutting the text at a NUL.
+    const bool address = fieldNumber == AffiliateAddress || fieldNumber == AffiliateSeminarAddress;
+    if (address && Platform::hasControlCharacter(field))
+        return QString();
+    return field;
 }
 
 QString FileNameOfPath(const QString &path)
@@ -145,6 +148,8 @@ std::optional<QString> webAddressToOpen(const QString &address)
     static const QRegularExpression bareHost(QStringLiteral(
         "^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+"
         "(?::[0-9]{1,5})?(?:[/?#][^\\s]*)?$"));
+    if (Platform::hasControlCharacter(address))
+        return std::nullopt;
     if (bareHost.match(address).hasMatch())
         return QStringLiteral("http://") + address;
     const QUrl url(address, QUrl::StrictMode);
@@ -158,6 +163,8 @@ std::optional<QString> webAddressToOpen(const QString &address)
 std::optional<QString> logoPicturePath(const QString &programFolder, const QString &logoFolder,
                                        const QString &logoFile)
 {
+    if (Platform::hasControlCharacter(logoFolder) || Platform::hasControlCharacter(logoFile))
+        return std::nullopt;
     QString relative = logoFolder.isEmpty() ? logoFile : logoFolder + u'/' + logoFile;
     relative.replace(u'\\', u'/');
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));

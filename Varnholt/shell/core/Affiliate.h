@@ -22,6 +22,9 @@ enum AffiliateField {
 
 // Files over this size are not affiliate files the suite ships; they are skipped.
 constexpr qint64 MaxAffiliateFileSize = 16 * 1024 * 1024;
+// A logo is an affiliate file's field plus CR LF; a bigger picture file is not one the
+// program wrote and is not shown.
+constexpr qint64 MaxLogoFileSize = MaxAffiliateFileSize + 2;
 // The one logo file all affiliate entries name, in this folder under the program folder.
 inline const QString AffiliateLogoFolder = QStringLiteral("help");
 inline const QString AffiliateLogoFileName = QStringLiteral("Mivo1Logo.jpg");
@@ -37,14 +40,16 @@ bool isAffiliateFileName(const QString &fileName);
 // either tag is missing or the close tag comes first (nullopt then, so a caller that writes a
 // file can tell "no field" from an empty one).
 std::optional<QByteArray> affiliateFieldBytes(const QByteArray &content, int fieldNumber);
-// A text field, decoded from code page 1252; "" when it is missing.
+// A text field, decoded from code page 1252; "" when it is missing, and for an address
+// (fields 3 and 5) that holds a control character.
 QString ReadAffiliateField(const QByteArray &content, int fieldNumber);
 
 // The part of a path after its last backslash (or slash).
 QString FileNameOfPath(const QString &path);
 
 // Merges every affiliate file of the folder into the list, in name order. Each file with a
-// logo field rewrites the logo file. Files that cannot be read, or are too big, are skipped.
+// logo field replaces the logo file. Files that cannot be read, are too big or are no regular
+// file (a link, a pipe) are skipped.
 void MergeAffiliateFiles(LinkListRecord &list, const QString &programFolder);
 
 // The list as start-up builds it: the file's, or the built-in entries when it is empty,
@@ -53,10 +58,11 @@ LinkListRecord loadLinkListRecord(const QString &listPath, const QString &progra
 
 // The address to hand to the desktop for a link from the list or an affiliate file: an http
 // or https address as it is, a bare host name (with an optional port and path) as an http
-// address; nullopt for anything else (a local path, file:, another scheme).
+// address; nullopt for anything else (a local path, file:, another scheme, a control
+// character).
 std::optional<QString> webAddressToOpen(const QString &address);
 
 // The logo picture's path: the folder (relative, inside the program folder) and the file.
-// nullopt when it would lie outside the program folder.
+// nullopt when it would lie outside the program folder or a part holds a control character.
 std::optional<QString> logoPicturePath(const QString &programFolder, const QString &logoFolder,
                                        const QString &logoFile);

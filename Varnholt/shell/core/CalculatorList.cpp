@@ -1,10 +1,10 @@
 #include "Varnholt/shell/core/CalculatorList.h"
 
 #include "Core/CodePage1252.h"
+#include "Core/FileAccess.h"
 #include "Core/TextItems.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -123,24 +123,21 @@ bool WriteDefaultPluginDat(const QString &path)
     QByteArray bytes;
     for (const QString &line : defaultPluginLines())
         bytes += Platform::encode1252(line) + "\r\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    return file.flush() && written;
+    return Platform::replaceFile(path, bytes).ok();
 }
 
 CalculatorList LoadCalculatorList(const QString &path)
 {
     CalculatorList list;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    Platform::FileReadResult read =
+        Platform::readRegularFile(path, MaxPluginDatFileSize, Platform::OverLimit::ReadPrefix);
+    if (!read) {
         WriteDefaultPluginDat(path);
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly))
+        read = Platform::readRegularFile(path, MaxPluginDatFileSize, Platform::OverLimit::ReadPrefix);
+        if (!read)
             return list; // neither readable nor writable: no entry read
     }
-    Platform::TextItemReader reader(Platform::decode1252(file.readAll()));
+    Platform::TextItemReader reader(Platform::decode1252(read.data));
     list.entries.clear();
     while (const std::optional<QString> item = reader.next()) {
         list.entries.append(calculatorEntryFromItem(*item));

@@ -30,6 +30,8 @@ inline const QString PluginDatFileName = QStringLiteral("PluginDat.dat");
 inline const QString BuiltInProgramName = QStringLiteral("Varnholt.exe");
 // Entries a list can hold: the index is a 16-bit integer.
 constexpr int MaxCalculatorEntries = 32768;
+// Only this much of the list file is read: far more than its most entries take.
+constexpr qint64 MaxPluginDatFileSize = 64 * 1024 * 1024;
 
 // Field n of an item "[*]name-@-help-@-program-@-description": 1 name, 2 help file,
 // 3 program, 4 description ("<BR>" as a carriage return), 5 "True"/"False" for a leading
@@ -41,12 +43,13 @@ CalculatorEntry calculatorEntryFromItem(const QString &item);
 
 // The seven lines written when the list file cannot be opened, in tab order.
 QStringList defaultPluginLines();
-// Writes those lines (code page 1252, CR LF after each), creating or emptying the file.
+// Writes those lines (code page 1252, CR LF after each) as the whole file, replacing what is
+// there (a link in its place is replaced, its target left alone).
 bool WriteDefaultPluginDat(const QString &path);
 
-// Reads the list file item by item; a file that cannot be opened is first written with the
-// default lines. A file that can neither be read nor written gives the one empty entry.
-// The entries are sorted.
+// Reads the list file item by item; a file that cannot be opened, or anything other than a
+// regular file in its place (a link, pipe), is first replaced by the default lines. A file
+// that can neither be read nor written gives the one empty entry. The entries are sorted.
 CalculatorList LoadCalculatorList(const QString &path);
 
 // By name, by character codes (capitals before small letters); equal names keep their order.

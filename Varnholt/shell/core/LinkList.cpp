@@ -1,10 +1,8 @@
 #include "Varnholt/shell/core/LinkList.h"
 
 #include "Core/BinaryRecord.h"
+#include "Core/FileAccess.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <optional>
 
@@ -99,40 +97,30 @@ LinkListRecord decodeLinkList(QByteArrayView bytes)
     for (const QStringList *array : arraysOf(record))
         if (array->size() != record.LinkCount)
             return {};
+    // An address or logo path with a control character is refused here, before any check
+    // of it could be outrun by the system cutting the text at a NUL.
+    for (QStringList *paths : {&record.LinkAddress, &record.LinkLogoFile, &record.LinkLogoFolder})
+        for (QString &text : *paths)
+            if (Platform::hasControlCharacter(text))
+                text.clear();
     return record;
 }
 
 LinkListRecord ReadLinkList(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        // A missing file is created empty, as the next start expects to find one.
-        if (file.open(QIODevice::WriteOnly))
-            file.close();
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return decodeLinkList(file.read(MaxLinkListFileSize));
+    const Platform::FileReadResult read =
+        Platform::readRegularFile(path, MaxLinkListFileSize, Platform::OverLimit::ReadPrefix);
+    // A missing file is created empty, as the next start expects to find one.
+    if (read.error == Platform::FileError::Missing)
+        Platform::createEmptyFile(path);
+    return read ? decodeLinkList(read.data) : LinkListRecord{};
 }
 
 bool WriteLinkList(const QString &path, const LinkListRecord &record)
 {
-    const QFileInfo info(path);
-    // A read-only list keeps its contents: the replace below would not ask the file. The
-    // owner's write bit counts even for a user whom permissions do not stop.
-    if (info.exists() && (!info.isWritable() || !info.permission(QFile::WriteOwner)))
-        return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true); // a folder that takes no new files: write in place
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encodeLinkList(record);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Replaced whole: a link in the file's place is replaced, never written through, and a
+    // read-only list keeps its contents.
+    return Platform::replaceFile(path, encodeLinkList(record)).ok();
 }
 
 LinkListRecord builtInLinkList()

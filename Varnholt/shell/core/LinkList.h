@@ -41,15 +41,17 @@ QByteArray encodeLinkList(const LinkListRecord &record);
 // Reads a record from the first byte; bytes after LinkCount are ignored. A record that breaks
 // any rule (a dimension count other than 0 or 1, a lower bound other than 0, counts that
 // differ from each other or from LinkCount or lie outside 0..32767, a string or field that
-// runs past the end) reads as the empty list.
+// runs past the end) reads as the empty list. An address, logo file or logo folder holding a
+// control character reads as empty.
 LinkListRecord decodeLinkList(QByteArrayView bytes);
 
-// Reads the file, creating a missing one empty; a file that cannot be opened reads as the
-// empty list.
+// Reads the file, creating a missing one empty; a file that cannot be opened, and anything
+// other than a regular file in its place (a link, pipe or folder), reads as the empty list.
 LinkListRecord ReadLinkList(const QString &path);
 
-// Replaces the file with the record (atomically where the folder allows). A read-only file
-// keeps its contents. Returns whether the record was stored.
+// Replaces the file with the record (atomically where the folder allows; a link in its place
+// is replaced, its target left alone). A read-only file keeps its contents. Returns whether
+// the record was stored.
 bool WriteLinkList(const QString &path, const LinkListRecord &record);
 
 // The two entries made when the list is empty: the maker's brand and its seminar brand.

@@ -2,10 +2,9 @@
 
 // Small file helpers of the shell's tests.
 
+#include "TestSupport/FileChecks.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QString>
-#include <QtTest>
 
 namespace ShellTest {
 
@@ -14,19 +13,7 @@ inline QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-inline QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-inline void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using TestSupport::readAll;
+using TestSupport::writeAll;
 
 } // namespace ShellTest

@@ -1,6 +1,5 @@
 #include "Varnholt/shell/AppData.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -217,16 +216,13 @@ void TestAppData::readOnlyFileStaysAsItIs()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// A device that takes no byte: the write reports failure and leaves the bytes as they were.
 void TestAppData::writeThatFailsIsReported()
 {
-    QByteArray bytes = encodeAppData(record(0, 0, -1, QStringLiteral("Office"), -1, 9));
-    const QByteArray before = bytes;
-    QBuffer device(&bytes);
-    QVERIFY(device.open(QIODevice::ReadOnly));
-    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
-    QVERIFY(!writeAppDataDevice(device, record(-1, -1, -1, QString(), -1, 10)));
-    QCOMPARE(bytes, before);
+    // A folder that does not exist takes no file: the write reports failure, creates nothing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/QVINI.ini"));
+    QVERIFY(!writeAppDataFile(path, record(-1, -1, -1, QString(), -1, 10)));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 void TestAppData::writeCreatesMissingFile()

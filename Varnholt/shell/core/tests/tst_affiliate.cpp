@@ -50,6 +50,7 @@ private slots:
     void twoAffiliatesInNameOrder();
     void logoBytesPassThrough();
     void closeTagFirstGivesAnEmptyField();
+    void controlCharactersInAddressesAreRefused();
     void unreadableFileIsSkipped();
     void bigFilesAreSkipped();
     void storedListIsMerged();
@@ -264,6 +265,19 @@ void TestAffiliate::closeTagFirstGivesAnEmptyField()
     QCOMPARE(list.LinkAddress.at(3), QStringLiteral("www.beta.example"));
 }
 
+void TestAffiliate::controlCharactersInAddressesAreRefused()
+{
+    writeAll(file(QStringLiteral("a_vUrurivu.gif")),
+             QByteArray("<eM001>Alpha</eM001><eM002>Line one\r\nline two</eM002><eM003>www.a.example") +
+                 '\0' + "/../x</eM003><eM004>seminar.example\x01</eM004>");
+    const LinkListRecord list = load();
+    QCOMPARE(list.LinkCaption, (QStringList{"Marrowby", "Brackenlow", "Alpha"}));
+    QCOMPARE(list.LinkAddress.at(2), QString());
+    QCOMPARE(list.LinkAddress.at(1), QString()); // the seminar entry's
+    // Text fields keep their line breaks.
+    QCOMPARE(list.LinkDescription.at(2), QStringLiteral("Line one\r\nline two"));
+}
+
 void TestAffiliate::unreadableFileIsSkipped()
 {
     writeAll(file(QStringLiteral("a_vUrurivu.gif")), affiliate("Alpha", "LOGO-A", "a.example.org"));
@@ -351,6 +365,10 @@ void TestAffiliate::addresses_data()
                                  << "";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("NUL in the path") << QStringLiteral("www.example.org/a") + QChar(0) + QStringLiteral("b")
+                                     << "";
+    QTest::newRow("line break after the host") << "www.example.org\r\n"
+                                               << "";
 }
 
 void TestAffiliate::addresses()
@@ -398,6 +416,16 @@ void TestAffiliate::logoPaths_data()
     QTest::newRow("the folder itself") << "help"
                                        << ".."
                                        << "";
+    // The system would cut the text at the NUL; the check would have seen another path.
+    QTest::newRow("NUL in the folder")
+        << QStringLiteral("file:///e") + QChar(0) + QStringLiteral("/../../tc") << "passwd"
+        << "";
+    QTest::newRow("NUL in the file") << "help"
+                                     << QStringLiteral("x.jpg") + QChar(0) + QStringLiteral("/../../../x")
+                                     << "";
+    QTest::newRow("line feed in the file") << "help"
+                                           << "x\n.jpg"
+                                           << "";
 }
 
 void TestAffiliate::logoPaths()

@@ -54,6 +54,7 @@ private slots:
     void everyTruncationReadsEmpty();
     void damagedFiles_data();
     void damagedFiles();
+    void controlCharactersInPathsReadAsEmpty();
     void missingFileCreatedEmpty();
     void writeReplacesTheFile();
     void readOnlyFileKeepsItsContents();
@@ -177,6 +178,27 @@ void TestLinkList::damagedFiles()
     writeAll(path, bytes);
     QCOMPARE(ReadLinkList(path), LinkListRecord{});
     QCOMPARE(readAll(path), bytes); // reading leaves the file alone
+}
+
+void TestLinkList::controlCharactersInPathsReadAsEmpty()
+{
+    // The address, logo file and logo folder of a stored entry are paths or addresses: one
+    // with a control character is refused as the file is read. Captions and texts keep theirs.
+    LinkListRecord stored;
+    stored.append(QStringLiteral("One\tTab"), QStringLiteral("Line one\r\nLine two"),
+                  QStringLiteral("www.one.example") + QChar(0) + QStringLiteral("/x"), QStringLiteral("255"),
+                  QStringLiteral("Mivo1Logo.jpg"),
+                  QStringLiteral("file:///e") + QChar(0) + QStringLiteral("tc"));
+    stored.append(QStringLiteral("Two"), QStringLiteral("x"), QStringLiteral("www.two.example"),
+                  QStringLiteral("255"), QStringLiteral("logo\x1b.jpg"), QStringLiteral("help"));
+    stored.SelectedLink = 1;
+    stored.LinkCount = 2;
+
+    LinkListRecord expected = stored;
+    expected.LinkAddress[0].clear();
+    expected.LinkLogoFolder[0].clear();
+    expected.LinkLogoFile[1].clear();
+    QCOMPARE(decodeLinkList(encodeLinkList(stored)), expected);
 }
 
 void TestLinkList::missingFileCreatedEmpty()

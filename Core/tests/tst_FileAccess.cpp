@@ -1,0 +1,370 @@
+#include "Core/FileAccess.h"
+#include "TestSupport/FileChecks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Platform::FileError;
+using Platform::OverLimit;
+using TestSupport::kindAt;
+using TestSupport::makeFifo;
+using TestSupport::readAll;
+using TestSupport::writeAll;
+
+Q_DECLARE_METATYPE(Platform::FileError)
+Q_DECLARE_METATYPE(Platform::OverLimit)
+
+namespace Platform {
+// A failing compare names the errors (found by argument-dependent lookup).
+char *toString(const FileError &error)
+{
+    FileStatus status;
+    status.error = error;
+    return QTest::toString(status.text());
+}
+} // namespace Platform
+
+class TestFileAccess : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void readsOnlyRegularFiles_data();
+    void readsOnlyRegularFiles();
+    void sizeLimit_data();
+    void sizeLimit();
+    void controlCharactersAreRefused_data();
+    void controlCharactersAreRefused();
+    void replaceNeverWritesThroughALink_data();
+    void replaceNeverWritesThroughALink();
+    void replaceKeepsPermissions();
+    void readOnlyFileIsLeftAlone();
+    void folderAtThePlaceIsLeftAlone();
+    void folderThatTakesNoNewFileIsWrittenInPlace();
+    void createEmptyFileNeverReplaces_data();
+    void createEmptyFileNeverReplaces();
+    void leftoversOfAKilledReplace();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileAccess::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFileAccess::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestFileAccess::readsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FileError>("error");
+
+    QTest::newRow("regular file") << "file" << FileError::None;
+    QTest::newRow("empty file") << "empty" << FileError::None;
+    QTest::newRow("nothing there") << "missing" << FileError::Missing;
+    QTest::newRow("inside a missing folder") << "missing folder" << FileError::Missing;
+    QTest::newRow("link to a regular file") << "link" << FileError::NotRegularFile;
+    QTest::newRow("link to nothing") << "dangling link" << FileError::NotRegularFile;
+    QTest::newRow("named pipe") << "fifo" << FileError::NotRegularFile;
+    QTest::newRow("folder") << "folder" << FileError::NotRegularFile;
+    QTest::newRow("character device") << "device" << FileError::NotRegularFile;
+}
+
+void TestFileAccess::readsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(FileError, error);
+
+    const QByteArray bytes("bytes\0of the file\r\n", 19);
+    writeAll(path("target"), bytes);
+    QString file = path("file");
+    if (kind == "file")
+        writeAll(file, bytes);
+    else if (kind == "empty")
+        writeAll(file, QByteArray());
+    else if (kind == "missing folder")
+        file = path("no/file");
+    else if (kind == "link")
+        QVERIFY(QFile::link(path("target"), file));
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link(path("nowhere"), file));
+    else if (kind == "fifo")
+        QVERIFY(makeFifo(file));
+    else if (kind == "folder")
+        QVERIFY(QDir(m_dir->path()).mkdir("file"));
+    else if (kind == "device")
+        file = QStringLiteral("/dev/null");
+
+    Platform::FileReadResult read;
+    {
+        const TestSupport::FifoGuard guard({file});
+        read = Platform::readRegularFile(file, 1024);
+        QVERIFY2(!guard.unblocked(), "the read waited on the pipe");
+    }
+    QCOMPARE(read.error, error);
+    QCOMPARE(read.ok(), error == FileError::None);
+    QCOMPARE(read.data, kind == "file" ? bytes : QByteArray());
+    QCOMPARE(read.cut, false);
+    QCOMPARE(readAll(path("target")), bytes);
+}
+
+void TestFileAccess::sizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<OverLimit>("overLimit");
+    QTest::addColumn<FileError>("error");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("at the limit") << 100 << OverLimit::Refuse << FileError::None << 100 << false;
+    QTest::newRow("one over the limit") << 101 << OverLimit::Refuse << FileError::TooBig << 0 << false;
+    QTest::newRow("prefix of a bigger file")
+        << 250 << OverLimit::ReadPrefix << FileError::None << 100 << true;
+    QTest::newRow("prefix, file at the limit")
+        << 100 << OverLimit::ReadPrefix << FileError::None << 100 << false;
+    QTest::newRow("prefix, small file") << 7 << OverLimit::ReadPrefix << FileError::None << 7 << false;
+}
+
+void TestFileAccess::sizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(OverLimit, overLimit);
+    QFETCH(FileError, error);
+    QFETCH(int, read);
+    QFETCH(bool, cut);
+
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char('a' + i % 26);
+    writeAll(path("file"), bytes);
+    const Platform::FileReadResult got = Platform::readRegularFile(path("file"), 100, overLimit);
+    QCOMPARE(got.error, error);
+    QCOMPARE(got.data, bytes.left(read));
+    QCOMPARE(got.cut, cut);
+}
+
+void TestFileAccess::controlCharactersAreRefused_data()
+{
+    QTest::addColumn<QString>("tail");
+
+    // Each row is appended to the path of an existing file "Af.dat": the system would cut the
+    // text at a NUL and work on that file.
+    QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("/../x");
+    QTest::newRow("line feed") << QStringLiteral("\nx");
+    QTest::newRow("carriage return") << QStringLiteral("\r");
+    QTest::newRow("tab") << QStringLiteral("\tx");
+    QTest::newRow("escape") << QStringLiteral("\x1b[0m");
+    QTest::newRow("delete") << QStringLiteral("\x7f");
+    QTest::newRow("C1 next line") << QString(QChar(0x85));
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+}
+
+void TestFileAccess::controlCharactersAreRefused()
+{
+    QFETCH(QString, tail);
+    const QString file = path("Af.dat");
+    const QByteArray bytes("stored list");
+    writeAll(file, bytes);
+    const QString bad = file + tail;
+
+    QVERIFY(!Platform::isSafePath(bad));
+    QCOMPARE(Platform::readRegularFile(bad, 1024).error, FileError::BadPath);
+    QCOMPARE(Platform::replaceFile(bad, "new").error, FileError::BadPath);
+    QCOMPARE(Platform::createEmptyFile(bad).error, FileError::BadPath);
+    QCOMPARE(Platform::removeReplaceLeftovers(bad, std::chrono::seconds(0)), 0);
+
+    QCOMPARE(readAll(file), bytes);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"Af.dat"});
+    QVERIFY(Platform::isSafePath(file));
+    QVERIFY(!Platform::isSafePath(QString()));
+}
+
+void TestFileAccess::replaceNeverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("link to nothing") << "dangling link";
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("second name of a file") << "hard link";
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("nothing") << "missing";
+}
+
+void TestFileAccess::replaceNeverWritesThroughALink()
+{
+    QFETCH(QString, kind);
+    const QByteArray targetBytes("the target's own bytes");
+    const QString target = path("elsewhere/target");
+    QVERIFY(QDir(m_dir->path()).mkdir("elsewhere"));
+    writeAll(target, targetBytes);
+    const QString file = path("Af.dat");
+    if (kind == "link")
+        QVERIFY(QFile::link(target, file));
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link(path("elsewhere/nothing"), file));
+    else if (kind == "fifo")
+        QVERIFY(makeFifo(file));
+    else if (kind == "hard link")
+        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+    else if (kind == "file")
+        writeAll(file, "old contents, longer than the new");
+
+    {
+        const TestSupport::FifoGuard guard({file});
+        const Platform::FileStatus status = Platform::replaceFile(file, "new");
+        QVERIFY2(status.ok(), qPrintable(status.text()));
+        QVERIFY2(!guard.unblocked(), "the replace waited on the pipe");
+    }
+    QCOMPARE(kindAt(file), QStringLiteral("file"));
+    QCOMPARE(readAll(file), QByteArray("new"));
+    QCOMPARE(readAll(target), targetBytes);
+    QCOMPARE(QDir(path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"target"});
+    // No temporary file stays behind.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"Af.dat", "elsewhere"}));
+}
+
+void TestFileAccess::replaceKeepsPermissions()
+{
+    const QString file = path("QVINI.ini");
+    writeAll(file, "old");
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+    QVERIFY(Platform::replaceFile(file, "new").ok());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+
+    // A new file gets the permissions the user's mask leaves, as any new file.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    QVERIFY(Platform::replaceFile(path("new"), "x").ok());
+    QCOMPARE(::stat(QFile::encodeName(path("new")).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0666 & ~mask));
+}
+
+void TestFileAccess::readOnlyFileIsLeftAlone()
+{
+    // Read-only for everyone; the test runs as root too, whose rights would ignore it.
+    const QString file = path("Af.dat");
+    writeAll(file, "kept");
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(Platform::replaceFile(file, "new").error, FileError::ReadOnly);
+    QCOMPARE(readAll(file), QByteArray("kept"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Af.dat"});
+}
+
+void TestFileAccess::folderAtThePlaceIsLeftAlone()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("Af.dat/inside"));
+    QCOMPARE(Platform::replaceFile(path("Af.dat"), "new").error, FileError::NotRegularFile);
+    QCOMPARE(kindAt(path("Af.dat/inside")), QStringLiteral("folder"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"Af.dat"});
+}
+
+void TestFileAccess::folderThatTakesNoNewFileIsWrittenInPlace()
+{
+    if (::geteuid() == 0)
+        QSKIP("folder permissions do not stop root");
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    const QString file = path("locked/Af.dat");
+    writeAll(file, "old contents, longer than the new");
+    QVERIFY(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    const Platform::FileStatus status = Platform::replaceFile(file, "new");
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(status.ok(), qPrintable(status.text()));
+    QCOMPARE(readAll(file), QByteArray("new"));
+}
+
+void TestFileAccess::createEmptyFileNeverReplaces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("created");
+
+    QTest::newRow("nothing there") << "missing" << true;
+    QTest::newRow("link to nothing") << "dangling link" << false;
+    QTest::newRow("regular file") << "file" << false;
+    QTest::newRow("named pipe") << "fifo" << false;
+}
+
+void TestFileAccess::createEmptyFileNeverReplaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, created);
+    const QString file = path("Af.dat");
+    if (kind == "dangling link")
+        QVERIFY(QFile::link(path("target"), file));
+    else if (kind == "file")
+        writeAll(file, "kept");
+    else if (kind == "fifo")
+        QVERIFY(makeFifo(file));
+    const QString before = kindAt(file);
+
+    QCOMPARE(Platform::createEmptyFile(file).ok(), created);
+    if (created) {
+        QCOMPARE(kindAt(file), QStringLiteral("file"));
+        QCOMPARE(readAll(file), QByteArray());
+    } else {
+        QCOMPARE(kindAt(file), before);
+    }
+    QCOMPARE(kindAt(path("target")), QStringLiteral("nothing")); // never created through the link
+    if (kind == "file")
+        QCOMPARE(readAll(file), QByteArray("kept"));
+}
+
+void TestFileAccess::leftoversOfAKilledReplace()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("elsewhere"));
+    writeAll(path("elsewhere/target"), "target");
+    const QStringList old = {"Af.dat.Ab12Cd", "Af.dat.zzzzzz", "Af.dat.000000"};
+    const QStringList kept = {
+        "Af.dat",
+        "Af.dat.bak",        // not six characters
+        "Af.dat.Ab12Cd7",    // seven
+        "Af.dat.Ab_2Cd",     // not letters or digits
+        "Af.dat.Ab12Cd.jpg", // more after it
+        "xAf.dat.Ab12Cd",    // another file's name
+        "QVINI.ini.Ab12Cd",  // another file's leftover
+        "Af.dat.Fresh1",     // too new: a replace under way in another process
+    };
+    for (const QString &name : old + kept) {
+        writeAll(path(name), name.toUtf8());
+        QVERIFY(TestSupport::setAge(path(name), name == "Af.dat.Fresh1" ? 5 : 3600));
+    }
+    // Not regular files: never removed, whatever their names.
+    QVERIFY(QFile::link(path("elsewhere/target"), path("Af.dat.Link12")));
+    QVERIFY(QDir(m_dir->path()).mkpath("Af.dat.Fold12/inside"));
+    QVERIFY(makeFifo(path("Af.dat.Pipe12")));
+
+    QCOMPARE(Platform::removeReplaceLeftovers(path("Af.dat"), std::chrono::seconds(60)), old.size());
+
+    QStringList expected = kept + QStringList{"Af.dat.Link12", "Af.dat.Fold12", "Af.dat.Pipe12", "elsewhere"};
+    expected.sort();
+    QStringList left =
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    left.sort();
+    QCOMPARE(left, expected);
+    for (const QString &name : kept)
+        QCOMPARE(readAll(path(name)), name.toUtf8());
+    QCOMPARE(readAll(path("elsewhere/target")), QByteArray("target"));
+}
+
+QTEST_GUILESS_MAIN(TestFileAccess)
+#include "tst_FileAccess.moc"
