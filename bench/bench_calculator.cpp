@@ -23,18 +23,10 @@ Calculator::MapBoxTexts fiftyYearBoxes()
 {
     Calculator::MapBoxTexts boxes;
     const QList<std::pair<QString, QString>> texts = {
-        {"txtMP", "3935"},
-        {"txtTP", "600"},
-        {"txtTC", "2361000"},
-        {"txtTotalPM", "424583"},
-        {"txtAI", "11"},
-        {"txtDoL", "50"},
-        {"txtStartDate", "2004/01/01"},
-        {"txtBomberAmt", "20000"},
-        {"txtBomberMonth", "25"},
-        {"txtSA", "10"},
-        {"txtPrio", "500"},
-        {"txtBonus", "2000"},
+        {Box::MonthlyPayment, "3935"},  {Box::PaymentCount, "600"},          {Box::TotalCost, "2361000"},
+        {Box::TotalBond, "424583"},     {Box::InterestRate, "11"},           {Box::LoanYears, "50"},
+        {Box::StartDate, "2004/01/01"}, {Box::SinglePaymentAmount, "20000"}, {Box::SinglePaymentNumber, "25"},
+        {Box::SalaryIncrease, "10"},    {Box::AdditionalPayment, "500"},     {Box::BonusPayment, "2000"},
     };
     for (const auto &[name, text] : texts)
         boxes.setText(name, text);
@@ -215,9 +207,8 @@ void BenchCalculator::calculateFiftyYearBiweekly()
 {
     Window window;
     window.main->Form_Load();
-    window.main->findChild<QLineEdit *>(QStringLiteral("txtDoL"))->setText(QStringLiteral("50"));
-    window.main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))
-        ->setText(QStringLiteral("2004/01/01"));
+    window.main->findChild<QLineEdit *>(Box::LoanYears)->setText(QStringLiteral("50"));
+    window.main->findChild<QLineEdit *>(Box::StartDate)->setText(QStringLiteral("2004/01/01"));
     window.main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
     auto *calculator = window.main->findChild<RepaymentCalculator *>();
     QBENCHMARK

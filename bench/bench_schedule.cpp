@@ -25,18 +25,18 @@ private:
 PlainBoxes loanOver(int years)
 {
     PlainBoxes boxes;
-    boxes.setText(QStringLiteral("txtTotalPM"), *NumberText::currency(424583));
-    boxes.setText(QStringLiteral("txtMP"), *NumberText::currency(4382.50));
-    boxes.setText(QStringLiteral("txtTP"), QString::number(years * 12));
-    boxes.setText(QStringLiteral("txtDoL"), QString::number(years));
-    boxes.setText(QStringLiteral("txtAI"), QStringLiteral("11"));
-    boxes.setText(QStringLiteral("txtTC"), *NumberText::currency(years * 12 * 4382.50));
-    boxes.setText(QStringLiteral("txtStartDate"), NumberText::date(QDate(2004, 1, 1)));
-    boxes.setText(QStringLiteral("txtBomberAmt"), *NumberText::currency(2000));
-    boxes.setText(QStringLiteral("txtBomberMonth"), QStringLiteral("25"));
-    boxes.setText(QStringLiteral("txtSA"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtPrio"), QStringLiteral("2000"));
-    boxes.setText(QStringLiteral("txtBonus"), QStringLiteral("2000"));
+    boxes.setText(Box::TotalBond, *NumberText::currency(424583));
+    boxes.setText(Box::MonthlyPayment, *NumberText::currency(4382.50));
+    boxes.setText(Box::PaymentCount, QString::number(years * 12));
+    boxes.setText(Box::LoanYears, QString::number(years));
+    boxes.setText(Box::InterestRate, QStringLiteral("11"));
+    boxes.setText(Box::TotalCost, *NumberText::currency(years * 12 * 4382.50));
+    boxes.setText(Box::StartDate, NumberText::date(QDate(2004, 1, 1)));
+    boxes.setText(Box::SinglePaymentAmount, *NumberText::currency(2000));
+    boxes.setText(Box::SinglePaymentNumber, QStringLiteral("25"));
+    boxes.setText(Box::SalaryIncrease, QStringLiteral("10"));
+    boxes.setText(Box::AdditionalPayment, QStringLiteral("2000"));
+    boxes.setText(Box::BonusPayment, QStringLiteral("2000"));
     return boxes;
 }
 
