@@ -22,14 +22,16 @@ namespace {
 Calculator::MapBoxTexts fiftyYearBoxes()
 {
     Calculator::MapBoxTexts boxes;
-    const QList<std::pair<QString, QString>> texts = {
-        {Box::MonthlyPayment, "3935"},  {Box::PaymentCount, "600"},          {Box::TotalCost, "2361000"},
-        {Box::TotalBond, "424583"},     {Box::InterestRate, "11"},           {Box::LoanYears, "50"},
-        {Box::StartDate, "2004/01/01"}, {Box::SinglePaymentAmount, "20000"}, {Box::SinglePaymentNumber, "25"},
-        {Box::SalaryIncrease, "10"},    {Box::AdditionalPayment, "500"},     {Box::BonusPayment, "2000"},
+    const QList<std::pair<Calculator::Box, QString>> texts = {
+        {Calculator::Box::MonthlyPayment, "3935"},    {Calculator::Box::PaymentCount, "600"},
+        {Calculator::Box::TotalCost, "2361000"},      {Calculator::Box::TotalBond, "424583"},
+        {Calculator::Box::InterestRate, "11"},        {Calculator::Box::LoanYears, "50"},
+        {Calculator::Box::StartDate, "2004/01/01"},   {Calculator::Box::SinglePaymentAmount, "20000"},
+        {Calculator::Box::SinglePaymentNumber, "25"}, {Calculator::Box::SalaryIncrease, "10"},
+        {Calculator::Box::AdditionalPayment, "500"},  {Calculator::Box::BonusPayment, "2000"},
     };
-    for (const auto &[name, text] : texts)
-        boxes.setText(name, text);
+    for (const auto &[box, text] : texts)
+        boxes.setText(box, text);
     return boxes;
 }
 
@@ -207,8 +209,9 @@ void BenchCalculator::calculateFiftyYearBiweekly()
 {
     Window window;
     window.main->Form_Load();
-    window.main->findChild<QLineEdit *>(Box::LoanYears)->setText(QStringLiteral("50"));
-    window.main->findChild<QLineEdit *>(Box::StartDate)->setText(QStringLiteral("2004/01/01"));
+    window.main->findChild<QLineEdit *>(QStringLiteral("txtDoL"))->setText(QStringLiteral("50"));
+    window.main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))
+        ->setText(QStringLiteral("2004/01/01"));
     window.main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
     auto *calculator = window.main->findChild<RepaymentCalculator *>();
     QBENCHMARK

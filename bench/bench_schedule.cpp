@@ -14,11 +14,11 @@ namespace {
 // Boxes as plain texts, as cheap as the window's own text boxes are to read and write.
 class PlainBoxes : public BoxTexts {
 public:
-    QString text(const QString &name) const override { return m_texts.value(name); }
-    void setText(const QString &name, const QString &text) override { m_texts.insert(name, text); }
+    QString text(Box box) const override { return m_texts[std::size_t(box)]; }
+    void setText(Box box, const QString &text) override { m_texts[std::size_t(box)] = text; }
 
 private:
-    QHash<QString, QString> m_texts;
+    std::array<QString, BoxCount> m_texts;
 };
 
 // The boxes of a bond of 424 583 at 11 %, 4 382.50 a month, started on 2004/01/01.
