@@ -7,7 +7,7 @@
 #include <bit>
 #include <limits>
 
-namespace Platform {
+namespace Core {
 
 namespace {
 template <typename T> T littleEndian(QByteArrayView bytes)
@@ -132,4 +132,4 @@ void RecordWriter::writeString16(const QString &text)
     m_data.append(bytes);
 }
 
-} // namespace Platform
+} // namespace Core

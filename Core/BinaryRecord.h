@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace Platform {
+namespace Core {
 
 // Reads little-endian fields from a byte buffer. A read that needs more bytes than remain
 // fails (nullopt) and leaves the position where it was; nothing ever reads past the end.
@@ -53,4 +53,4 @@ private:
     QByteArray m_data;
 };
 
-} // namespace Platform
+} // namespace Core

@@ -3,7 +3,7 @@
 #include <QStringView>
 #include <array>
 
-namespace Platform {
+namespace Core {
 
 namespace {
 // Bytes 0x80-0x9F. The five bytes the code page leaves unassigned (0x81, 0x8D, 0x8F,
@@ -66,4 +66,4 @@ QByteArray encode1252(const QString &text, bool *lossless)
     return bytes;
 }
 
-} // namespace Platform
+} // namespace Core

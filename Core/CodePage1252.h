@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace Platform {
+namespace Core {
 
 // The 8-bit code page of the binary files (Windows-1252): Latin-1 except 0x80-0x9F,
 // which carry the typographic characters. Never the process locale.
@@ -13,4 +13,4 @@ QString decode1252(QByteArrayView bytes);
 // any did.
 QByteArray encode1252(const QString &text, bool *lossless = nullptr);
 
-} // namespace Platform
+} // namespace Core

@@ -40,6 +40,13 @@ std::optional<double> parsePercent(const QString &text);
 // Whole-number conversions: a half goes to the even neighbour; out of range is nullopt.
 std::optional<std::int16_t> toInt16(double value);
 std::optional<std::int32_t> toInt32(double value);
+// A text's number as a 16-bit whole number (parse(), then toInt16()): nullopt when the text
+// is no number or its number is out of range.
+inline std::optional<std::int16_t> parseInt16(const QString &text)
+{
+    const auto value = parse(text);
+    return value ? toInt16(*value) : std::nullopt;
+}
 // Round(x, n): n decimals, a half (of the exact binary value) to the even neighbour.
 double round(double value, int decimals = 0);
 

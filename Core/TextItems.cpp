@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Platform {
+namespace Core {
 
 namespace {
 bool isBlank(QChar c)
@@ -100,4 +100,4 @@ QStringList readTextItems(const QString &text, BlankLines blankLines)
     return items;
 }
 
-} // namespace Platform
+} // namespace Core

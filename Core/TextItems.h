@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace Platform {
+namespace Core {
 
 // What a line that holds nothing but blanks gives.
 enum class BlankLines {
@@ -39,4 +39,4 @@ private:
 // All items of a text, in order.
 QStringList readTextItems(const QString &text, BlankLines blankLines = BlankLines::EmptyItem);
 
-} // namespace Platform
+} // namespace Core

@@ -66,7 +66,7 @@ SetupScript parseSetupScript(const QString &text)
     qsizetype launchCounter = 1;
     qsizetype imageCounter = 1;
 
-    Platform::TextItemReader reader(text);
+    Core::TextItemReader reader(text);
     while (const auto next = reader.next()) {
         const QString &item = *next;
         bool isKey = false;
@@ -134,7 +134,7 @@ QList<CustomFileEntry> customFileMap(const QString &scriptText)
 {
     QList<CustomFileEntry> entries;
     bool inSection = false;
-    Platform::TextItemReader reader(scriptText);
+    Core::TextItemReader reader(scriptText);
     while (const auto next = reader.next()) {
         if (*next == u"<CUSTOM FILE MAP>")
             inSection = true;

@@ -51,7 +51,7 @@ public:
     const UninstallLogContents &log() const { return m_log; }
     QString prompt() const;        // "You are about to uninstall '...' and all its components."
     QString windowCaption() const; // "Uninstall - " + name
-    // After the run: the Part's closing text, or what was left when something was.
+    // After the run: the success text, or how many items were left in place when any were.
     QString closingText() const;
     int removed() const { return m_removed; }
     int left() const { return m_failed + m_skipped; }

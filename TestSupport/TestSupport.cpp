@@ -113,3 +113,29 @@ char *toString(const std::optional<CurrencyValue> &value)
 {
     return value ? toString(*value) : qstrdup("no value");
 }
+
+char *toString(const VariantTable &table)
+{
+    constexpr int ShownCells = 12;
+    QStringList cells;
+    int filled = 0;
+    for (int row = 1; row <= table.rows(); ++row) {
+        for (int column = 1; column <= table.columns(); ++column) {
+            const QVariant value = table.cell(row, column);
+            if (!value.isValid())
+                continue;
+            if (++filled <= ShownCells) {
+                const QString text =
+                    value.typeId() == QMetaType::QString ? u'"' + value.toString() + u'"' : value.toString();
+                cells << QStringLiteral("(%1,%2)=%3").arg(row).arg(column).arg(text);
+            }
+        }
+    }
+    QString text = QStringLiteral("%1 x %2").arg(table.rows()).arg(table.columns());
+    if (filled == 0)
+        text += QStringLiteral(", all Empty");
+    else
+        text += QStringLiteral(", %1 filled: ").arg(filled) + cells.join(u' ') +
+                (filled > ShownCells ? QStringLiteral(" ...") : QString());
+    return qstrdup(text.toUtf8().constData());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/CurrencyValue.h"
+#include "Core/VariantTable.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 
@@ -90,3 +91,5 @@ private:
 // A failing QCOMPARE of currency values shows them: units and the value they stand for.
 char *toString(const CurrencyValue &value);
 char *toString(const std::optional<CurrencyValue> &value);
+// A failing QCOMPARE of tables shows their bounds and their filled cells (the first few).
+char *toString(const VariantTable &table);

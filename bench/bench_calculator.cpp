@@ -22,22 +22,16 @@ namespace {
 Calculator::MapBoxTexts fiftyYearBoxes()
 {
     Calculator::MapBoxTexts boxes;
-    const QList<std::pair<QString, QString>> texts = {
-        {"txtMP", "3935"},
-        {"txtTP", "600"},
-        {"txtTC", "2361000"},
-        {"txtTotalPM", "424583"},
-        {"txtAI", "11"},
-        {"txtDoL", "50"},
-        {"txtStartDate", "2004/01/01"},
-        {"txtBomberAmt", "20000"},
-        {"txtBomberMonth", "25"},
-        {"txtSA", "10"},
-        {"txtPrio", "500"},
-        {"txtBonus", "2000"},
+    const QList<std::pair<Calculator::Box, QString>> texts = {
+        {Calculator::Box::MonthlyPayment, "3935"},    {Calculator::Box::PaymentCount, "600"},
+        {Calculator::Box::TotalCost, "2361000"},      {Calculator::Box::TotalBond, "424583"},
+        {Calculator::Box::InterestRate, "11"},        {Calculator::Box::LoanYears, "50"},
+        {Calculator::Box::StartDate, "2004/01/01"},   {Calculator::Box::SinglePaymentAmount, "20000"},
+        {Calculator::Box::SinglePaymentNumber, "25"}, {Calculator::Box::SalaryIncrease, "10"},
+        {Calculator::Box::AdditionalPayment, "500"},  {Calculator::Box::BonusPayment, "2000"},
     };
-    for (const auto &[name, text] : texts)
-        boxes.setText(name, text);
+    for (const auto &[box, text] : texts)
+        boxes.setText(box, text);
     return boxes;
 }
 

@@ -14,29 +14,29 @@ namespace {
 // Boxes as plain texts, as cheap as the window's own text boxes are to read and write.
 class PlainBoxes : public BoxTexts {
 public:
-    QString text(const QString &name) const override { return m_texts.value(name); }
-    void setText(const QString &name, const QString &text) override { m_texts.insert(name, text); }
+    QString text(Box box) const override { return m_texts[std::size_t(box)]; }
+    void setText(Box box, const QString &text) override { m_texts[std::size_t(box)] = text; }
 
 private:
-    QHash<QString, QString> m_texts;
+    std::array<QString, BoxCount> m_texts;
 };
 
 // The boxes of a bond of 424 583 at 11 %, 4 382.50 a month, started on 2004/01/01.
 PlainBoxes loanOver(int years)
 {
     PlainBoxes boxes;
-    boxes.setText(QStringLiteral("txtTotalPM"), *NumberText::currency(424583));
-    boxes.setText(QStringLiteral("txtMP"), *NumberText::currency(4382.50));
-    boxes.setText(QStringLiteral("txtTP"), QString::number(years * 12));
-    boxes.setText(QStringLiteral("txtDoL"), QString::number(years));
-    boxes.setText(QStringLiteral("txtAI"), QStringLiteral("11"));
-    boxes.setText(QStringLiteral("txtTC"), *NumberText::currency(years * 12 * 4382.50));
-    boxes.setText(QStringLiteral("txtStartDate"), NumberText::date(QDate(2004, 1, 1)));
-    boxes.setText(QStringLiteral("txtBomberAmt"), *NumberText::currency(2000));
-    boxes.setText(QStringLiteral("txtBomberMonth"), QStringLiteral("25"));
-    boxes.setText(QStringLiteral("txtSA"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtPrio"), QStringLiteral("2000"));
-    boxes.setText(QStringLiteral("txtBonus"), QStringLiteral("2000"));
+    boxes.setText(Box::TotalBond, *NumberText::currency(424583));
+    boxes.setText(Box::MonthlyPayment, *NumberText::currency(4382.50));
+    boxes.setText(Box::PaymentCount, QString::number(years * 12));
+    boxes.setText(Box::LoanYears, QString::number(years));
+    boxes.setText(Box::InterestRate, QStringLiteral("11"));
+    boxes.setText(Box::TotalCost, *NumberText::currency(years * 12 * 4382.50));
+    boxes.setText(Box::StartDate, NumberText::date(QDate(2004, 1, 1)));
+    boxes.setText(Box::SinglePaymentAmount, *NumberText::currency(2000));
+    boxes.setText(Box::SinglePaymentNumber, QStringLiteral("25"));
+    boxes.setText(Box::SalaryIncrease, QStringLiteral("10"));
+    boxes.setText(Box::AdditionalPayment, QStringLiteral("2000"));
+    boxes.setText(Box::BonusPayment, QStringLiteral("2000"));
     return boxes;
 }
 

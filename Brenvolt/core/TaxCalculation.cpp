@@ -94,9 +94,7 @@ TaxResults calculateTaxes(const TaxInputs &in)
     // The purchase price is read afresh at each use, as its box is.
     const auto pp = [&in] { return parse(in.PP); };
     const std::optional<CurrencyValue> sp = CurrencyValue::fromText(in.SP);
-    std::optional<std::int16_t> years;
-    if (const auto value = parse(in.Years))
-        years = NumberText::toInt16(*value);
+    const std::optional<std::int16_t> years = NumberText::parseInt16(in.Years);
     // growth(x) in percent; no figure when any of its inputs is missing.
     const auto growthPercent = [&](std::optional<double> value) -> std::optional<double> {
         const auto purchase = pp();
@@ -147,8 +145,7 @@ bool isValidPrice(const QString &text)
 
 bool isValidYears(const QString &text)
 {
-    const auto value = parse(text);
-    return value && NumberText::toInt16(*value);
+    return NumberText::parseInt16(text).has_value();
 }
 
 std::optional<QString> normalisedPercent(const QString &text)

@@ -22,16 +22,19 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void members()
+    // The caption is the text on the button; BorderStyle 0 draws it flat, 1 (the default)
+    // raised.
+    void membersDriveTheButton()
     {
         AdvButton button;
+        QVERIFY(!button.isFlat());
         button.setCaption(QStringLiteral("Bal vs Acc Int"));
-        QCOMPARE(button.Caption(), QStringLiteral("Bal vs Acc Int"));
-        QCOMPARE(button.BorderStyle(), 1);
+        QCOMPARE(button.text(), QStringLiteral("Bal vs Acc Int"));
         button.setBorderStyle(0);
+        QVERIFY(button.isFlat());
         QCOMPARE(button.BorderStyle(), 0);
         button.setBorderStyle(1);
-        QCOMPARE(button.BorderStyle(), 1);
+        QVERIFY(!button.isFlat());
     }
 
     void twipsGeometry()

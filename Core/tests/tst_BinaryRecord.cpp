@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-using namespace Platform;
+using namespace Core;
 
 namespace {
 QByteArray hex(const char *text)

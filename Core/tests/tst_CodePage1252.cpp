@@ -4,7 +4,7 @@
 #include <QStringEncoder>
 #include <QTest>
 
-using namespace Platform;
+using namespace Core;
 
 class TestCodePage1252 : public QObject {
     Q_OBJECT

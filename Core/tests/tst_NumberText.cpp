@@ -45,6 +45,8 @@ private slots:
     void parsePercent();
     void wholeNumbers_data();
     void wholeNumbers();
+    void wholeNumberText_data();
+    void wholeNumberText();
     void roundDecimals_data();
     void roundDecimals();
     void followsLocaleChanges();
@@ -423,6 +425,33 @@ void tst_NumberText::wholeNumbers()
     QFETCH(std::optional<std::int32_t>, int32);
     QCOMPARE(NumberText::toInt16(value), int16);
     QCOMPARE(NumberText::toInt32(value), int32);
+}
+
+// Years and counts typed into boxes: the text's number, a half to even, out of range or no
+// number is no value.
+void tst_NumberText::wholeNumberText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<std::int16_t>>("expected");
+    using I16 = std::optional<std::int16_t>;
+
+    QTest::newRow("whole") << "20" << I16(20);
+    QTest::newRow("decimal comma, half down to even") << "12,5" << I16(12);
+    QTest::newRow("half up to even") << "13.5" << I16(14);
+    QTest::newRow("grouped") << QString("32" + QString(Nbsp) + "767") << I16(32767);
+    QTest::newRow("bottom") << "-32768" << I16(-32768);
+    QTest::newRow("rounds over the top") << "32767,5" << I16();
+    QTest::newRow("40000") << "40000" << I16();
+    QTest::newRow("empty") << "" << I16();
+    QTest::newRow("letters") << "ten" << I16();
+}
+
+void tst_NumberText::wholeNumberText()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<std::int16_t>, expected);
+    LocaleGuard guard;
+    QCOMPARE(NumberText::parseInt16(text), expected);
 }
 
 void tst_NumberText::roundDecimals_data()

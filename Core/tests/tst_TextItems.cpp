@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using namespace Platform;
+using namespace Core;
 
 class TestTextItems : public QObject {
     Q_OBJECT

@@ -20,6 +20,7 @@ private slots:
     void lineBreakInPayloadRefused();
     void symbolicLinkNeverFollowed();
     void damagedLogsNeverCrash();
+    void goldenLog();
 };
 
 namespace {
@@ -169,6 +170,37 @@ void TestInstallLog::damagedLogsNeverCrash()
             byte = char(random.bounded(256));
         parseUninstallLog(bytes);
     }
+}
+
+// A log of every line kind as the installer writes it: prefix and payload, UTF-8 (file names
+// on Linux are bytes, most often UTF-8), CR LF after each line.
+void TestInstallLog::goldenLog()
+{
+    QFile goldenFile(QStringLiteral(SUITE_SOURCE_DIR "/Installer/tests/golden/uninstall.log"));
+    QVERIFY(goldenFile.open(QIODevice::ReadOnly));
+    const QByteArray golden = goldenFile.readAll();
+
+    QTemporaryDir dir;
+    InstallLog log;
+    log.setInstallFolder(dir.path());
+    QVERIFY(log.open());
+    QVERIFY(log.writeLine(LogPrefix::Dir, "/opt/B\u00FCro/"));
+    QVERIFY(log.writeLine(LogPrefix::File, "/opt/B\u00FCro/Varnholt"));
+    QVERIFY(log.writeLine(LogPrefix::Dat, "/opt/B\u00FCro/PluginDat.dat"));
+    QVERIFY(log.writeLine(LogPrefix::SharedDll, "/win/system32/x.so"));
+    QVERIFY(log.writeLine(LogPrefix::SharedOcx, "/win/system32/y.ocx"));
+    QVERIFY(log.writeLine(LogPrefix::Shortcut, "..\\Programs-Varnholt"));
+    QVERIFY(log.writeLine(LogPrefix::ProgramName, "Varnholt Suite"));
+    log.close();
+    QCOMPARE(readAll(log.path()), golden);
+
+    const UninstallLogContents contents = parseUninstallLog(golden);
+    QCOMPARE(contents.programName, QStringLiteral("Varnholt Suite"));
+    QCOMPARE(contents.dirs, QStringList{"/opt/B\u00FCro/"});
+    QCOMPARE(contents.files, QStringList{"/opt/B\u00FCro/Varnholt"});
+    QCOMPARE(contents.dats, QStringList{"/opt/B\u00FCro/PluginDat.dat"});
+    QCOMPARE(contents.sharedDlls, QStringList{"/win/system32/x.so"});
+    QCOMPARE(contents.shortcuts, QStringList{"..\\Programs-Varnholt"});
 }
 
 QTEST_GUILESS_MAIN(TestInstallLog)

@@ -36,9 +36,6 @@ public:
     // Ends the program at once; tests replace it.
     std::function<void()> endProgram;
 
-    int stage() const { return m_stage; }
-    int lastFailureCode() const { return m_failureCode; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 

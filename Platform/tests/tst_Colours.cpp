@@ -12,7 +12,6 @@ class TestColours : public QObject {
 private slots:
     void rgbPutsRedInLowByte_data();
     void rgbPutsRedInLowByte();
-    void sharedConstants();
     void literalColoursRoundTrip_data();
     void literalColoursRoundTrip();
     void systemColoursFollowPalette_data();
@@ -45,16 +44,6 @@ void TestColours::rgbPutsRedInLowByte()
     QVERIFY(!isSystemColour(rgb(red, green, blue)));
 }
 
-void TestColours::sharedConstants()
-{
-    static_assert(HeadingForeColor == 109 + 107 * 256 + 168 * 65536);
-    static_assert(PanelBackColor == 210 + 213 * 256 + 228 * 65536);
-    static_assert(AltRowColor == 236 + 238 * 256 + 247 * 65536);
-    QCOMPARE(toQColor(HeadingForeColor), QColor(109, 107, 168));
-    QCOMPARE(toQColor(PanelBackColor), QColor(210, 213, 228));
-    QCOMPARE(toQColor(AltRowColor), QColor(236, 238, 247));
-}
-
 void TestColours::literalColoursRoundTrip_data()
 {
     QTest::addColumn<QColor>("colour");
@@ -62,7 +51,10 @@ void TestColours::literalColoursRoundTrip_data()
 
     QTest::newRow("red") << QColor(255, 0, 0) << qint64(0xFF);
     QTest::newRow("blue") << QColor(0, 0, 255) << qint64(0xFF0000);
+    // The shared window colours.
     QTest::newRow("heading") << QColor(109, 107, 168) << qint64(HeadingForeColor);
+    QTest::newRow("panel") << QColor(210, 213, 228) << qint64(PanelBackColor);
+    QTest::newRow("alternate row") << QColor(236, 238, 247) << qint64(AltRowColor);
     QTest::newRow("white") << QColor(Qt::white) << qint64(0xFFFFFF);
     // Only the colour counts; other colour models are converted first.
     QTest::newRow("from HSV") << QColor::fromHsv(0, 255, 255) << qint64(0xFF);

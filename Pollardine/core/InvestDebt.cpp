@@ -17,8 +17,7 @@ Inputs readInputs(const QString &yearsText, const QString &investmentRateText, c
                   const QString &cashText)
 {
     Inputs inputs;
-    if (const auto years = NumberText::parse(yearsText))
-        inputs.years = NumberText::toInt16(*years).value_or(0);
+    inputs.years = NumberText::parseInt16(yearsText).value_or(0);
     inputs.investmentRate = numberOrZero(investmentRateText) * 0.01;
     inputs.debtRate = numberOrZero(debtRateText) * 0.01;
     inputs.investmentAmount = numberOrZero(cashText);

@@ -178,8 +178,7 @@ void frmSpindlewick::SolveSelected()
 
 void frmSpindlewick::checkValue(QLineEdit *box, bool whole)
 {
-    const auto value = NumberText::parse(box->text());
-    if (value && (!whole || NumberText::toInt16(*value)))
+    if (whole ? NumberText::parseInt16(box->text()).has_value() : NumberText::parse(box->text()).has_value())
         return;
     Platform::showMessage(
         this, QStringLiteral("The value you have entered is incorrect, please enter a new value."),

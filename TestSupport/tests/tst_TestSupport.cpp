@@ -13,6 +13,8 @@ private slots:
     void unexpectedBoxFailsTheTest();
     void scriptedBoxesRestoreWhatTheyReplaced();
     void recordingShellRestoresWhatItReplaced();
+    void tablesPrintTheirFilledCells_data();
+    void tablesPrintTheirFilledCells();
 };
 
 void TestTestSupport::failOnMessageBoxIsInstalledAtStart()
@@ -78,6 +80,38 @@ void TestTestSupport::recordingShellRestoresWhatItReplaced()
         QVERIFY(outer.opened.isEmpty());
     }
     QCOMPARE(Platform::installedShell(), nullptr);
+}
+
+void TestTestSupport::tablesPrintTheirFilledCells_data()
+{
+    QTest::addColumn<VariantTable>("table");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << VariantTable(240, 3) << "240 x 3, all Empty";
+    VariantTable chart(2, 3);
+    chart.setCell(1, 1, QStringLiteral(" 2004"));
+    chart.setCell(1, 2, 400000.5);
+    chart.setCell(2, 3, 7);
+    QTest::newRow("labels quoted, Empty left out")
+        << chart << R"(2 x 3, 3 filled: (1,1)=" 2004" (1,2)=400000.5 (2,3)=7)";
+    VariantTable full(4, 4);
+    for (int row = 1; row <= 4; ++row)
+        for (int column = 1; column <= 4; ++column)
+            full.setCell(row, column, row * 10 + column);
+    QTest::newRow("the first twelve of many")
+        << full
+        << "4 x 4, 16 filled: (1,1)=11 (1,2)=12 (1,3)=13 (1,4)=14 (2,1)=21 (2,2)=22 (2,3)=23 (2,4)=24 "
+           "(3,1)=31 (3,2)=32 (3,3)=33 (3,4)=34 ...";
+}
+
+void TestTestSupport::tablesPrintTheirFilledCells()
+{
+    QFETCH(VariantTable, table);
+    QFETCH(QString, expected);
+    char *text = toString(table);
+    const QString printed = QString::fromUtf8(text);
+    delete[] text;
+    QCOMPARE(printed, expected);
 }
 
 QTEST_GUILESS_MAIN(TestTestSupport)

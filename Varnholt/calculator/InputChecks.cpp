@@ -74,13 +74,7 @@ std::optional<QString> dateText(const QString &text)
 
 std::optional<int> wholeNumber(const QString &text)
 {
-    const auto value = NumberText::parse(text);
-    if (!value)
-        return std::nullopt;
-    const auto whole = NumberText::toInt16(*value);
-    if (!whole)
-        return std::nullopt;
-    return *whole;
+    return NumberText::parseInt16(text);
 }
 
 std::optional<QString> paymentsText(const QString &durationText)

@@ -5,7 +5,7 @@
 
 QByteArray encodeAppData(const AppDataRecord &record)
 {
-    Platform::RecordWriter writer;
+    Core::RecordWriter writer;
     writer.writeInt16(record.ShowTipsOnStartup);
     writer.writeInt16(record.HangUpWhenFinished);
     writer.writeInt16(record.AutoDialNextTime);
@@ -17,7 +17,7 @@ QByteArray encodeAppData(const AppDataRecord &record)
 
 AppDataRecord decodeAppData(QByteArrayView bytes)
 {
-    Platform::RecordReader reader(bytes);
+    Core::RecordReader reader(bytes);
     AppDataRecord record;
     record.ShowTipsOnStartup = reader.readInt16().value_or(0);
     record.HangUpWhenFinished = reader.readInt16().value_or(0);

@@ -332,9 +332,7 @@ void PrepaintGrids(const Grids &grids)
 void CalculateAll(Boxes &boxes, const Grids &grids)
 {
     const double bond = boxNumber(boxes, Box::txtBond).value_or(0);
-    std::int16_t years = 0;
-    if (const auto typed = boxNumber(boxes, Box::txtYears))
-        years = NumberText::toInt16(*typed).value_or(0);
+    const std::int16_t years = NumberText::parseInt16(boxes.Text(Box::txtYears)).value_or(0);
     const double rateStep = boxNumber(boxes, Box::txtRB).value_or(0);
 
     const auto rate = boxNumber(boxes, Box::txtIR);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Rgb.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,15 +15,10 @@
 // that every figure is read back from the text that shows it, as on screen.
 namespace Wendmoor {
 
-// A colour as the grid control takes it: 32-bit, red in the low byte.
-constexpr std::int32_t rgbColour(int red, int green, int blue)
-{
-    return std::int32_t((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-}
-
-constexpr std::int32_t StripeColor = rgbColour(236, 238, 247); // the suite's alternate-row colour
-constexpr std::int32_t BaseLineColor = rgbColour(252, 255, 156);
-constexpr std::int32_t BaseCellColor = rgbColour(255, 191, 191);
+// Colours as the grid control takes them (Core::rgb).
+constexpr std::int32_t StripeColor = Core::rgb(236, 238, 247); // the suite's alternate-row colour
+constexpr std::int32_t BaseLineColor = Core::rgb(252, 255, 156);
+constexpr std::int32_t BaseCellColor = Core::rgb(255, 191, 191);
 
 // The pages by tab index, and their grids in the same order.
 enum Page { RatePage = 0, LoanPage = 1, PaymentPage = 2, TermPage = 3 };

@@ -121,29 +121,30 @@ BondCostItems bondCostItems(double price, double bond, const QString &buyerKind)
 void CalculateBondAndTransferCosts(BoxTexts &boxes, double price, double bond, const QString &buyerKind)
 {
     const BondCostItems items = bondCostItems(price, bond, buyerKind);
-    writeCurrency(boxes, "txtAssFee", items.assessmentFee);
-    writeCurrency(boxes, "txtBRC", items.bondAttorneyWithVat);
-    writeCurrency(boxes, "txtTCA", items.transferAttorneyWithVat);
-    writeCurrency(boxes, "txtIniFee", items.initiationFee);
-    writeCurrency(boxes, "txtTransDuty", items.transferDuty);
-    writeCurrency(boxes, "txtRegFeeTA", items.transferLevy);
-    writeCurrency(boxes, "txtRegFeeRA", items.bondLevy);
-    writeCurrency(boxes, "txtPandPT", items.postPettiesTransfer);
-    writeCurrency(boxes, "txtPandPB", items.postPettiesBond);
-    writeCurrency(boxes, "txtTTotal", items.transferTotal);
-    writeCurrency(boxes, "txtMvC", items.mvCertificate);
-    writeCurrency(boxes, "txtBtotal", items.bondTotal);
-    writeCurrency(boxes, "txtBandF", items.bondAndTransfer);
+    writeCurrency(boxes, Box::AssessmentFee, items.assessmentFee);
+    writeCurrency(boxes, Box::BondAttorneyFee, items.bondAttorneyWithVat);
+    writeCurrency(boxes, Box::TransferAttorneyFee, items.transferAttorneyWithVat);
+    writeCurrency(boxes, Box::InitiationFee, items.initiationFee);
+    writeCurrency(boxes, Box::TransferDuty, items.transferDuty);
+    writeCurrency(boxes, Box::TransferLevy, items.transferLevy);
+    writeCurrency(boxes, Box::BondLevy, items.bondLevy);
+    writeCurrency(boxes, Box::TransferPostAndPetties, items.postPettiesTransfer);
+    writeCurrency(boxes, Box::BondPostAndPetties, items.postPettiesBond);
+    writeCurrency(boxes, Box::TransferCostsTotal, items.transferTotal);
+    writeCurrency(boxes, Box::ValuationCertificate, items.mvCertificate);
+    writeCurrency(boxes, Box::BondCostsTotal, items.bondTotal);
+    writeCurrency(boxes, Box::BondAndTransferCosts, items.bondAndTransfer);
 
-    const auto priceShown = boxValue(boxes, QStringLiteral("txtPP"));
-    const auto cashShown = boxValue(boxes, QStringLiteral("txtDP"));
+    const auto priceShown = boxValue(boxes, Box::PurchasePrice);
+    const auto cashShown = boxValue(boxes, Box::CashInvested);
     if (priceShown && cashShown)
-        writeCurrency(boxes, "txtTotalPM", finite(*priceShown - *cashShown + orZero(items.bondAndTransfer)));
+        writeCurrency(boxes, Box::TotalBond,
+                      finite(*priceShown - *cashShown + orZero(items.bondAndTransfer)));
 
-    const auto bondTotalShown = boxValue(boxes, QStringLiteral("txtBtotal"));
-    const auto transferTotalShown = boxValue(boxes, QStringLiteral("txtTTotal"));
+    const auto bondTotalShown = boxValue(boxes, Box::BondCostsTotal);
+    const auto transferTotalShown = boxValue(boxes, Box::TransferCostsTotal);
     if (bondTotalShown && transferTotalShown)
-        writeCurrency(boxes, "TotalBTCosts", finite(*bondTotalShown + *transferTotalShown));
+        writeCurrency(boxes, Box::TotalCostsAsShown, finite(*bondTotalShown + *transferTotalShown));
 }
 
 } // namespace Calculator

@@ -13,19 +13,19 @@ namespace Calculator {
 // valuation certificate. An item whose arithmetic does not give a finite amount is missing:
 // its box is not written and it counts as 0 in the totals.
 struct BondCostItems {
-    std::optional<double> bondAttorneyWithVat;     // txtBRC
-    std::optional<double> transferAttorneyWithVat; // txtTCA
-    std::optional<double> assessmentFee;           // txtAssFee
-    double initiationFee = 200;                    // txtIniFee
-    std::optional<double> transferDuty;            // txtTransDuty (missing for an unknown kind)
-    std::optional<double> transferLevy;            // txtRegFeeTA
-    std::optional<double> bondLevy;                // txtRegFeeRA
-    double postPettiesTransfer = 285;              // txtPandPT
-    double postPettiesBond = 228;                  // txtPandPB
-    double mvCertificate = 100;                    // txtMvC
-    std::optional<double> bondTotal;               // txtBtotal
-    std::optional<double> transferTotal;           // txtTTotal
-    std::optional<double> bondAndTransfer;         // txtBandF, the exact sum of the two totals
+    std::optional<double> bondAttorneyWithVat;     // BondAttorneyFee
+    std::optional<double> transferAttorneyWithVat; // TransferAttorneyFee
+    std::optional<double> assessmentFee;           // AssessmentFee
+    double initiationFee = 200;                    // InitiationFee
+    std::optional<double> transferDuty;            // TransferDuty (missing for an unknown kind)
+    std::optional<double> transferLevy;            // TransferLevy
+    std::optional<double> bondLevy;                // BondLevy
+    double postPettiesTransfer = 285;              // TransferPostAndPetties
+    double postPettiesBond = 228;                  // BondPostAndPetties
+    double mvCertificate = 100;                    // ValuationCertificate
+    std::optional<double> bondTotal;               // BondCostsTotal
+    std::optional<double> transferTotal;           // TransferCostsTotal
+    std::optional<double> bondAndTransfer;         // BondAndTransferCosts, the exact sum of the two totals
 };
 
 // The fee tables; the first row also takes zero and negative amounts.
@@ -38,15 +38,16 @@ std::optional<double> transferDuty(double price, const QString &buyerKind);
 
 BondCostItems bondCostItems(double price, double bond, const QString &buyerKind);
 
-// Calculate's first step. Writes the currency text of each item in this order: txtAssFee,
-// txtBRC, txtTCA, txtIniFee, txtTransDuty, txtRegFeeTA, txtRegFeeRA, txtPandPT, txtPandPB,
-// txtTTotal, txtMvC, txtBtotal, txtBandF, then
-//   txtTotalPM   = value of the txtPP text - value of the txtDP text + the exact cost sum,
-//   TotalBTCosts = value of the txtBtotal text + value of the txtTTotal text,
-// reading those boxes back as they now stand, so TotalBTCosts adds the two totals as shown
-// and can differ by a cent from txtBandF. A box read back that holds no number skips that
-// write and its box keeps its previous text. The caller passes the value of txtPP, the value
-// of txtPP less that of txtDP, and "Natural" or "Legal".
+// Calculate's first step. Writes the currency text of each item in this order: AssessmentFee,
+// BondAttorneyFee, TransferAttorneyFee, InitiationFee, TransferDuty, TransferLevy, BondLevy,
+// TransferPostAndPetties, BondPostAndPetties, TransferCostsTotal, ValuationCertificate, BondCostsTotal,
+// BondAndTransferCosts, then
+//   TotalBond   = value of the PurchasePrice text - value of the CashInvested text + the exact cost sum,
+//   TotalCostsAsShown = value of the BondCostsTotal text + value of the TransferCostsTotal text,
+// reading those boxes back as they now stand, so TotalCostsAsShown adds the two totals as shown
+// and can differ by a cent from BondAndTransferCosts. A box read back that holds no number skips that
+// write and its box keeps its previous text. The caller passes the value of PurchasePrice, the value
+// of PurchasePrice less that of CashInvested, and "Natural" or "Legal".
 void CalculateBondAndTransferCosts(BoxTexts &boxes, double price, double bond, const QString &buyerKind);
 
 } // namespace Calculator

@@ -4,48 +4,40 @@
 
 namespace Calculator {
 
-void MapBoxTexts::setText(const QString &name, const QString &text)
+void MapBoxTexts::setText(Box box, const QString &text)
 {
-    const bool changed = m_texts.value(name) != text || !m_texts.contains(name);
-    m_texts.insert(name, text);
-    m_writes[name] += 1;
-    m_order.append(name);
-    if (changed) {
-        const auto handler = m_handlers.constFind(name);
-        if (handler != m_handlers.constEnd())
-            (*handler)(*this);
-    }
+    std::optional<QString> &stored = m_texts[std::size_t(box)];
+    const bool changed = stored != text;
+    stored = text;
+    m_writes[std::size_t(box)] += 1;
+    m_order.append(box);
+    if (changed && m_handlers[std::size_t(box)])
+        m_handlers[std::size_t(box)](*this);
 }
 
-void MapBoxTexts::onChange(const QString &name, std::function<void(MapBoxTexts &)> handler)
+void MapBoxTexts::onChange(Box box, std::function<void(MapBoxTexts &)> handler)
 {
-    m_handlers.insert(name, std::move(handler));
+    m_handlers[std::size_t(box)] = std::move(handler);
 }
 
-std::optional<double> boxValue(const BoxTexts &boxes, const QString &name)
+std::optional<double> boxValue(const BoxTexts &boxes, Box box)
 {
-    return NumberText::parse(boxes.text(name));
+    return NumberText::parse(boxes.text(box));
 }
 
-std::optional<int> boxWholeNumber(const BoxTexts &boxes, const QString &name)
+std::optional<int> boxWholeNumber(const BoxTexts &boxes, Box box)
 {
-    const auto value = boxValue(boxes, name);
-    if (!value)
-        return std::nullopt;
-    const auto whole = NumberText::toInt16(*value);
-    if (!whole)
-        return std::nullopt;
-    return *whole;
+    return NumberText::parseInt16(boxes.text(box));
 }
 
-bool writeCurrency(BoxTexts &boxes, const QString &name, std::optional<double> value)
+bool writeCurrency(BoxTexts &boxes, Box box, std::optional<double> value)
 {
     if (!value)
         return false;
     const auto text = NumberText::currency(*value);
     if (!text)
         return false;
-    boxes.setText(name, *text);
+    boxes.setText(box, *text);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Annuity.h"
 #include "Core/NumberText.h"
+#include "Core/Rgb.h"
 
 #include <algorithm>
 
@@ -9,9 +10,9 @@ namespace Calculator {
 
 namespace {
 
-constexpr std::uint32_t rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+constexpr std::uint32_t rgb(int red, int green, int blue)
 {
-    return red | (green << 8) | (blue << 16);
+    return std::uint32_t(Core::rgb(red, green, blue));
 }
 
 // Periods a year of the biweekly interest: a fixed constant, not 26 and not 365/14.
@@ -70,44 +71,43 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
 {
     PaymentSchedule schedule;
 
-    const auto monthly = boxValue(boxes, QStringLiteral("txtMP"));
-    const auto start = NumberText::parseDate(boxes.text(QStringLiteral("txtStartDate")));
+    const auto monthly = boxValue(boxes, Box::MonthlyPayment);
+    const auto start = NumberText::parseDate(boxes.text(Box::StartDate));
     const double monthlyPayment = monthly.value_or(0.0);
 
     // Set-up.
     int n = 0;
     double payment = 0;
     if (on.biweekly) {
-        const auto years = boxWholeNumber(boxes, QStringLiteral("txtDoL"));
+        const auto years = boxWholeNumber(boxes, Box::LoanYears);
         if (start && years)
             n = CountBiweeklyPayments(*start, *years);
         payment = monthlyPayment / 2;
     } else {
-        n = boxWholeNumber(boxes, QStringLiteral("txtTP")).value_or(0);
+        n = boxWholeNumber(boxes, Box::PaymentCount).value_or(0);
         payment = monthlyPayment;
     }
     if (!start || n < 0)
         n = 0;
     schedule.paymentCount = n;
 
-    writeCurrency(boxes, QStringLiteral("txtStandardTotal"), boxValue(boxes, QStringLiteral("txtTC")));
+    writeCurrency(boxes, Box::StandardTotal, boxValue(boxes, Box::TotalCost));
     if (on.doubleMonthlyPayment)
         payment = 2 * payment;
     schedule.balanceChart.resize(n, 3);
     schedule.principalChart.resize(n, 3);
     schedule.rows.reserve(n);
 
-    const double rate = boxValue(boxes, QStringLiteral("txtAI")).value_or(0.0);
+    const double rate = boxValue(boxes, Box::InterestRate).value_or(0.0);
     // A strategy whose amount is not a number adds nothing.
-    const auto amount = [&](bool strategyOn, const char *box) {
-        return strategyOn ? boxValue(boxes, QString::fromLatin1(box)) : std::nullopt;
+    const auto amount = [&](bool strategyOn, Box box) {
+        return strategyOn ? boxValue(boxes, box) : std::nullopt;
     };
-    const auto salaryRaise = amount(on.salaryAccelerator, "txtSA");
-    const auto additional = amount(on.additionalPayment, "txtPrio");
-    const auto bonus = amount(on.bonus, "txtBonus");
-    const auto singleAmount = amount(on.singlePayment, "txtBomberAmt");
-    const auto singleRow =
-        on.singlePayment ? boxWholeNumber(boxes, QStringLiteral("txtBomberMonth")) : std::nullopt;
+    const auto salaryRaise = amount(on.salaryAccelerator, Box::SalaryIncrease);
+    const auto additional = amount(on.additionalPayment, Box::AdditionalPayment);
+    const auto bonus = amount(on.bonus, Box::BonusPayment);
+    const auto singleAmount = amount(on.singlePayment, Box::SinglePaymentAmount);
+    const auto singleRow = on.singlePayment ? boxWholeNumber(boxes, Box::SinglePaymentNumber) : std::nullopt;
     const double salaryRaiseRate = salaryRaise.value_or(0.0);
     const double additionalAmount = additional.value_or(0.0);
     const double bonusAmount = bonus.value_or(0.0);
@@ -118,7 +118,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     bool monthChanged = false;
     int band = 0;
 
-    const double totalBond = boxValue(boxes, QStringLiteral("txtTotalPM")).value_or(0.0);
+    const double totalBond = boxValue(boxes, Box::TotalBond).value_or(0.0);
     double opening = on.immediateFirstPayment ? totalBond - monthlyPayment : totalBond;
     const double firstOpening = opening;
     const double periodRate = rate / 100 / BiweeklyPeriodsPerYear;
@@ -139,7 +139,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
 
     int saved = 0;
     QString optimised = QStringLiteral("0");
-    boxes.setText(QStringLiteral("txtOptTotal"), optimised);
+    boxes.setText(Box::OptimisedTotal, optimised);
     bool optimisedTaken = false;
     bool singlePaid = false;
     // What was paid besides the rows' principal and interest.
@@ -153,7 +153,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     };
     const auto takeOptimised = [&] {
         optimised = numberText(accumulatedPrincipal + accumulatedInterest + paidBesidesRows());
-        boxes.setText(QStringLiteral("txtOptTotal"), optimised);
+        boxes.setText(Box::OptimisedTotal, optimised);
         optimisedTaken = true;
     };
 
@@ -247,31 +247,31 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     // A few cents may remain after the last row when the payment, rounded as shown, falls short.
     if (!optimisedTaken && n > 0)
         takeOptimised();
-    const auto standardShown = boxValue(boxes, QStringLiteral("txtStandardTotal"));
+    const auto standardShown = boxValue(boxes, Box::StandardTotal);
     // No rows: nothing was optimised.
     if (n == 0 && standardShown) {
         optimised = numberText(*standardShown);
-        boxes.setText(QStringLiteral("txtOptTotal"), optimised);
+        boxes.setText(Box::OptimisedTotal, optimised);
     }
 
-    const QString term = boxes.text(QStringLiteral("txtDoL"));
-    boxes.setText(QStringLiteral("Label9"),
+    const QString term = boxes.text(Box::LoanYears);
+    boxes.setText(Box::FinanceChargesCaption,
                   QStringLiteral("Finance charges over ") + term + QStringLiteral(" years"));
-    boxes.setText(QStringLiteral("Label10"),
+    boxes.setText(Box::TotalCostCaption,
                   QStringLiteral("Total cost over ") + term + QStringLiteral(" years"));
 
     if (on.biweekly && standardShown && monthly) {
         const auto text = NumberText::number(*standardShown - *monthly * saved);
         if (text) {
             optimised = *text;
-            boxes.setText(QStringLiteral("txtOptTotal"), optimised);
+            boxes.setText(Box::OptimisedTotal, optimised);
         }
     }
-    const auto optimisedShown = boxValue(boxes, QStringLiteral("txtOptTotal"));
+    const auto optimisedShown = boxValue(boxes, Box::OptimisedTotal);
     if (standardShown && optimisedShown)
-        writeCurrency(boxes, QStringLiteral("txtSaving"), *standardShown - *optimisedShown);
-    boxes.setText(QStringLiteral("txtSavingMonths"), QString::number(saved));
-    writeCurrency(boxes, QStringLiteral("txtOptTotal"), optimisedShown);
+        writeCurrency(boxes, Box::Saving, *standardShown - *optimisedShown);
+    boxes.setText(Box::MonthsSaved, QString::number(saved));
+    writeCurrency(boxes, Box::OptimisedTotal, optimisedShown);
 
     schedule.paymentsSaved = saved;
     return schedule;

@@ -57,14 +57,16 @@ struct PaymentSchedule {
 // A term of 0 or less gives -1, as the count has always done; the schedule takes it as none.
 int CountBiweeklyPayments(const QDate &start, int years);
 
-// Builds the schedule from the boxes txtMP, txtTP, txtTC, txtTotalPM, txtAI, txtDoL,
-// txtStartDate and the strategy amounts txtBomberAmt, txtBomberMonth, txtSA, txtPrio, txtBonus
-// (an amount that is not a number adds nothing), and writes, reading each back as shown:
-//   txtStandardTotal  currency text of txtTC's value
-//   txtOptTotal       "0", then the optimised total as plain number text, finally as currency
-//   txtSaving         value of txtStandardTotal - value of txtOptTotal (the number text)
-//   txtSavingMonths   payments saved, a whole number
-//   Label9, Label10   "Finance charges over " / "Total cost over " + txtDoL's text + " years"
+// Builds the schedule from the boxes MonthlyPayment, PaymentCount, TotalCost, TotalBond, InterestRate,
+// LoanYears, StartDate and the strategy amounts SinglePaymentAmount, SinglePaymentNumber, SalaryIncrease,
+// AdditionalPayment, BonusPayment (an amount that is not a number adds nothing), and writes, reading each
+// back as shown:
+//   StandardTotal  currency text of TotalCost's value
+//   OptimisedTotal       "0", then the optimised total as plain number text, finally as currency
+//   Saving         value of StandardTotal - value of OptimisedTotal (the number text)
+//   MonthsSaved   payments saved, a whole number
+//   FinanceChargesCaption, TotalCostCaption   "Finance charges over " / "Total cost over " + LoanYears's text
+//   + " years"
 // The window then clears the grid and adds one item per row (`texts`), colours row k with
 // SetBackRowColor(k, rowColourRgb(row.colour)), keeps paymentCount as PaymentCount, takes the
 // two chart tables, gives the strip the balance chart ("Balance", "Accumulative interest")

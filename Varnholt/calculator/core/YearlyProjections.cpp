@@ -26,9 +26,9 @@ double grown(std::optional<double> rate, double previous)
     return asShown((*rate / 100) * previous + previous).value_or(previous);
 }
 
-std::optional<double> wholeRate(const BoxTexts &boxes, const char *name)
+std::optional<double> wholeRate(const BoxTexts &boxes, Box box)
 {
-    const auto whole = boxWholeNumber(boxes, QString::fromLatin1(name));
+    const auto whole = boxWholeNumber(boxes, box);
     if (!whole)
         return std::nullopt;
     return double(*whole);
@@ -44,54 +44,54 @@ std::optional<double> at(const QList<double> &values, int index)
 void setYearLabels(BoxTexts &boxes, int year)
 {
     const QString text = QString::number(year);
-    boxes.setText(QStringLiteral("lblYear"), text);
-    boxes.setText(QStringLiteral("lblYear2"), text);
-    boxes.setText(QStringLiteral("lblYear3"), text);
+    boxes.setText(Box::MonthlyReturnYear, text);
+    boxes.setText(Box::InvestmentYear, text);
+    boxes.setText(Box::TargetYear, text);
 }
 
 // Tabs 5 and 4 for year y, as Calculate and the year figures share them.
 void writeReturnAndTargetFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
                                  const BeginningBalanceText &grid)
 {
-    writeCurrency(boxes, "txtPV", at(projections.YearlyValue, year));
-    if (const auto shownValue = boxValue(boxes, "txtPV"))
-        writeCurrency(boxes, "txtLSC", *shownValue * 0.07);
-    writeCurrency(boxes, "txtTI", std::fabs(projections.FundsContributed(boxes, year)));
-    writeCurrency(boxes, "txtLBB", OutstandingBond(boxes, year, grid));
+    writeCurrency(boxes, Box::PropertyValue, at(projections.YearlyValue, year));
+    if (const auto shownValue = boxValue(boxes, Box::PropertyValue))
+        writeCurrency(boxes, Box::AgentsCommission, *shownValue * 0.07);
+    writeCurrency(boxes, Box::FundsContributed, std::fabs(projections.FundsContributed(boxes, year)));
+    writeCurrency(boxes, Box::OutstandingBond, OutstandingBond(boxes, year, grid));
     {
-        const auto propertyValue = boxValue(boxes, "txtPV");
-        const auto commission = boxValue(boxes, "txtLSC");
-        const auto funds = boxValue(boxes, "txtTI");
-        const auto bond = boxValue(boxes, "txtLBB");
+        const auto propertyValue = boxValue(boxes, Box::PropertyValue);
+        const auto commission = boxValue(boxes, Box::AgentsCommission);
+        const auto funds = boxValue(boxes, Box::FundsContributed);
+        const auto bond = boxValue(boxes, Box::OutstandingBond);
         if (propertyValue && commission && funds && bond)
-            writeCurrency(boxes, "txtProfit", *propertyValue - *commission - *funds - *bond);
+            writeCurrency(boxes, Box::LossOrGain, *propertyValue - *commission - *funds - *bond);
     }
     {
-        const auto profit = boxValue(boxes, "txtProfit");
-        const auto funds = boxValue(boxes, "txtTI");
+        const auto profit = boxValue(boxes, Box::LossOrGain);
+        const auto funds = boxValue(boxes, Box::FundsContributed);
         if (funds && *funds == 0) {
-            boxes.setText(QStringLiteral("txtROI"), QString()); // no funds put in: no return to show
+            boxes.setText(Box::AverageReturn, QString()); // no funds put in: no return to show
         } else if (profit && funds) {
             const auto text = NumberText::number(NumberText::round((*profit / year) / *funds * 100, 3));
             if (text)
-                boxes.setText(QStringLiteral("txtROI"), *text + QLatin1Char('%'));
+                boxes.setText(Box::AverageReturn, *text + QLatin1Char('%'));
         }
     }
-    if (const auto monthlyReturn = boxValue(boxes, "txtIDIR"))
-        writeCurrency(boxes, "txtLoP", *monthlyReturn * 12);
-    writeCurrency(boxes, "txtAB", projections.CumulativeSurplus(boxes, year));
-    writeCurrency(boxes, "txtOB", boxValue(boxes, "txtLBB"));
+    if (const auto monthlyReturn = boxValue(boxes, Box::MonthlyReturn))
+        writeCurrency(boxes, Box::RentalSurplus, *monthlyReturn * 12);
+    writeCurrency(boxes, Box::CumulativeSurplus, projections.CumulativeSurplus(boxes, year));
+    writeCurrency(boxes, Box::StillOwing, boxValue(boxes, Box::OutstandingBond));
     {
-        const auto propertyValue = boxValue(boxes, "txtPV");
-        const auto price = boxValue(boxes, "txtPP");
+        const auto propertyValue = boxValue(boxes, Box::PropertyValue);
+        const auto price = boxValue(boxes, Box::PurchasePrice);
         if (propertyValue && price)
-            writeCurrency(boxes, "txtNCI", *propertyValue - *price);
+            writeCurrency(boxes, Box::CapitalGrowth, *propertyValue - *price);
     }
 }
 
 void fillComparison(const BoxTexts &boxes, ChartState &charts)
 {
-    const QString roiText = boxes.text(QStringLiteral("txtROI"));
+    const QString roiText = boxes.text(Box::AverageReturn);
     const double roi = NumberText::parse(roiText.left(roiText.size() - 1)).value_or(0.0);
     VariantTable &table = charts.ComparisonChartData;
     table.resize(2, 6);
@@ -107,7 +107,7 @@ void fillComparison(const BoxTexts &boxes, ChartState &charts)
 
 void YearlyProjections::ProjectYearlyValues(const BoxTexts &boxes)
 {
-    const auto term = boxWholeNumber(boxes, QStringLiteral("txtDoL"));
+    const auto term = boxWholeNumber(boxes, Box::LoanYears);
     if (!term || *term < 0) {
         if (!YearlyExpense.isEmpty()) {
             YearlyExpense[0] = InitialExpense;
@@ -123,9 +123,9 @@ void YearlyProjections::ProjectYearlyValues(const BoxTexts &boxes)
     YearlyExpense[0] = InitialExpense;
     YearlyRent[0] = InitialRent;
     YearlyValue[0] = InitialValue;
-    const auto expenseRate = wholeRate(boxes, "txtEI");
-    const auto rentRate = wholeRate(boxes, "txtRI");
-    const auto growthRate = boxValue(boxes, "txtCG");
+    const auto expenseRate = wholeRate(boxes, Box::ExpenseInflation);
+    const auto rentRate = wholeRate(boxes, Box::RentalInflation);
+    const auto growthRate = boxValue(boxes, Box::GrowthRate);
     for (int i = 1; i < size; ++i) {
         YearlyExpense[i] = grown(expenseRate, YearlyExpense[i - 1]);
         YearlyRent[i] = grown(rentRate, YearlyRent[i - 1]);
@@ -136,7 +136,7 @@ void YearlyProjections::ProjectYearlyValues(const BoxTexts &boxes)
 double YearlyProjections::FundsContributed(const BoxTexts &boxes, int year)
 {
     ProjectYearlyValues(boxes);
-    const auto payment = boxValue(boxes, "txtIDBP");
+    const auto payment = boxValue(boxes, Box::ReturnBondPayment);
     double sum = 0;
     double cost = 0; // keeps 0 while the payment box holds no number
     for (int i = 0; i < year; ++i) {
@@ -155,7 +155,7 @@ double YearlyProjections::FundsContributed(const BoxTexts &boxes, int year)
 double YearlyProjections::CumulativeSurplus(const BoxTexts &boxes, int year)
 {
     ProjectYearlyValues(boxes);
-    const auto payment = boxValue(boxes, "txtIDBP");
+    const auto payment = boxValue(boxes, Box::ReturnBondPayment);
     double sum = 0;
     if (!payment)
         return sum;
@@ -167,7 +167,7 @@ double YearlyProjections::CumulativeSurplus(const BoxTexts &boxes, int year)
 std::optional<double> OutstandingBond(const BoxTexts &boxes, int year, const BeginningBalanceText &grid)
 {
     const int row = year * 12 + 1;
-    const auto payments = boxWholeNumber(boxes, QStringLiteral("txtTP"));
+    const auto payments = boxWholeNumber(boxes, Box::PaymentCount);
     if (!payments || *payments < row)
         return 0.0;
     const auto text = grid ? grid(row) : std::nullopt;
@@ -181,8 +181,8 @@ bool ShowYearFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
 {
     setYearLabels(boxes, year);
     projections.ProjectYearlyValues(boxes);
-    writeCurrency(boxes, "txtIDrtl", at(projections.YearlyExpense, year - 1));
-    writeCurrency(boxes, "txtIDRI", at(projections.YearlyRent, year - 1));
+    writeCurrency(boxes, Box::AllPropertyExpenses, at(projections.YearlyExpense, year - 1));
+    writeCurrency(boxes, Box::RentalIncome, at(projections.YearlyRent, year - 1));
     WriteTotalMonthlyExpense(boxes);
     WriteMonthlyReturn(boxes);
     writeReturnAndTargetFigures(boxes, projections, year, grid);
@@ -193,11 +193,11 @@ bool ShowYearFigures(BoxTexts &boxes, YearlyProjections &projections, int year,
 void CalculateYearOneFigures(BoxTexts &boxes, YearlyProjections &projections,
                              const BeginningBalanceText &grid, ChartState &charts)
 {
-    if (const auto expenses = boxValue(boxes, "txtIDrtl"))
+    if (const auto expenses = boxValue(boxes, Box::AllPropertyExpenses))
         projections.InitialExpense = *expenses;
-    if (const auto rent = boxValue(boxes, "txtIDRI"))
+    if (const auto rent = boxValue(boxes, Box::RentalIncome))
         projections.InitialRent = *rent;
-    if (const auto price = boxValue(boxes, "txtPP"))
+    if (const auto price = boxValue(boxes, Box::PurchasePrice))
         projections.InitialValue = *price;
     projections.ProjectYearlyValues(boxes);
     writeReturnAndTargetFigures(boxes, projections, 1, grid);
@@ -207,8 +207,8 @@ void CalculateYearOneFigures(BoxTexts &boxes, YearlyProjections &projections,
 
 std::optional<int> yearAfterStepUp(const BoxTexts &boxes)
 {
-    const auto shown = boxWholeNumber(boxes, QStringLiteral("lblYear"));
-    const auto term = boxWholeNumber(boxes, QStringLiteral("txtDoL"));
+    const auto shown = boxWholeNumber(boxes, Box::MonthlyReturnYear);
+    const auto term = boxWholeNumber(boxes, Box::LoanYears);
     if (!shown || !term || *shown >= *term)
         return std::nullopt;
     return *shown + 1;
@@ -216,7 +216,7 @@ std::optional<int> yearAfterStepUp(const BoxTexts &boxes)
 
 std::optional<int> yearAfterStepDown(const BoxTexts &boxes)
 {
-    const auto shown = boxWholeNumber(boxes, QStringLiteral("lblYear"));
+    const auto shown = boxWholeNumber(boxes, Box::MonthlyReturnYear);
     if (!shown || *shown <= 1)
         return std::nullopt;
     return *shown - 1;

@@ -7,6 +7,7 @@
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/calculator/core/BoxTexts.h"
 #include "Varnholt/calculator/tests/CalculatorFixture.h"
 #include "Varnholt/chart/frmChart.h"
 #include "Varnholt/shell/frmMain.h"
@@ -41,6 +42,7 @@ private slots:
     void init();
     void cleanup();
 
+    void everyBoxHasItsControl();
     void costsOnTab6_data();
     void costsOnTab6();
     void calculateDesignInputs();
@@ -99,6 +101,19 @@ QStringList CalculatorWindowTest::allBoxTexts()
     for (int row = 1; row <= grid()->ListItems().Count(); ++row)
         texts << grid()->ListItems()(row).SubItems(5);
     return texts;
+}
+
+// The arithmetic names boxes by role; each role must reach a text box or label of the window,
+// or its figure would silently read as empty.
+void CalculatorWindowTest::everyBoxHasItsControl()
+{
+    for (const Calculator::BoxDesignName &entry : Calculator::BoxDesignNames) {
+        const QString name = QString::fromLatin1(entry.designName);
+        const auto controls = m_window->findChildren<QWidget *>(name);
+        QVERIFY2(controls.size() == 1, qPrintable(name));
+        QVERIFY2(qobject_cast<QLineEdit *>(controls.first()) || qobject_cast<QLabel *>(controls.first()),
+                 qPrintable(name));
+    }
 }
 
 void CalculatorWindowTest::costsOnTab6_data()

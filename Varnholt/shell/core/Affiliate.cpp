@@ -69,8 +69,7 @@ std::optional<QByteArray> affiliateFieldBytes(const QByteArray &content, int fie
 
 QString ReadAffiliateField(const QByteArray &content, int fieldNumber)
 {
-    const QString field =
-        Platform::decode1252(affiliateFieldBytes(content, fieldNumber).value_or(QByteArray()));
+    const QString field = Core::decode1252(affiliateFieldBytes(content, fieldNumber).value_or(QByteArray()));
     // An address with a control character is refused here, so that no later check of it can
     // be outrun by the system cutting the text at a NUL.
     const bool address = fieldNumber == AffiliateAddress || fieldNumber == AffiliateSeminarAddress;

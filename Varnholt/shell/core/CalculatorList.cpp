@@ -122,7 +122,7 @@ bool WriteDefaultPluginDat(const QString &path)
 {
     QByteArray bytes;
     for (const QString &line : defaultPluginLines())
-        bytes += Platform::encode1252(line) + "\r\n";
+        bytes += Core::encode1252(line) + "\r\n";
     return Platform::replaceFile(path, bytes).ok();
 }
 
@@ -137,7 +137,7 @@ CalculatorList LoadCalculatorList(const QString &path)
         if (!read)
             return list; // neither readable nor writable: no entry read
     }
-    Platform::TextItemReader reader(Platform::decode1252(read.data));
+    Core::TextItemReader reader(Core::decode1252(read.data));
     list.entries.clear();
     while (const std::optional<QString> item = reader.next()) {
         list.entries.append(calculatorEntryFromItem(*item));

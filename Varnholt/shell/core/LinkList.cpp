@@ -15,7 +15,7 @@ template <typename Record> auto arraysOf(Record &record)
                       &record.LinkBackColor, &record.LinkLogoFile,    &record.LinkLogoFolder};
 }
 
-void writeBlock(Platform::RecordWriter &writer, const QStringList &array)
+void writeBlock(Core::RecordWriter &writer, const QStringList &array)
 {
     if (array.isEmpty()) {
         writer.writeInt16(0);
@@ -28,7 +28,7 @@ void writeBlock(Platform::RecordWriter &writer, const QStringList &array)
         writer.writeString16(text);
 }
 
-std::optional<QStringList> readBlock(Platform::RecordReader &reader)
+std::optional<QStringList> readBlock(Core::RecordReader &reader)
 {
     const std::optional<std::int16_t> dimensions = reader.readInt16();
     if (!dimensions || (*dimensions != 0 && *dimensions != 1))
@@ -68,7 +68,7 @@ void LinkListRecord::append(const QString &caption, const QString &description, 
 
 QByteArray encodeLinkList(const LinkListRecord &record)
 {
-    Platform::RecordWriter writer;
+    Core::RecordWriter writer;
     for (const QStringList *array : arraysOf(record))
         writeBlock(writer, *array);
     writer.writeInt16(record.SelectedLink);
@@ -80,7 +80,7 @@ LinkListRecord decodeLinkList(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return {};
-    Platform::RecordReader reader(bytes);
+    Core::RecordReader reader(bytes);
     LinkListRecord record;
     for (QStringList *array : arraysOf(record)) {
         std::optional<QStringList> read = readBlock(reader);

@@ -16,4 +16,10 @@ inline QByteArray hex(const char *text)
 using TestSupport::readAll;
 using TestSupport::writeAll;
 
+// A file of a test's golden folder, as checked in.
+inline QByteArray golden(const char *relativePath)
+{
+    return readAll(QStringLiteral(SUITE_SOURCE_DIR "/") + QString::fromUtf8(relativePath));
+}
+
 } // namespace ShellTest

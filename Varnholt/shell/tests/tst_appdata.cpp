@@ -1,4 +1,5 @@
 #include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/tests/ShellTestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,6 +76,7 @@ private slots:
     void readOnlyFileStaysAsItIs();
     void writeThatFailsIsReported();
     void writeCreatesMissingFile();
+    void goldenFile();
 };
 
 void TestAppData::encodesFieldsInOrder_data()
@@ -232,6 +234,22 @@ void TestAppData::writeCreatesMissingFile()
     const AppDataRecord r = record(-1, 0, -1, QString(), -1, 0);
     QVERIFY(writeAppDataFile(path, r));
     QCOMPARE(readAll(path), hex("ffff 0000 ffff 0000 ffff 0000"));
+}
+
+// A settings file as the program stores it: -1, 0, -1, the name "Büro" in code page 1252
+// with its byte count 4, -1 and 300, each 16 bits little-endian (16 bytes).
+void TestAppData::goldenFile()
+{
+    AppDataRecord record;
+    record.ShowTipsOnStartup = -1;
+    record.AutoDialNextTime = -1;
+    record.DialUpConnectionName = QStringLiteral("B\u00FCro");
+    record.HasRunBefore = -1;
+    record.TipViewCount = 300;
+    const QByteArray golden = ShellTest::golden("Varnholt/shell/tests/golden/QVINI.ini");
+    QCOMPARE(golden.size(), 16);
+    QCOMPARE(encodeAppData(record), golden);
+    QCOMPARE(decodeAppData(golden), record);
 }
 
 QTEST_GUILESS_MAIN(TestAppData)

@@ -28,7 +28,7 @@ QByteArray defaultPluginBytes()
 {
     QByteArray bytes;
     for (const QString &line : defaultPluginLines())
-        bytes += Platform::encode1252(line) + "\r\n";
+        bytes += Core::encode1252(line) + "\r\n";
     return bytes;
 }
 

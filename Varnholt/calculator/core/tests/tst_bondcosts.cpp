@@ -34,17 +34,17 @@ const QList<Bound> BondLevyTable = {
     {150000, 200}, {300000, 260}, {500000, 340}, {1000000, 400}, {-1, 500},
 };
 
-double shown(const BoxTexts &boxes, const char *name)
+double shown(const BoxTexts &boxes, Box box)
 {
-    const auto value = boxValue(boxes, QString::fromLatin1(name));
+    const auto value = boxValue(boxes, box);
     return value ? *value : std::nan("");
 }
 
 MapBoxTexts boxesWith(const QString &price, const QString &cash)
 {
     MapBoxTexts boxes;
-    boxes.setText(QStringLiteral("txtPP"), price);
-    boxes.setText(QStringLiteral("txtDP"), cash);
+    boxes.setText(Box::PurchasePrice, price);
+    boxes.setText(Box::CashInvested, cash);
     return boxes;
 }
 
@@ -203,29 +203,42 @@ void tst_BondCosts::boxesOfAPurchase()
     const double cash = *NumberText::parse(cashText);
     CalculateBondAndTransferCosts(boxes, price, price - cash, kind);
 
-    const char *names[] = {"txtBRC",      "txtTCA",      "txtAssFee",   "txtTransDuty",
-                           "txtRegFeeTA", "txtRegFeeRA", "txtBtotal",   "txtTTotal",
-                           "txtBandF",    "txtTotalPM",  "TotalBTCosts"};
+    const Box names[] = {Box::BondAttorneyFee, Box::TransferAttorneyFee, Box::AssessmentFee,
+                         Box::TransferDuty,    Box::TransferLevy,        Box::BondLevy,
+                         Box::BondCostsTotal,  Box::TransferCostsTotal,  Box::BondAndTransferCosts,
+                         Box::TotalBond,       Box::TotalCostsAsShown};
     for (int i = 0; i < expected.size(); ++i)
-        QVERIFY2(
-            shown(boxes, names[i]) == expected[i],
-            qPrintable(QString::fromLatin1(names[i]) + ": " + boxes.text(QString::fromLatin1(names[i]))));
-    QCOMPARE(shown(boxes, "txtIniFee"), 200.0);
-    QCOMPARE(shown(boxes, "txtPandPT"), 285.0);
-    QCOMPARE(shown(boxes, "txtPandPB"), 228.0);
-    QCOMPARE(shown(boxes, "txtMvC"), 100.0);
+        QVERIFY2(shown(boxes, names[i]) == expected[i],
+                 qPrintable(designName(names[i]) + ": " + boxes.text(names[i])));
+    QCOMPARE(shown(boxes, Box::InitiationFee), 200.0);
+    QCOMPARE(shown(boxes, Box::TransferPostAndPetties), 285.0);
+    QCOMPARE(shown(boxes, Box::BondPostAndPetties), 228.0);
+    QCOMPARE(shown(boxes, Box::ValuationCertificate), 100.0);
 }
 
 void tst_BondCosts::writeOrder()
 {
     MapBoxTexts boxes = boxesWith(QStringLiteral("400000"), QStringLiteral("0"));
     CalculateBondAndTransferCosts(boxes, 400000, 400000, QStringLiteral("Natural"));
-    const QStringList expected = {"txtPP",      "txtDP",        "txtAssFee",   "txtBRC",      "txtTCA",
-                                  "txtIniFee",  "txtTransDuty", "txtRegFeeTA", "txtRegFeeRA", "txtPandPT",
-                                  "txtPandPB",  "txtTTotal",    "txtMvC",      "txtBtotal",   "txtBandF",
-                                  "txtTotalPM", "TotalBTCosts"};
+    const QList<Box> expected = {Box::PurchasePrice,
+                                 Box::CashInvested,
+                                 Box::AssessmentFee,
+                                 Box::BondAttorneyFee,
+                                 Box::TransferAttorneyFee,
+                                 Box::InitiationFee,
+                                 Box::TransferDuty,
+                                 Box::TransferLevy,
+                                 Box::BondLevy,
+                                 Box::TransferPostAndPetties,
+                                 Box::BondPostAndPetties,
+                                 Box::TransferCostsTotal,
+                                 Box::ValuationCertificate,
+                                 Box::BondCostsTotal,
+                                 Box::BondAndTransferCosts,
+                                 Box::TotalBond,
+                                 Box::TotalCostsAsShown};
     QCOMPARE(boxes.writeOrder(), expected);
-    QCOMPARE(boxes.text(QStringLiteral("txtBandF")), NumberText::currency(24583).value());
+    QCOMPARE(boxes.text(Box::BondAndTransferCosts), NumberText::currency(24583).value());
 }
 
 // The total bond amount comes from the texts of the price and cash boxes, not from the
@@ -234,26 +247,26 @@ void tst_BondCosts::totalBondReadsTheShownPriceAndCash()
 {
     MapBoxTexts boxes = boxesWith(QStringLiteral("400000"), QStringLiteral("10000"));
     CalculateBondAndTransferCosts(boxes, 400000, 400000, QStringLiteral("Natural"));
-    QCOMPARE(shown(boxes, "txtTotalPM"), 414583.0);
+    QCOMPARE(shown(boxes, Box::TotalBond), 414583.0);
 }
 
 void tst_BondCosts::unreadableCashKeepsTotalBond()
 {
     MapBoxTexts boxes = boxesWith(QStringLiteral("400000"), QStringLiteral("abc"));
-    boxes.setText(QStringLiteral("txtTotalPM"), QStringLiteral("earlier"));
+    boxes.setText(Box::TotalBond, QStringLiteral("earlier"));
     CalculateBondAndTransferCosts(boxes, 400000, 400000, QStringLiteral("Natural"));
-    QCOMPARE(boxes.text(QStringLiteral("txtTotalPM")), QStringLiteral("earlier"));
-    QCOMPARE(shown(boxes, "TotalBTCosts"), 24583.0);
+    QCOMPARE(boxes.text(Box::TotalBond), QStringLiteral("earlier"));
+    QCOMPARE(shown(boxes, Box::TotalCostsAsShown), 24583.0);
 }
 
 void tst_BondCosts::unknownBuyerKindHasNoDuty()
 {
     QVERIFY(!transferDuty(400000, QStringLiteral("natural")));
     MapBoxTexts boxes = boxesWith(QStringLiteral("400000"), QStringLiteral("0"));
-    boxes.setText(QStringLiteral("txtTransDuty"), QStringLiteral("earlier"));
+    boxes.setText(Box::TransferDuty, QStringLiteral("earlier"));
     CalculateBondAndTransferCosts(boxes, 400000, 400000, QStringLiteral("natural"));
-    QCOMPARE(boxes.text(QStringLiteral("txtTransDuty")), QStringLiteral("earlier"));
-    QCOMPARE(shown(boxes, "txtTTotal"), 19139.0 - 12600.0);
+    QCOMPARE(boxes.text(Box::TransferDuty), QStringLiteral("earlier"));
+    QCOMPARE(shown(boxes, Box::TransferCostsTotal), 19139.0 - 12600.0);
 }
 
 QTEST_GUILESS_MAIN(tst_BondCosts)

@@ -17,9 +17,9 @@ QString money(double amount)
     return NumberText::currency(amount).value();
 }
 
-double shown(const BoxTexts &boxes, const char *name)
+double shown(const BoxTexts &boxes, Box box)
 {
-    return boxValue(boxes, QString::fromLatin1(name)).value_or(std::nan(""));
+    return boxValue(boxes, box).value_or(std::nan(""));
 }
 
 // A schedule as Calculate leaves the boxes before building it: the standard total is the
@@ -27,18 +27,18 @@ double shown(const BoxTexts &boxes, const char *name)
 MapBoxTexts loan(double bond, double payment, int payments, double rate, const QDate &start)
 {
     MapBoxTexts boxes;
-    boxes.setText(QStringLiteral("txtTotalPM"), money(bond));
-    boxes.setText(QStringLiteral("txtMP"), money(payment));
-    boxes.setText(QStringLiteral("txtTP"), QString::number(payments));
-    boxes.setText(QStringLiteral("txtDoL"), QString::number(payments / 12));
-    boxes.setText(QStringLiteral("txtAI"), QString::number(rate));
-    boxes.setText(QStringLiteral("txtTC"), money(payments * payment));
-    boxes.setText(QStringLiteral("txtStartDate"), NumberText::date(start));
-    boxes.setText(QStringLiteral("txtBomberAmt"), money(2000));
-    boxes.setText(QStringLiteral("txtBomberMonth"), QStringLiteral("25"));
-    boxes.setText(QStringLiteral("txtSA"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtPrio"), QStringLiteral("2000"));
-    boxes.setText(QStringLiteral("txtBonus"), QStringLiteral("2000"));
+    boxes.setText(Box::TotalBond, money(bond));
+    boxes.setText(Box::MonthlyPayment, money(payment));
+    boxes.setText(Box::PaymentCount, QString::number(payments));
+    boxes.setText(Box::LoanYears, QString::number(payments / 12));
+    boxes.setText(Box::InterestRate, QString::number(rate));
+    boxes.setText(Box::TotalCost, money(payments * payment));
+    boxes.setText(Box::StartDate, NumberText::date(start));
+    boxes.setText(Box::SinglePaymentAmount, money(2000));
+    boxes.setText(Box::SinglePaymentNumber, QStringLiteral("25"));
+    boxes.setText(Box::SalaryIncrease, QStringLiteral("10"));
+    boxes.setText(Box::AdditionalPayment, QStringLiteral("2000"));
+    boxes.setText(Box::BonusPayment, QStringLiteral("2000"));
     return boxes;
 }
 
@@ -115,35 +115,35 @@ void tst_PaymentSchedule::countBiweeklyPayments()
 void tst_PaymentSchedule::designInputs()
 {
     MapBoxTexts boxes;
-    boxes.onChange(QStringLiteral("txtMP"), [](MapBoxTexts &b) { MonthlyPaymentChanged(b); });
-    boxes.setText(QStringLiteral("txtPP"), money(400000));
-    boxes.setText(QStringLiteral("txtDP"), money(0));
-    boxes.setText(QStringLiteral("txtAI"), QStringLiteral("11"));
-    boxes.setText(QStringLiteral("txtDoL"), QStringLiteral("20"));
-    boxes.setText(QStringLiteral("txtTP"), QStringLiteral("240"));
-    boxes.setText(QStringLiteral("txtStartDate"), QStringLiteral("2004/01/01"));
-    boxes.setText(QStringLiteral("txtRTL"), money(600));
-    boxes.setText(QStringLiteral("txtManCol"), money(0));
-    boxes.setText(QStringLiteral("txtIandS"), money(105));
-    boxes.setText(QStringLiteral("txtRF"), QStringLiteral("1.20"));
+    boxes.onChange(Box::MonthlyPayment, [](MapBoxTexts &b) { MonthlyPaymentChanged(b); });
+    boxes.setText(Box::PurchasePrice, money(400000));
+    boxes.setText(Box::CashInvested, money(0));
+    boxes.setText(Box::InterestRate, QStringLiteral("11"));
+    boxes.setText(Box::LoanYears, QStringLiteral("20"));
+    boxes.setText(Box::PaymentCount, QStringLiteral("240"));
+    boxes.setText(Box::StartDate, QStringLiteral("2004/01/01"));
+    boxes.setText(Box::PropertyExpenses, money(600));
+    boxes.setText(Box::RentalExpenses, money(0));
+    boxes.setText(Box::ProtectionExpenses, money(105));
+    boxes.setText(Box::RentalFactor, QStringLiteral("1.20"));
 
     CalculateBondAndTransferCosts(boxes, 400000, 400000, QStringLiteral("Natural"));
     CalculatePaymentFigures(boxes);
-    QCOMPARE(boxes.text(QStringLiteral("txtMP")), money(4382.50));
-    QCOMPARE(shown(boxes, "txtYPI"), 52590.0);
-    QCOMPARE(shown(boxes, "txtFC"), 627217.0);
-    QCOMPARE(shown(boxes, "txtTC"), 1051800.0);
-    QCOMPARE(shown(boxes, "txtPA"), 400000.0);
+    QCOMPARE(boxes.text(Box::MonthlyPayment), money(4382.50));
+    QCOMPARE(shown(boxes, Box::YearlyPayment), 52590.0);
+    QCOMPARE(shown(boxes, Box::FinanceCharges), 627217.0);
+    QCOMPARE(shown(boxes, Box::TotalCost), 1051800.0);
+    QCOMPARE(shown(boxes, Box::PrincipalBond), 400000.0);
 
     const PaymentSchedule schedule = BuildPaymentSchedule(boxes, Strategies{});
     QCOMPARE(schedule.paymentCount, 240);
     QCOMPARE(schedule.rows.size(), 240);
-    QCOMPARE(boxes.text(QStringLiteral("txtStandardTotal")), money(1051800));
-    QCOMPARE(boxes.text(QStringLiteral("txtOptTotal")), money(1051800));
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), money(0));
-    QCOMPARE(boxes.text(QStringLiteral("txtSavingMonths")), QStringLiteral("0"));
-    QCOMPARE(boxes.text(QStringLiteral("Label9")), QStringLiteral("Finance charges over 20 years"));
-    QCOMPARE(boxes.text(QStringLiteral("Label10")), QStringLiteral("Total cost over 20 years"));
+    QCOMPARE(boxes.text(Box::StandardTotal), money(1051800));
+    QCOMPARE(boxes.text(Box::OptimisedTotal), money(1051800));
+    QCOMPARE(boxes.text(Box::Saving), money(0));
+    QCOMPARE(boxes.text(Box::MonthsSaved), QStringLiteral("0"));
+    QCOMPARE(boxes.text(Box::FinanceChargesCaption), QStringLiteral("Finance charges over 20 years"));
+    QCOMPARE(boxes.text(Box::TotalCostCaption), QStringLiteral("Total cost over 20 years"));
 
     const ScheduleRow &first = schedule.rows.first();
     // 424 583 x 11 / 12 / 100 = 3 892.0108...
@@ -175,11 +175,11 @@ void tst_PaymentSchedule::designInputs()
     QCOMPARE(schedule.principalChart.cell(2, 3).toDouble(), schedule.rows[1].interest);
 
     CalculateMonthlyReturn(boxes);
-    QCOMPARE(shown(boxes, "txtIDBP"), 4382.50);
-    QCOMPARE(shown(boxes, "txtIDrtl"), 705.0);
-    QCOMPARE(shown(boxes, "txtMPandRTL"), 5087.50);
-    QCOMPARE(shown(boxes, "txtIDRI"), 4800.0);
-    QCOMPARE(boxes.text(QStringLiteral("txtIDIR")), QStringLiteral("(R287,50)"));
+    QCOMPARE(shown(boxes, Box::ReturnBondPayment), 4382.50);
+    QCOMPARE(shown(boxes, Box::AllPropertyExpenses), 705.0);
+    QCOMPARE(shown(boxes, Box::TotalMonthlyExpense), 5087.50);
+    QCOMPARE(shown(boxes, Box::RentalIncome), 4800.0);
+    QCOMPARE(boxes.text(Box::MonthlyReturn), QStringLiteral("(R287,50)"));
 }
 
 void tst_PaymentSchedule::rowColoursMonthly()
@@ -209,9 +209,9 @@ void tst_PaymentSchedule::immediateFirstPayment()
     // Row 1's accumulated principal is that row's principal alone.
     QCOMPARE(schedule.rows[0].accumulatedPrincipal, schedule.rows[0].principal);
     QCOMPARE(schedule.rows[22].closing, 0.0);
-    QCOMPARE(boxes.text(QStringLiteral("txtOptTotal")), money(24 * 564.88));
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), money(0));
-    QCOMPARE(boxes.text(QStringLiteral("txtSavingMonths")), QStringLiteral("1"));
+    QCOMPARE(boxes.text(Box::OptimisedTotal), money(24 * 564.88));
+    QCOMPARE(boxes.text(Box::Saving), money(0));
+    QCOMPARE(boxes.text(Box::MonthsSaved), QStringLiteral("1"));
 }
 
 // 20 000 in payment 2 pays the bond off and more: row 2's balance is negative, row 3 opens
@@ -219,8 +219,8 @@ void tst_PaymentSchedule::immediateFirstPayment()
 void tst_PaymentSchedule::singlePaymentOvershoots()
 {
     MapBoxTexts boxes = smallLoan();
-    boxes.setText(QStringLiteral("txtBomberAmt"), money(20000));
-    boxes.setText(QStringLiteral("txtBomberMonth"), QStringLiteral("2"));
+    boxes.setText(Box::SinglePaymentAmount, money(20000));
+    boxes.setText(Box::SinglePaymentNumber, QStringLiteral("2"));
     Strategies on;
     on.singlePayment = true;
     const auto schedule = BuildPaymentSchedule(boxes, on);
@@ -235,9 +235,9 @@ void tst_PaymentSchedule::singlePaymentOvershoots()
     QVERIFY(third.interest < 0);
     QCOMPARE(third.closing, 0.0);
     // Rows 3 to 24 open at or below 0.
-    QCOMPARE(boxes.text(QStringLiteral("txtSavingMonths")), QStringLiteral("22"));
-    QCOMPARE(boxes.text(QStringLiteral("txtOptTotal")), money(3 * 564.88 + 20000));
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), money(21 * 564.88 - 20000));
+    QCOMPARE(boxes.text(Box::MonthsSaved), QStringLiteral("22"));
+    QCOMPARE(boxes.text(Box::OptimisedTotal), money(3 * 564.88 + 20000));
+    QCOMPARE(boxes.text(Box::Saving), money(21 * 564.88 - 20000));
 }
 
 void tst_PaymentSchedule::singlePaymentThatMatchesNoRow_data()
@@ -255,14 +255,14 @@ void tst_PaymentSchedule::singlePaymentThatMatchesNoRow()
     const auto expected = BuildPaymentSchedule(plain, Strategies{});
 
     MapBoxTexts boxes = smallLoan();
-    boxes.setText(QStringLiteral("txtBomberMonth"), paymentNumber);
+    boxes.setText(Box::SinglePaymentNumber, paymentNumber);
     Strategies on;
     on.singlePayment = true;
     const auto schedule = BuildPaymentSchedule(boxes, on);
     QCOMPARE(schedule.rows.size(), expected.rows.size());
     for (int k = 0; k < schedule.rows.size(); ++k)
         QCOMPARE(schedule.rows[k].texts, expected.rows[k].texts);
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), plain.text(QStringLiteral("txtSaving")));
+    QCOMPARE(boxes.text(Box::Saving), plain.text(Box::Saving));
 }
 
 void tst_PaymentSchedule::salaryAcceleratorRaises_data()
@@ -294,7 +294,7 @@ void tst_PaymentSchedule::salaryAcceleratorRaises()
 void tst_PaymentSchedule::bonusInJanuaryRows()
 {
     MapBoxTexts boxes = loan(100000, 1000, 36, 6, QDate(2004, 1, 1));
-    boxes.setText(QStringLiteral("txtBonus"), money(500));
+    boxes.setText(Box::BonusPayment, money(500));
     Strategies on;
     on.bonus = true;
     const auto rows = BuildPaymentSchedule(boxes, on).rows;
@@ -323,7 +323,7 @@ void tst_PaymentSchedule::additionsToEveryRow()
     QFETCH(QString, additionalText);
     QFETCH(double, extra);
     MapBoxTexts boxes = loan(100000, 1200, 24, 6, QDate(2004, 1, 1));
-    boxes.setText(QStringLiteral("txtPrio"), additionalText);
+    boxes.setText(Box::AdditionalPayment, additionalText);
     Strategies on;
     on.bonusDividedBy12 = bonusDividedBy12;
     on.additionalPayment = additional;
@@ -380,9 +380,9 @@ void tst_PaymentSchedule::biweeklyDesignSchedule()
     // Paid off before the term: each calendar month after pay-off saves a monthly payment.
     QVERIFY(saved > 0);
     QCOMPARE(schedule.paymentsSaved, saved);
-    QCOMPARE(boxes.text(QStringLiteral("txtSavingMonths")), QString::number(saved));
-    QCOMPARE(boxes.text(QStringLiteral("txtOptTotal")), money(1051800 - 4382.50 * saved));
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), money(4382.50 * saved));
+    QCOMPARE(boxes.text(Box::MonthsSaved), QString::number(saved));
+    QCOMPARE(boxes.text(Box::OptimisedTotal), money(1051800 - 4382.50 * saved));
+    QCOMPARE(boxes.text(Box::Saving), money(4382.50 * saved));
 }
 
 // 10 000 at 1 % a month over 24 months: the payment 470.7347 shows as 470.73, so a few cents
@@ -394,9 +394,9 @@ void tst_PaymentSchedule::paymentShortByCentsStillSavesNothing()
     const auto schedule = BuildPaymentSchedule(boxes, Strategies{});
     QVERIFY(schedule.rows.last().closing > 0);
     QVERIFY(schedule.rows.last().closing < 0.5);
-    QCOMPARE(boxes.text(QStringLiteral("txtOptTotal")), money(24 * 470.73));
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), money(0));
-    QCOMPARE(boxes.text(QStringLiteral("txtSavingMonths")), QStringLiteral("0"));
+    QCOMPARE(boxes.text(Box::OptimisedTotal), money(24 * 470.73));
+    QCOMPARE(boxes.text(Box::Saving), money(0));
+    QCOMPARE(boxes.text(Box::MonthsSaved), QStringLiteral("0"));
 }
 
 void tst_PaymentSchedule::monthEndStartDates()
@@ -423,21 +423,20 @@ void tst_PaymentSchedule::biweeklyStartOnLeapDay()
 
 void tst_PaymentSchedule::noRows_data()
 {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<Box>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("biweekly");
-    QTest::newRow("payments not a number") << QStringLiteral("txtTP") << QStringLiteral("abc") << false;
-    QTest::newRow("no payments") << QStringLiteral("txtTP") << QStringLiteral("0") << false;
-    QTest::newRow("payments beyond 16 bits") << QStringLiteral("txtTP") << QStringLiteral("40000") << false;
-    QTest::newRow("biweekly, term not a number") << QStringLiteral("txtDoL") << QStringLiteral("x") << true;
-    QTest::newRow("biweekly, no term") << QStringLiteral("txtDoL") << QStringLiteral("0") << true;
-    QTest::newRow("start date not a date")
-        << QStringLiteral("txtStartDate") << QStringLiteral("2004/02/30") << false;
+    QTest::newRow("payments not a number") << Box::PaymentCount << QStringLiteral("abc") << false;
+    QTest::newRow("no payments") << Box::PaymentCount << QStringLiteral("0") << false;
+    QTest::newRow("payments beyond 16 bits") << Box::PaymentCount << QStringLiteral("40000") << false;
+    QTest::newRow("biweekly, term not a number") << Box::LoanYears << QStringLiteral("x") << true;
+    QTest::newRow("biweekly, no term") << Box::LoanYears << QStringLiteral("0") << true;
+    QTest::newRow("start date not a date") << Box::StartDate << QStringLiteral("2004/02/30") << false;
 }
 
 void tst_PaymentSchedule::noRows()
 {
-    QFETCH(QString, box);
+    QFETCH(Box, box);
     QFETCH(QString, text);
     QFETCH(bool, biweekly);
     MapBoxTexts boxes = smallLoan();
@@ -449,10 +448,10 @@ void tst_PaymentSchedule::noRows()
     QCOMPARE(schedule.paymentCount, 0);
     QCOMPARE(schedule.balanceChart.rows(), 0);
     QCOMPARE(schedule.principalChart.rows(), 0);
-    QCOMPARE(boxes.text(QStringLiteral("txtStandardTotal")), money(24 * 564.88));
-    QCOMPARE(boxes.text(QStringLiteral("txtOptTotal")), money(24 * 564.88));
-    QCOMPARE(boxes.text(QStringLiteral("txtSaving")), money(0));
-    QCOMPARE(boxes.text(QStringLiteral("txtSavingMonths")), QStringLiteral("0"));
+    QCOMPARE(boxes.text(Box::StandardTotal), money(24 * 564.88));
+    QCOMPARE(boxes.text(Box::OptimisedTotal), money(24 * 564.88));
+    QCOMPARE(boxes.text(Box::Saving), money(0));
+    QCOMPARE(boxes.text(Box::MonthsSaved), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(tst_PaymentSchedule)

@@ -39,19 +39,19 @@ BeginningBalanceText designGrid(int rows = 240)
 MapBoxTexts designBoxes()
 {
     MapBoxTexts boxes;
-    boxes.setText(QStringLiteral("txtPP"), money(400000));
-    boxes.setText(QStringLiteral("txtDoL"), QStringLiteral("20"));
-    boxes.setText(QStringLiteral("txtTP"), QStringLiteral("240"));
-    boxes.setText(QStringLiteral("txtMP"), money(4382.50));
-    boxes.setText(QStringLiteral("txtIDBP"), money(4382.50));
-    boxes.setText(QStringLiteral("txtIDrtl"), money(705));
-    boxes.setText(QStringLiteral("txtMPandRTL"), money(5087.50));
-    boxes.setText(QStringLiteral("txtIDRI"), money(4800));
-    boxes.setText(QStringLiteral("txtIDIR"), money(-287.50));
-    boxes.setText(QStringLiteral("txtEI"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtRI"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtRF"), QStringLiteral("1.20"));
-    boxes.setText(QStringLiteral("txtCG"), QStringLiteral("12"));
+    boxes.setText(Box::PurchasePrice, money(400000));
+    boxes.setText(Box::LoanYears, QStringLiteral("20"));
+    boxes.setText(Box::PaymentCount, QStringLiteral("240"));
+    boxes.setText(Box::MonthlyPayment, money(4382.50));
+    boxes.setText(Box::ReturnBondPayment, money(4382.50));
+    boxes.setText(Box::AllPropertyExpenses, money(705));
+    boxes.setText(Box::TotalMonthlyExpense, money(5087.50));
+    boxes.setText(Box::RentalIncome, money(4800));
+    boxes.setText(Box::MonthlyReturn, money(-287.50));
+    boxes.setText(Box::ExpenseInflation, QStringLiteral("10"));
+    boxes.setText(Box::RentalInflation, QStringLiteral("10"));
+    boxes.setText(Box::RentalFactor, QStringLiteral("1.20"));
+    boxes.setText(Box::GrowthRate, QStringLiteral("12"));
     return boxes;
 }
 
@@ -64,9 +64,9 @@ YearlyProjections designProjections()
     return projections;
 }
 
-double shown(const BoxTexts &boxes, const char *name)
+double shown(const BoxTexts &boxes, Box box)
 {
-    return boxValue(boxes, QString::fromLatin1(name)).value_or(std::nan(""));
+    return boxValue(boxes, box).value_or(std::nan(""));
 }
 
 } // namespace
@@ -107,22 +107,23 @@ void tst_YearlyProjections::yearOneAfterCalculate()
     QCOMPARE(projections.InitialRent, 4800.0);
     QCOMPARE(projections.InitialValue, 400000.0);
     QCOMPARE(projections.YearlyValue.size(), 21);
-    QCOMPARE(shown(boxes, "txtPV"), 448000.0);
-    QCOMPARE(shown(boxes, "txtLSC"), 31360.0);
-    QCOMPARE(shown(boxes, "txtTI"), 3450.0);
-    QCOMPARE(shown(boxes, "txtLBB"), 418391.13);
-    QCOMPARE(shown(boxes, "txtProfit"), -5201.13);
+    QCOMPARE(shown(boxes, Box::PropertyValue), 448000.0);
+    QCOMPARE(shown(boxes, Box::AgentsCommission), 31360.0);
+    QCOMPARE(shown(boxes, Box::FundsContributed), 3450.0);
+    QCOMPARE(shown(boxes, Box::OutstandingBond), 418391.13);
+    QCOMPARE(shown(boxes, Box::LossOrGain), -5201.13);
     // (-5 201.13 / 1) / 3 450 x 100 = -150.75739...
-    QCOMPARE(boxes.text(QStringLiteral("txtROI")), QStringLiteral("-150,757%"));
-    QCOMPARE(shown(boxes, "txtLoP"), -3450.0);
-    QCOMPARE(shown(boxes, "txtAB"), -3450.0);
-    QCOMPARE(shown(boxes, "txtOB"), 418391.13);
-    QCOMPARE(shown(boxes, "txtNCI"), 48000.0);
-    for (const char *label : {"lblYear", "lblYear2", "lblYear3"})
-        QCOMPARE(boxes.text(QString::fromLatin1(label)), QStringLiteral("1"));
+    QCOMPARE(boxes.text(Box::AverageReturn), QStringLiteral("-150,757%"));
+    QCOMPARE(shown(boxes, Box::RentalSurplus), -3450.0);
+    QCOMPARE(shown(boxes, Box::CumulativeSurplus), -3450.0);
+    QCOMPARE(shown(boxes, Box::StillOwing), 418391.13);
+    QCOMPARE(shown(boxes, Box::CapitalGrowth), 48000.0);
+    for (Box label : {Box::MonthlyReturnYear, Box::InvestmentYear, Box::TargetYear})
+        QCOMPARE(boxes.text(label), QStringLiteral("1"));
     // The labels come after the figures; tab 3 keeps what Calculate's monthly return wrote.
-    QVERIFY(boxes.writeOrder().indexOf(QStringLiteral("lblYear")) > boxes.writeOrder().indexOf("txtNCI"));
-    QCOMPARE(boxes.writes(QStringLiteral("txtIDIR")), 1);
+    QVERIFY(boxes.writeOrder().indexOf(Box::MonthlyReturnYear) >
+            boxes.writeOrder().indexOf(Box::CapitalGrowth));
+    QCOMPARE(boxes.writes(Box::MonthlyReturn), 1);
 
     const VariantTable &table = charts.ComparisonChartData;
     QCOMPARE(table.rows(), 2);
@@ -182,15 +183,17 @@ void tst_YearlyProjections::yearFigures()
     ChartState charts;
     ShowYearFigures(boxes, projections, year, designGrid(), charts);
 
-    const char *names[] = {"txtIDrtl", "txtIDRI", "txtMPandRTL", "txtIDIR", "txtPV", "txtLSC",
-                           "txtTI",    "txtLBB",  "txtProfit",   "txtLoP",  "txtAB", "txtNCI"};
+    const Box names[] = {Box::AllPropertyExpenses, Box::RentalIncome,      Box::TotalMonthlyExpense,
+                         Box::MonthlyReturn,       Box::PropertyValue,     Box::AgentsCommission,
+                         Box::FundsContributed,    Box::OutstandingBond,   Box::LossOrGain,
+                         Box::RentalSurplus,       Box::CumulativeSurplus, Box::CapitalGrowth};
     for (int i = 0; i < figures.size(); ++i)
-        QVERIFY2(shown(boxes, names[i]) == figures[i], qPrintable(QString::fromLatin1(names[i]) + ": " +
-                                                                  boxes.text(QString::fromLatin1(names[i]))));
-    QCOMPARE(boxes.text(QStringLiteral("txtOB")), boxes.text(QStringLiteral("txtLBB")));
-    QCOMPARE(boxes.text(QStringLiteral("txtROI")), roi);
-    for (const char *label : {"lblYear", "lblYear2", "lblYear3"})
-        QCOMPARE(boxes.text(QString::fromLatin1(label)), QString::number(year));
+        QVERIFY2(shown(boxes, names[i]) == figures[i],
+                 qPrintable(designName(names[i]) + ": " + boxes.text(names[i])));
+    QCOMPARE(boxes.text(Box::StillOwing), boxes.text(Box::OutstandingBond));
+    QCOMPARE(boxes.text(Box::AverageReturn), roi);
+    for (Box label : {Box::MonthlyReturnYear, Box::InvestmentYear, Box::TargetYear})
+        QCOMPARE(boxes.text(label), QString::number(year));
     QCOMPARE(charts.ComparisonChartData.cell(1, 2).toDouble(), *NumberText::parse(roi.chopped(1)));
 }
 
@@ -217,8 +220,8 @@ void tst_YearlyProjections::growthRates()
     QFETCH(double, expenseAfterOneYear);
     QFETCH(double, valueAfterOneYear);
     MapBoxTexts boxes = designBoxes();
-    boxes.setText(QStringLiteral("txtEI"), expenseRate);
-    boxes.setText(QStringLiteral("txtCG"), growthRate);
+    boxes.setText(Box::ExpenseInflation, expenseRate);
+    boxes.setText(Box::GrowthRate, growthRate);
     YearlyProjections projections = designProjections();
     projections.ProjectYearlyValues(boxes);
     QCOMPARE(projections.YearlyExpense[1], expenseAfterOneYear);
@@ -231,13 +234,13 @@ void tst_YearlyProjections::growthRates()
 void tst_YearlyProjections::rentCoveringCostsFromYearOne()
 {
     MapBoxTexts boxes = designBoxes();
-    boxes.setText(QStringLiteral("txtROI"), QStringLiteral("12,5%"));
+    boxes.setText(Box::AverageReturn, QStringLiteral("12,5%"));
     YearlyProjections projections = designProjections();
     projections.InitialRent = 6000;
     ChartState charts;
     ShowYearFigures(boxes, projections, 3, designGrid(), charts);
-    QCOMPARE(shown(boxes, "txtTI"), 0.0);
-    QCOMPARE(boxes.text(QStringLiteral("txtROI")), QString());
+    QCOMPARE(shown(boxes, Box::FundsContributed), 0.0);
+    QCOMPARE(boxes.text(Box::AverageReturn), QString());
     QCOMPARE(charts.ComparisonChartData.cell(1, 2).toDouble(), 0.0);
 }
 
@@ -247,7 +250,7 @@ void tst_YearlyProjections::rentCoveringCostsFromYearOne()
 void tst_YearlyProjections::fundsStopAtTheFirstCoveredYear()
 {
     MapBoxTexts boxes = designBoxes();
-    boxes.setText(QStringLiteral("txtEI"), QStringLiteral("30"));
+    boxes.setText(Box::ExpenseInflation, QStringLiteral("30"));
     YearlyProjections projections = designProjections();
     projections.InitialRent = 5000;
     QCOMPARE(projections.FundsContributed(boxes, 1), -1050.0);
@@ -263,7 +266,7 @@ void tst_YearlyProjections::termThatDoesNotConvert()
     YearlyProjections projections = designProjections();
     projections.ProjectYearlyValues(boxes);
     const QList<double> before = projections.YearlyValue;
-    boxes.setText(QStringLiteral("txtDoL"), QStringLiteral("abc"));
+    boxes.setText(Box::LoanYears, QStringLiteral("abc"));
     projections.InitialValue = 500000;
     projections.ProjectYearlyValues(boxes);
     QCOMPARE(projections.YearlyValue.size(), 21);
@@ -280,14 +283,14 @@ void tst_YearlyProjections::yearBeyondTheProjection()
     YearlyProjections projections = designProjections();
     ChartState charts;
     ShowYearFigures(boxes, projections, 5, designGrid(), charts);
-    boxes.setText(QStringLiteral("txtDoL"), QStringLiteral("3"));
-    boxes.setText(QStringLiteral("txtTP"), QStringLiteral("36"));
+    boxes.setText(Box::LoanYears, QStringLiteral("3"));
+    boxes.setText(Box::PaymentCount, QStringLiteral("36"));
     ShowYearFigures(boxes, projections, 5, designGrid(), charts);
-    QCOMPARE(shown(boxes, "txtIDrtl"), 1032.2);
-    QCOMPARE(shown(boxes, "txtPV"), 704936.67);
+    QCOMPARE(shown(boxes, Box::AllPropertyExpenses), 1032.2);
+    QCOMPARE(shown(boxes, Box::PropertyValue), 704936.67);
     // Years 1 to 4 (indices 0 to 3): -3 450 + 1 464 + 6 869.40 + 12 815.28.
-    QCOMPARE(shown(boxes, "txtAB"), 17698.68);
-    QCOMPARE(shown(boxes, "txtLBB"), 0.0);
+    QCOMPARE(shown(boxes, Box::CumulativeSurplus), 17698.68);
+    QCOMPARE(shown(boxes, Box::OutstandingBond), 0.0);
 }
 
 void tst_YearlyProjections::outstandingBond_data()
@@ -313,7 +316,7 @@ void tst_YearlyProjections::outstandingBond()
     QFETCH(int, year);
     QFETCH(double, owed);
     MapBoxTexts boxes = designBoxes();
-    boxes.setText(QStringLiteral("txtTP"), payments);
+    boxes.setText(Box::PaymentCount, payments);
     QCOMPARE(OutstandingBond(boxes, year, designGrid(gridRows)), std::optional<double>(owed));
 }
 
@@ -343,8 +346,8 @@ void tst_YearlyProjections::yearSteps()
     QFETCH(int, up);
     QFETCH(int, down);
     MapBoxTexts boxes;
-    boxes.setText(QStringLiteral("lblYear"), shownYear);
-    boxes.setText(QStringLiteral("txtDoL"), term);
+    boxes.setText(Box::MonthlyReturnYear, shownYear);
+    boxes.setText(Box::LoanYears, term);
     QCOMPARE(yearAfterStepUp(boxes).value_or(0), up);
     QCOMPARE(yearAfterStepDown(boxes).value_or(0), down);
 }
@@ -365,26 +368,26 @@ void tst_YearlyProjections::comparisonChartOnlyRefreshedForItsKind()
 void tst_YearlyProjections::rateChangeBeforeTheFirstCalculate()
 {
     MapBoxTexts boxes;
-    boxes.setText(QStringLiteral("txtPP"), money(400000));
-    boxes.setText(QStringLiteral("txtDoL"), QStringLiteral("20"));
-    boxes.setText(QStringLiteral("txtTP"), QStringLiteral("240"));
-    boxes.setText(QStringLiteral("txtEI"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtRI"), QStringLiteral("10"));
-    boxes.setText(QStringLiteral("txtCG"), QStringLiteral("12"));
-    boxes.setText(QStringLiteral("txtIDIR"), QStringLiteral("design"));
-    boxes.setText(QStringLiteral("txtLoP"), QStringLiteral("design"));
+    boxes.setText(Box::PurchasePrice, money(400000));
+    boxes.setText(Box::LoanYears, QStringLiteral("20"));
+    boxes.setText(Box::PaymentCount, QStringLiteral("240"));
+    boxes.setText(Box::ExpenseInflation, QStringLiteral("10"));
+    boxes.setText(Box::RentalInflation, QStringLiteral("10"));
+    boxes.setText(Box::GrowthRate, QStringLiteral("12"));
+    boxes.setText(Box::MonthlyReturn, QStringLiteral("design"));
+    boxes.setText(Box::RentalSurplus, QStringLiteral("design"));
     YearlyProjections projections;
     ChartState charts;
     ShowYearFigures(boxes, projections, 1, designGrid(0), charts);
-    QCOMPARE(shown(boxes, "txtIDrtl"), 0.0);
-    QCOMPARE(shown(boxes, "txtIDRI"), 0.0);
-    QCOMPARE(boxes.text(QStringLiteral("txtMPandRTL")), QString());
-    QCOMPARE(boxes.text(QStringLiteral("txtIDIR")), QStringLiteral("design"));
-    QCOMPARE(boxes.text(QStringLiteral("txtLoP")), QStringLiteral("design"));
-    QCOMPARE(shown(boxes, "txtPV"), 0.0);
-    QCOMPARE(shown(boxes, "txtTI"), 0.0);
-    QCOMPARE(shown(boxes, "txtLBB"), 0.0);
-    QCOMPARE(shown(boxes, "txtNCI"), -400000.0);
+    QCOMPARE(shown(boxes, Box::AllPropertyExpenses), 0.0);
+    QCOMPARE(shown(boxes, Box::RentalIncome), 0.0);
+    QCOMPARE(boxes.text(Box::TotalMonthlyExpense), QString());
+    QCOMPARE(boxes.text(Box::MonthlyReturn), QStringLiteral("design"));
+    QCOMPARE(boxes.text(Box::RentalSurplus), QStringLiteral("design"));
+    QCOMPARE(shown(boxes, Box::PropertyValue), 0.0);
+    QCOMPARE(shown(boxes, Box::FundsContributed), 0.0);
+    QCOMPARE(shown(boxes, Box::OutstandingBond), 0.0);
+    QCOMPARE(shown(boxes, Box::CapitalGrowth), -400000.0);
     QCOMPARE(charts.ComparisonChartData.cell(1, 2).toDouble(), 0.0);
 }
 

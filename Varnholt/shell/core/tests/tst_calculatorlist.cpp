@@ -79,6 +79,7 @@ private slots:
     void builtInTabs();
     void programPath_data();
     void programPath();
+    void goldenDefaultFile();
 };
 
 void TestCalculatorList::pluginField_data()
@@ -326,6 +327,29 @@ void TestCalculatorList::programPath()
         QVERIFY(path);
         QCOMPARE(*path, QFileInfo(folder.filePath(expected)).absoluteFilePath());
     }
+}
+
+// The list file written when none can be opened: the seven built-in lines in tab order,
+// code page 1252, CR LF after each; read back, they are the seven tabs sorted by name.
+void TestCalculatorList::goldenDefaultFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PluginDatFileName);
+    QVERIFY(WriteDefaultPluginDat(path));
+    const QByteArray golden = ShellTest::golden("Varnholt/shell/core/tests/golden/PluginDat.dat");
+    QCOMPARE(golden.count("\r\n"), 7);
+    QCOMPARE(ShellTest::readAll(path), golden);
+
+    const CalculatorList list = LoadCalculatorList(path);
+    QStringList names;
+    for (const CalculatorEntry &entry : list.entries) {
+        QCOMPARE(entry.CalculatorProgram, BuiltInProgramName);
+        QVERIFY(!entry.CalculatorIsNew);
+        names << entry.CalculatorName;
+    }
+    QCOMPARE(names, (QStringList{"Bond Monthly Payback Breakdown", "Bond Optimization",
+                                 "Bond Payback Breakdown", "Bond and Transfer Costs", "Monthly Return",
+                                 "Return on Investment", "Target Year Analysis"}));
 }
 
 QTEST_GUILESS_MAIN(TestCalculatorList)

@@ -59,6 +59,7 @@ private slots:
     void writeReplacesTheFile();
     void readOnlyFileKeepsItsContents();
     void unwritableFolderStoresNothing();
+    void goldenFile();
 };
 
 void TestLinkList::oneCaptionBlock()
@@ -240,6 +241,24 @@ void TestLinkList::unwritableFolderStoresNothing()
     QCOMPARE(ReadLinkList(path), LinkListRecord{});
     QVERIFY(!WriteLinkList(path, sample()));
     QVERIFY(!QFile::exists(path));
+}
+
+// A two-entry list as the program stores it: six blocks (1 dimension, count 2, lower bound 0,
+// the strings with their 16-bit byte counts, code page 1252, empty strings as a count of 0),
+// then SelectedLink 1 and LinkCount 2.
+void TestLinkList::goldenFile()
+{
+    LinkListRecord record;
+    record.append(QStringLiteral("abc"), QStringLiteral("One\r\nTwo"), QStringLiteral("http://a.example"),
+                  QStringLiteral("255"));
+    record.append(QStringLiteral("Caf\u00E9"), QString(), QString(), QStringLiteral("-2147483643"),
+                  QStringLiteral("logo.png"), QStringLiteral("help"));
+    record.SelectedLink = 1;
+    record.LinkCount = 2;
+    const QByteArray golden = ShellTest::golden("Varnholt/shell/core/tests/golden/Af.dat");
+    QCOMPARE(golden.first(15), ShellTest::hex("0100 02000000 00000000 0300 616263"));
+    QCOMPARE(encodeLinkList(record), golden);
+    QCOMPARE(decodeLinkList(golden), record);
 }
 
 QTEST_GUILESS_MAIN(TestLinkList)
