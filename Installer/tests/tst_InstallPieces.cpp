@@ -131,6 +131,9 @@ void TestInstallPieces::automaticShortcuts()
     const QByteArray exec = "Exec=xdg-open " + quoteExecArgument(targetPath).toUtf8() + "\n";
     QVERIFY2(readFile(menuEntry).contains(exec), readFile(menuEntry).constData());
     QVERIFY(readFile(deskEntry).contains(exec));
+    // Menus file the entries; without icon files beside the program no Icon is named.
+    QVERIFY(readFile(menuEntry).contains("\nCategories=Office;Finance;\n"));
+    QVERIFY(!readFile(menuEntry).contains("Icon="));
 }
 
 void TestInstallPieces::mapShortcuts_data()
