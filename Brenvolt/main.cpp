@@ -1,10 +1,13 @@
 #include "Brenvolt/window/frmMain.h"
+#include "Platform/SuiteIcon.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Message boxes and dialogs carry the suite's icon as the program's windows do.
+    QApplication::setWindowIcon(Platform::suiteIcon());
     QApplication::setApplicationName(QStringLiteral("Brenvolt"));
 
     Brenvolt::frmMain window;

@@ -1,6 +1,7 @@
 #include "Common/CalculatorForm.h"
 
 #include "Common/AdvButton.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QEvent>
@@ -67,6 +68,7 @@ void setUpCalculatorWindow(QWidget *window, const QString &name, const QString &
 {
     window->setObjectName(name);
     window->setWindowTitle(caption);
+    window->setWindowIcon(Platform::suiteIcon());
     window->setFixedSize(Platform::twipsSize(widthTwips, heightTwips));
     window->setFont(designFont(QStringLiteral("Arial"), 8.25));
 }

@@ -93,12 +93,18 @@ QString quoteExecArgument(const QString &argument)
 }
 
 QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
-                            const QString &workingFolder)
+                            const QString &workingFolder, const DesktopEntryLook &look)
 {
     const QString exec =
         executable ? quoteExecArgument(target) : QStringLiteral("xdg-open ") + quoteExecArgument(target);
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + escapeValue(name) + u'\n';
+    if (!look.comment.isEmpty())
+        text += QStringLiteral("Comment=") + escapeValue(look.comment) + u'\n';
+    if (!look.icon.isEmpty())
+        text += QStringLiteral("Icon=") + escapeValue(look.icon) + u'\n';
+    if (!look.categories.isEmpty())
+        text += QStringLiteral("Categories=") + escapeValue(look.categories) + u'\n';
     text += QStringLiteral("Exec=") + escapeValue(exec) + u'\n';
     if (!workingFolder.isEmpty())
         text += QStringLiteral("Path=") + escapeValue(workingFolder) + u'\n';
@@ -121,7 +127,8 @@ bool isOurDesktopEntry(const QString &path)
     return false;
 }
 
-ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target)
+ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target,
+                                  const DesktopEntryLook &look)
 {
     if (!acceptableName(name) || folder.isEmpty() || target.isEmpty())
         return ShortcutResult::Refused;
@@ -134,7 +141,7 @@ ShortcutResult createDesktopEntry(const QString &folder, const QString &name, co
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ShortcutResult::Failed;
-    file.write(desktopEntryText(name, target, isExecutableFile(target), workingFolder));
+    file.write(desktopEntryText(name, target, isExecutableFile(target), workingFolder, look));
     if (!file.commit())
         return ShortcutResult::Failed;
     // Desktops start only entries that may be executed.

@@ -21,16 +21,24 @@ std::optional<QString> resolveLinkFolder(const SystemLayout &layout, const QStri
 // One argument of an Exec line, quoted by the Desktop Entry rules where it needs it.
 QString quoteExecArgument(const QString &argument);
 
+// What menus show beside an entry's name; empty values are left out.
+struct DesktopEntryLook {
+    QString icon;       // an icon name of the icon theme, or an absolute path
+    QString comment;    // the tooltip
+    QString categories; // menu categories, each followed by ';'
+};
+
 // The entry's text: an executable target is started directly, any other target is opened
 // with xdg-open. `workingFolder` becomes Path.
 QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
-                            const QString &workingFolder);
+                            const QString &workingFolder, const DesktopEntryLook &look = {});
 
 enum class ShortcutResult { Made, Refused, Failed };
 
 // Writes the entry atomically. Refused: an empty name or one holding '/', or an entry
 // already there that is not ours (or not a regular file). The folder must exist.
-ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target);
+ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target,
+                                  const DesktopEntryLook &look = {});
 
 // Removes the entry when it is ours. True when it is gone afterwards (also when it was
 // never there); false when it is someone else's or cannot be removed.

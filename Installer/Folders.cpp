@@ -108,6 +108,8 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
         result.failures = 1;
         return result;
     }
+    // Exit stays usable while folders are made, which may take long on a slow disk.
+    const auto handEvents = [&context] { return !context.yield || context.yield(); };
     FileError status = FileError::None;
     for (qsizetype at = text.indexOf(u'/'); at >= 0; at = text.indexOf(u'/', at + 1)) {
         QString level = text.left(at + 1).trimmed();
@@ -115,19 +117,26 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
             level += u'/';
         const bool existed = context.files->folderExists(level);
         status = FileError::None;
-        if (context.overwriteExisting || !existed)
+        if (context.overwriteExisting || !existed) {
             status = context.files->createFolder(level);
-        if (existed)
-            continue;
-        if (status != FileError::None) {
-            if (status != FileError::AlreadyExists)
-                ++result.failures;
-            continue;
+            if (!handEvents()) {
+                result.ended = true;
+                break;
+            }
         }
-        // Only what this call made may be removed again with everything in it.
-        if (context.log && !context.layout->isProtected(level)) {
-            if (!context.log->writeLine(LogPrefix::Dir, level))
-                status = FileError::PathNotFound;
+        if (!existed) {
+            if (status != FileError::None) {
+                if (status != FileError::AlreadyExists)
+                    ++result.failures;
+            } else if (context.log && !context.layout->isProtected(level)) {
+                // Only what this call made may be removed again with everything in it.
+                if (!context.log->writeLine(LogPrefix::Dir, level))
+                    status = FileError::PathNotFound;
+            }
+        }
+        if (!handEvents()) {
+            result.ended = true;
+            break;
         }
     }
     result.ok = status == FileError::None || status == FileError::AlreadyExists ||

@@ -5,6 +5,7 @@
 #include "Installer/SystemLayout.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Installer {
@@ -18,6 +19,9 @@ struct InstallContext {
     QString windowsFolder; // no closing '/'
     QString fileDir;       // the script's FILEDIR: value
     bool overwriteExisting = false;
+    // Lets the window handle pending events while folders are made; false once the user
+    // chose to end. Empty: nothing to hand over to.
+    std::function<bool()> yield;
 };
 
 // The Windows folder of the layout, without a closing '/'; empty when there is none.
@@ -34,15 +38,17 @@ QString InstallFolderFromPath(const QString &pathText);
 inline const QString NotFound = QStringLiteral("not found");
 
 struct FolderChainResult {
-    bool ok = true;   // the last level was made, existed (58) or was refused (70)
-    int failures = 0; // levels that did not exist and could not be made
+    bool ok = true;     // the last level was made, existed (58) or was refused (70)
+    int failures = 0;   // levels that did not exist and could not be made
+    bool ended = false; // the user ended the program while the chain ran: it stopped there
 };
 
 // Creates every level of an absolute folder path ('\' or '/'), shortest first; the text
 // after the last separator is no level. A level is logged as "DIR=" + level (closing '/')
 // only when this call created it and it is neither a layout folder nor an ancestor of one,
 // and only when the install log can take the line. A path that is relative or holds ".."
-// is refused: nothing is made and the result is not ok.
+// is refused: nothing is made and the result is not ok. The window may handle events after
+// each folder asked for and after each level; the chain stops when the user has ended.
 FolderChainResult CreateFolderChain(InstallContext &context, const QString &path);
 
 // The users of the path macros, which differ in the macros they know and in what a value

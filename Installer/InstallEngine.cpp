@@ -15,6 +15,10 @@ namespace {
 
 const QString Separator = QStringLiteral(" *:* ");
 
+// What the menus show beside the suite's entries.
+const QString EntryComment = QStringLiteral("Calculators for buying and holding a home with a bond");
+const QString EntryCategories = QStringLiteral("Office;Finance;");
+
 // A package or install relative value without separators at its ends.
 QString relativePart(const QString &value)
 {
@@ -60,6 +64,8 @@ InstallEngine::InstallEngine(SetupScript script, QString packageFolder, InstallS
     m_context.log = &m_log;
     m_context.windowsFolder = GetWindowsFolder(*m_services.layout);
     m_context.fileDir = m_script.fileDir;
+    if (m_services.ui)
+        m_context.yield = [ui = m_services.ui] { return ui->yield(); };
 }
 
 int InstallEngine::ProgressShare(int stepCount, int files)
@@ -247,6 +253,8 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     else
         chain = CreateFolderChain(m_context, m_context.installFolder);
     m_failures += chain.failures;
+    if (chain.ended)
+        return cancelled();
     if (!chain.ok || !files.isWritableFolder(m_context.installFolder)) {
         if (chain.failures == 0)
             fail();
@@ -361,6 +369,8 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
                    registerIn(installedData + u'/'), false) == Step::Cancelled)
         return cancelled();
 
+    if (m_menus || m_desktop)
+        InstallIcon();
     if (m_menus) {
         if (!fileDir.isEmpty()) {
             if (const auto source = packageSub(m_script.fileDir))
@@ -404,10 +414,42 @@ bool InstallEngine::makeShortcut(const QString &folder, const QString &name, con
 {
     if (m_services.layout->isProtected(folder))
         QDir().mkpath(folder); // the Programs folder or the desktop of a fresh account
-    if (createDesktopEntry(folder, name, target) == ShortcutResult::Made)
+    const DesktopEntryLook look{m_iconName, EntryComment, EntryCategories};
+    if (createDesktopEntry(folder, name, target, look) == ShortcutResult::Made)
         return true;
     fail();
     return false;
+}
+
+// The program's icon, when its folder holds one beside the program file (<program>.svg,
+// <program>-<size>.png), goes into the user's icon theme under the program's name, where
+// the menu finds the entries' Icon. Each file is logged, so the uninstaller removes it.
+void InstallEngine::InstallIcon()
+{
+    m_iconName.clear();
+    const QString program = relativePart(m_script.appName);
+    const std::optional<QString> folder =
+        ExpandPathMacro(m_context, m_script.exePath, MacroUse::ProgramFolder);
+    const QString theme = m_services.layout->iconTheme;
+    if (program.isEmpty() || !staysInside(program) || !folder || theme.isEmpty())
+        return;
+    const QString name = program.section(u'/', -1);
+    QList<std::pair<QString, QString>> pictures{
+        {*folder + program + QStringLiteral(".svg"),
+         theme + QStringLiteral("/scalable/apps/") + name + QStringLiteral(".svg")}};
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        pictures.append({*folder + program + QStringLiteral("-%1.png").arg(size),
+                         theme + QStringLiteral("/%1x%1/apps/").arg(size) + name + QStringLiteral(".png")});
+    FileSystem &files = *m_services.files;
+    for (const auto &[source, target] : pictures) {
+        if (!files.fileExists(source))
+            continue;
+        QDir().mkpath(target.section(u'/', 0, -2));
+        if (files.copyFile(source, target, true) != FileError::None)
+            fail();
+        else if (writeLine(LogPrefix::File, target))
+            m_iconName = name;
+    }
 }
 
 bool InstallEngine::automaticShortcut(const QString &linkFolder)
@@ -417,11 +459,14 @@ bool InstallEngine::automaticShortcut(const QString &linkFolder)
     const std::optional<QString> folder =
         ExpandPathMacro(m_context, m_script.exePath, MacroUse::ProgramFolder);
     const std::optional<QString> links = resolveLinkFolder(*m_services.layout, linkFolder);
-    if (!folder || !links || m_script.appName.isEmpty() || !staysInside(m_script.appName)) {
+    if (!folder || !links || !staysInside(m_script.appName)) {
         fail();
         return false;
     }
-    const QString target = *folder + relativePart(m_script.appName);
+    // Without APPNAME: the shortcut opens the program's folder itself.
+    QString target = *folder + relativePart(m_script.appName);
+    if (target.size() > 1 && target.endsWith(u'/'))
+        target.chop(1);
     if (!makeShortcut(*links, m_script.programName, target))
         return false;
     return writeLine(LogPrefix::Shortcut, linkFolder + u'-' + m_script.programName);

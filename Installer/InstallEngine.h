@@ -90,6 +90,7 @@ private:
     void extraFile(const QString &sourceFolder, const QString &name);
     bool registerAt(const QString &path);
     bool makeShortcut(const QString &linkFolder, const QString &name, const QString &target);
+    void InstallIcon();
     bool automaticShortcut(const QString &linkFolder);
     bool writeLine(const QString &prefix, const QString &payload);
     void writeDirLine(const QString &folder);
@@ -114,6 +115,7 @@ private:
     int m_bar = 0;
     int m_failures = 0;
     QString m_currentImage;
+    QString m_iconName; // the program's icon in the user's icon theme; empty: none
 };
 
 } // namespace Installer

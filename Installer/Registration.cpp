@@ -67,6 +67,9 @@ bool LedgerRegistrar::change(const QString &path, bool add)
         if (paths.removeAll(path) == 0)
             return true;
     }
+    // A ledger that lists nothing more is no file at all: uninstalling leaves no trace.
+    if (paths.isEmpty())
+        return QFile::remove(m_file);
     QSaveFile out(m_file);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -49,6 +49,13 @@ long changeStore(const QString &path, const std::function<long(QJsonObject &)> &
     const long result = change(*store);
     if (result != RegistrySuccess)
         return result;
+    // A store that holds no key any more is removed: uninstalling the last program leaves
+    // no trace of the installer.
+    bool holdsKeys = false;
+    for (const QJsonValue &hive : *store)
+        holdsKeys = holdsKeys || !hive.toObject().isEmpty();
+    if (!holdsKeys)
+        return QFile::remove(path) ? RegistrySuccess : RegistryAccessDenied;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return RegistryAccessDenied;

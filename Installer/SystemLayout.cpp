@@ -19,6 +19,7 @@ SystemLayout SystemLayout::underRoot(const QString &root)
     layout.programs = layout.startMenu;
     layout.registryFile = share + "/Kestrelle/registry.json";
     layout.ledgerFile = share + "/Kestrelle/registered-components";
+    layout.iconTheme = share + "/icons/hicolor";
     return layout;
 }
 
@@ -43,6 +44,7 @@ SystemLayout SystemLayout::current()
     layout.windowsFolder = share + "/Kestrelle/Windows";
     layout.registryFile = share + "/Kestrelle/registry.json";
     layout.ledgerFile = share + "/Kestrelle/registered-components";
+    layout.iconTheme = share + "/icons/hicolor";
     return layout;
 }
 
@@ -55,7 +57,7 @@ QStringList SystemLayout::protectedFolders() const
 {
     QStringList folders;
     for (const QString &folder :
-         {root, windowsFolder, systemFolder(), desktop, documents, startup, startMenu, programs}) {
+         {root, windowsFolder, systemFolder(), desktop, documents, startup, startMenu, programs, iconTheme}) {
         const QString clean = cleanAbsolute(folder);
         if (!clean.isEmpty() && !folders.contains(clean))
             folders.append(clean);

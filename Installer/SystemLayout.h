@@ -23,6 +23,7 @@ struct SystemLayout {
     QString programs;      // the Start menu's Programs folder
     QString registryFile;  // the Add/Remove Programs store
     QString ledgerFile;    // paths of registered components
+    QString iconTheme;     // the user's hicolor icon theme, where the entries' icons go
 
     // The layout under one folder standing for the home folder, with the default names.
     static SystemLayout underRoot(const QString &root);

@@ -3,6 +3,7 @@
 #include "Installer/AddRem.h"
 #include "Installer/DesktopEntry.h"
 #include "Installer/Folders.h"
+#include "Installer/LeftOvers.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,6 +278,7 @@ bool Uninstaller::RemoveApplicationData()
     if (!m_services.ui->yield())
         return false;
     RemoveUninstallEntry(*m_services.registry, m_log.programName);
+    removeEmptyInstallerFolders(*m_services.layout);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Installer/SystemLayout.h"
 #include "Kestrelle/window/frmPreinstall.h"
 #include "Kestrelle/window/frmWelcome.h"
+#include "Platform/SuiteIcon.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Message boxes and dialogs carry the suite's icon as the program's windows do.
+    QApplication::setWindowIcon(Platform::suiteIcon());
     QApplication::setApplicationName(QStringLiteral("Kestrelle"));
 
     const Installer::SystemLayout layout = Installer::SystemLayout::current();

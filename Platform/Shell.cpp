@@ -1,6 +1,7 @@
 #include "Platform/Shell.h"
 
 #include "Platform/Environment.h"
+#include "Platform/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -43,9 +44,26 @@ QUrl DesktopShell::documentUrl(const QString &pathOrAddress)
     return QUrl::fromLocalFile(QDir::cleanPath(file));
 }
 
-bool DesktopShell::openDocument(QWidget *, const QString &pathOrAddress)
+QString noOpenerText(const QUrl &url)
 {
-    return QDesktopServices::openUrl(documentUrl(pathOrAddress));
+    return QStringLiteral("No program was found to open \"%1\".\n\n"
+                          "Documents and web addresses are opened with xdg-open (package xdg-utils) "
+                          "and the desktop's browser or viewer; please install them.")
+        .arg(url.toDisplayString(QUrl::PreferLocalFile));
+}
+
+bool DesktopShell::openDocument(QWidget *owner, const QString &pathOrAddress)
+{
+    const QUrl url = documentUrl(pathOrAddress);
+    if (launch(url))
+        return true;
+    showMessage(owner, noOpenerText(url), MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+}
+
+bool DesktopShell::launch(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 bool DesktopShell::startProgram(const QString &program, const QStringList &arguments,

@@ -35,9 +35,18 @@ public:
     // folder ("help/Help.htm").
     static QUrl documentUrl(const QString &pathOrAddress);
 
+    // Where the desktop has no program to open it (no xdg-open, no handler), says so in
+    // one message box instead of failing without a word.
     bool openDocument(QWidget *owner, const QString &pathOrAddress) override;
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override;
+
+protected:
+    // Hands the address to the desktop's opener; false when none took it.
+    virtual bool launch(const QUrl &url);
 };
+
+// The message shown when nothing could open `url`.
+QString noOpenerText(const QUrl &url);
 
 } // namespace Platform

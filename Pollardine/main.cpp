@@ -1,3 +1,4 @@
+#include "Platform/SuiteIcon.h"
 #include "Pollardine/window/frmPollardine.h"
 
 #include <QApplication>
@@ -5,6 +6,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Message boxes and dialogs carry the suite's icon as the program's windows do.
+    QApplication::setWindowIcon(Platform::suiteIcon());
     QApplication::setApplicationName(QStringLiteral("Pollardine"));
 
     frmPollardine window;

@@ -9,6 +9,7 @@ PACKAGES=(
     fonts-liberation
     xvfb xauth
     desktop-file-utils
+    xdg-utils
 )
 
 install_missing_packages() {
@@ -26,10 +27,15 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]
-build_tree() {
+# configure_tree DIR [cmake options...]
+configure_tree() {
     local dir=$1
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# build_tree DIR [cmake options...]: configures and builds everything, tests included.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1" --parallel "$(nproc)"
 }

@@ -7,6 +7,7 @@
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QEvent>
@@ -190,6 +191,7 @@ void setTexts(const BoxRow &row, const ColumnTexts &values)
 frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
 {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Brenvolt"));
     setFont(arial(8.25));
 

@@ -1,6 +1,8 @@
 #include "Installer/AddRem.h"
+#include "Installer/LeftOvers.h"
 #include "Installer/Registration.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@ private slots:
     void uninstallCommand();
     void damagedStoreIsNeverOverwritten();
     void ledger();
+    void leftOverFolders();
 };
 
 namespace {
@@ -45,7 +48,17 @@ void TestAddRem::addOverwriteRemove()
     RemoveUninstallEntry(store, "Bond Tool");
     QCOMPARE(store.keys(RegistryRoot::LocalMachine), QStringList{Key + "Other"});
     QCOMPARE(DeleteRegKey(store, RegistryRoot::LocalMachine, Key + "Bond Tool"), RegistryNotFound);
+    QVERIFY(QFile::exists(store.file()));
     QCOMPARE(DeleteRegKey(store, RegistryRoot::LocalMachine, Key + "Other"), RegistrySuccess);
+    // A store that holds nothing more is no file at all; a key of either hive keeps it.
+    QVERIFY(!QFile::exists(store.file()));
+    QVERIFY(store.keys(RegistryRoot::LocalMachine).isEmpty());
+    QCOMPARE(store.setString(RegistryRoot::CurrentUser, "Prefs", "x", "1"), RegistrySuccess);
+    AddUninstallEntry(store, "Bond Tool", "/opt/Bond/Uninstall");
+    RemoveUninstallEntry(store, "Bond Tool");
+    QCOMPARE(store.string(RegistryRoot::CurrentUser, "Prefs", "x"), QString("1"));
+    QCOMPARE(DeleteRegKey(store, RegistryRoot::CurrentUser, "Prefs"), RegistrySuccess);
+    QVERIFY(!QFile::exists(store.file()));
 }
 
 void TestAddRem::emptyNameDoesNothing()
@@ -130,6 +143,39 @@ void TestAddRem::ledger()
     QVERIFY(ledger.unregisterComponent("/w/system32/a.so"));
     QVERIFY(ledger.unregisterComponent("/never/registered"));
     QCOMPARE(ledger.registered(), QStringList{"/opt/App/Data/b, c.dat"});
+    QVERIFY(ledger.unregisterComponent("/opt/App/Data/b, c.dat"));
+    QVERIFY(ledger.registered().isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("share/registered"))); // nothing listed: no file
+    QVERIFY(ledger.registerComponent("/w/system32/a.so"));
+    QCOMPARE(ledger.registered(), QStringList{"/w/system32/a.so"});
+}
+
+// Only the installer's own folders that hold nothing are removed; anything in one keeps it
+// and its parents.
+void TestAddRem::leftOverFolders()
+{
+    QTemporaryDir dir;
+    const SystemLayout layout = SystemLayout::underRoot(dir.path());
+    for (const QString &folder : {layout.systemFolder(), layout.iconTheme + "/48x48/apps",
+                                  layout.iconTheme + "/scalable/apps", layout.iconTheme + "/64x64/apps"})
+        QVERIFY(QDir().mkpath(folder));
+    QFile theirs(layout.iconTheme + "/64x64/apps/other.png");
+    QVERIFY(theirs.open(QIODevice::WriteOnly));
+    theirs.close();
+    QVERIFY(QDir().mkpath(layout.programs));
+
+    removeEmptyInstallerFolders(layout);
+    QVERIFY(!QFileInfo::exists(layout.windowsFolder));
+    QVERIFY(!QFileInfo::exists(QFileInfo(layout.registryFile).path()));
+    QVERIFY(!QFileInfo::exists(layout.iconTheme + "/48x48"));
+    QVERIFY(!QFileInfo::exists(layout.iconTheme + "/scalable"));
+    QVERIFY(QFileInfo::exists(theirs.fileName()));
+    QVERIFY(QFileInfo(layout.programs).isDir()); // a layout folder of the user's
+
+    QVERIFY(QFile::remove(theirs.fileName()));
+    removeEmptyInstallerFolders(layout);
+    QVERIFY(!QFileInfo::exists(layout.root + "/.local/share/icons"));
+    QVERIFY(QFileInfo(layout.root + "/.local/share").isDir());
 }
 
 QTEST_GUILESS_MAIN(TestAddRem)

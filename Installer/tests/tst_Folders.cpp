@@ -19,6 +19,8 @@ private slots:
     void installFolderFromPath();
     void folderChain_data();
     void folderChain();
+    void folderChainYields_data();
+    void folderChainYields();
     void overwriteTriesEveryLevel();
     void lastLevelFailureKinds_data();
     void lastLevelFailureKinds();
@@ -149,6 +151,43 @@ void TestFolders::folderChain()
     for (const QString &line : logged)
         expected += "DIR=" + (fixture.root + "/" + line).toUtf8() + "\r\n";
     QCOMPARE(read(fixture.log.path()), expected);
+}
+
+// The window handles events after each folder asked for and after each level, so Exit can
+// end the program while folders are made; the chain stops at the user's end.
+void TestFolders::folderChainYields_data()
+{
+    QTest::addColumn<int>("endAt"); // the yield that reports the end; 0 never
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<bool>("ended");
+    // The temporary root's levels exist (one yield each); A and B are new (two each).
+    QTest::newRow("never ended") << 0 << QStringList{"A", "A/B"} << false;
+    QTest::newRow("ended after asking for A") << 1 << QStringList{"A"} << true;
+    QTest::newRow("ended after A's level") << 2 << QStringList{"A"} << true;
+    QTest::newRow("ended after asking for B") << 3 << QStringList{"A", "A/B"} << true;
+}
+
+void TestFolders::folderChainYields()
+{
+    QFETCH(int, endAt);
+    QFETCH(QStringList, made);
+    QFETCH(bool, ended);
+    Fixture fixture("A/");
+    const int existingLevels = int((fixture.root + "/").count(u'/'));
+    int yields = 0;
+    fixture.context.yield = [&] {
+        ++yields;
+        return endAt == 0 || yields < existingLevels + endAt;
+    };
+    const FolderChainResult result = CreateFolderChain(fixture.context, fixture.root + "/A/B/");
+    QCOMPARE(result.ended, ended);
+    QCOMPARE(yields, ended ? existingLevels + endAt : existingLevels + 4);
+    QStringList newFolders;
+    for (const QString &folder : {QStringLiteral("A"), QStringLiteral("A/B")}) {
+        if (QFileInfo(fixture.root + "/" + folder).isDir())
+            newFolders.append(folder);
+    }
+    QCOMPARE(newFolders, made);
 }
 
 void TestFolders::overwriteTriesEveryLevel()

@@ -348,8 +348,10 @@ void TestInstallEngine::cancelLeavesLogClosed()
     f.script("ROOTDIR:Extra\r\nPROGRAMNAME:P\r\n<EXE LAUNCH MAP>\r\nlater.txt *:* After Install *:* SHOW "
              "NORMAL\r\n"
              "</EXE LAUNCH MAP>\r\n");
-    // Yields: the program folder's (1), then after each extra file (2, 3).
-    f.ui.cancelAtYield = 2;
+    // Yields: one per level of the install folder's chain, one more for each level it makes
+    // (Apps, Bond), then the program folder's, then one after each extra file.
+    const int chainYields = int(f.inst.count(u'/')) + 2;
+    f.ui.cancelAtYield = chainYields + 2;
     const InstallOutcome outcome = f.run();
     QVERIFY(outcome.cancelled);
     QVERIFY(!outcome.completed);

@@ -58,63 +58,82 @@ void TestInstallPieces::automaticShortcuts_data()
 {
     QTest::addColumn<QString>("shortcuts");
     QTest::addColumn<QString>("exePath");
-    QTest::addColumn<QString>("target"); // relative to the install folder; empty: none made
+    QTest::addColumn<QString>("appName");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("target"); // relative to the install folder, no closing '/'
     QTest::addColumn<bool>("result");
 
     QTest::newRow("AUTO, $App folder without closing separator") << "AUTO"
                                                                  << "$App\\bin"
-                                                                 << "bin/bond" << true;
+                                                                 << "bond" << true << "bin/bond" << true;
     QTest::newRow("AUTO, $Ato not known") << "AUTO"
                                           << "$Ato\\Prog"
-                                          << "bond" << true;
+                                          << "bond" << true << "bond" << true;
     QTest::newRow("AUTO, no macro") << "AUTO"
                                     << "Program Files\\Bond"
-                                    << "bond" << true;
+                                    << "bond" << true << "bond" << true;
     // The shortcut to the install folder is made: reporting it as failed would show a false message.
     QTest::newRow("AUTO, empty EXEPATH") << "AUTO"
                                          << ""
-                                         << "bond" << true;
+                                         << "bond" << true << "bond" << true;
     QTest::newRow("AUTO, short EXEPATH") << "AUTO"
                                          << "bin"
-                                         << "bond" << true;
+                                         << "bond" << true << "bond" << true;
+    // No program file named: the shortcut opens the program's folder, and nothing failed.
+    QTest::newRow("AUTO, no APPNAME") << "AUTO"
+                                      << "$App\\"
+                                      << "" << true << "" << true;
+    QTest::newRow("AUTO, no APPNAME, $App subfolder") << "AUTO"
+                                                      << "$App\\bin\\"
+                                                      << "" << true << "bin" << true;
     QTest::newRow("NOAUTO makes nothing") << "NOAUTO"
                                           << "$App\\"
-                                          << "" << true;
+                                          << "bond" << false << "" << true;
     QTest::newRow("lower-case auto makes nothing") << "auto"
                                                    << "$App\\"
-                                                   << "" << true;
+                                                   << "bond" << false << "" << true;
     QTest::newRow("AUTO, leaving the folder") << "AUTO"
                                               << "$App\\..\\..\\"
-                                              << "" << false;
+                                              << "bond" << false << "" << false;
 }
 
 void TestInstallPieces::automaticShortcuts()
 {
     QFETCH(QString, shortcuts);
     QFETCH(QString, exePath);
+    QFETCH(QString, appName);
+    QFETCH(bool, made);
     QFETCH(QString, target);
     QFETCH(bool, result);
     Fixture f;
-    f.script(QString("SHORTCUTS:%1\r\n\"EXEPATH:%2\"\r\nAPPNAME:bond\r\nPROGRAMNAME:Bond Tool\r\n")
-                 .arg(shortcuts, exePath)
+    const QString appLine = appName.isEmpty() ? QString() : "APPNAME:" + appName + "\r\n";
+    f.script(QString("SHORTCUTS:%1\r\n\"EXEPATH:%2\"\r\n%3PROGRAMNAME:Bond Tool\r\n")
+                 .arg(shortcuts, exePath, appLine)
                  .toUtf8());
     f.prepare(true, true);
+    if (appName.isEmpty() && !target.isEmpty())
+        QVERIFY(QDir(f.inst).mkpath(target));
     QVERIFY(f.engine->log().open());
     QCOMPARE(f.engine->CreateMenuShortcut(), result);
     QCOMPARE(f.engine->CreateDesktopShortcut(), result);
     f.engine->log().close();
+    QCOMPARE(f.engine->failures(), result ? 0 : 2);
     const QString menuEntry = f.layout.programs + "/Bond Tool.desktop";
     const QString deskEntry = f.layout.desktop + "/Bond Tool.desktop";
-    if (target.isEmpty()) {
+    if (!made) {
         QVERIFY(!QFile::exists(menuEntry));
         QVERIFY(!QFile::exists(deskEntry));
         QCOMPARE(f.log(), QString());
         return;
     }
     QCOMPARE(f.log(), QString("SHORTCUT:..\\Programs-Bond Tool\r\nSHORTCUT:..\\..\\Desktop-Bond Tool\r\n"));
-    const QByteArray exec = "Exec=xdg-open " + quoteExecArgument(f.inst + target).toUtf8() + "\n";
+    const QString targetPath = target.isEmpty() ? f.inst.chopped(1) : f.inst + target;
+    const QByteArray exec = "Exec=xdg-open " + quoteExecArgument(targetPath).toUtf8() + "\n";
     QVERIFY2(readFile(menuEntry).contains(exec), readFile(menuEntry).constData());
     QVERIFY(readFile(deskEntry).contains(exec));
+    // Menus file the entries; without icon files beside the program no Icon is named.
+    QVERIFY(readFile(menuEntry).contains("\nCategories=Office;Finance;\n"));
+    QVERIFY(!readFile(menuEntry).contains("Icon="));
 }
 
 void TestInstallPieces::mapShortcuts_data()

@@ -1,7 +1,7 @@
 // The suite's staged package: its calculator list, then the whole round trip with the real
 // programs: Kestrelle installs the package into a temporary root, the installed Varnholt
 // starts from there, and the installed Uninstall removes everything the install put in
-// place and nothing else.
+// place and nothing else: the home is as it was before.
 
 #include "Common/AdvButton.h"
 #include "Installer/AddRem.h"
@@ -11,6 +11,7 @@
 #include "Kestrelle/window/frmDocReader.h"
 #include "Kestrelle/window/frmWelcome.h"
 #include "Platform/Environment.h"
+#include "Platform/SuiteIcon.h"
 #include "TestSupport/TestSupport.h"
 #include "Uninstall/window/frmUninstall.h"
 #include "Varnholt/shell/core/CalculatorList.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 const QString PackageFolder = QStringLiteral(SUITE_PROGRAM_DIR "/../package/Varnholt-Setup");
@@ -70,6 +72,13 @@ void tst_SuitePackage::packageHoldsTheSuite()
         QVERIFY2(QFileInfo(PackageFolder + "/" + file).isFile(), qPrintable(file));
     for (const QString &program : Programs)
         QVERIFY2(Installer::isExecutableFile(PackageFolder + "/Suite/" + program), qPrintable(program));
+    // The suite's icon beside the programs, and the tips in the help folder, as in build/bin.
+    for (const QString &file : Platform::suiteIconFileNames())
+        QCOMPARE(InstallTest::readFile(PackageFolder + "/Suite/" + file),
+                 InstallTest::readFile(SUITE_PROGRAM_DIR "/" + file));
+    const QStringList tips = QDir(SUITE_PROGRAM_DIR "/help/tips").entryList({"*.htm"}, QDir::Files);
+    QCOMPARE(tips.size(), 12);
+    QCOMPARE(QDir(PackageFolder + "/help/tips").entryList({"*.htm"}, QDir::Files), tips);
     const auto script = Installer::LoadSetupScript(PackageFolder);
     QVERIFY(script);
     QCOMPARE(script->appName, QString("Varnholt"));
@@ -165,8 +174,27 @@ void tst_SuitePackage::installRunUninstall()
     const QString key = Installer::uninstallKey("Varnholt");
     QCOMPARE(registry.string(Installer::RegistryRoot::LocalMachine, key, "UninstallString"),
              inst + "Uninstall");
-    QVERIFY(!QDir(layout.programs).entryList(QDir::Files).isEmpty());
-    QVERIFY(!QDir(layout.desktop).entryList(QDir::Files).isEmpty());
+    QVERIFY(QFileInfo(inst + "help/tips/Tip01.htm").isFile());
+    // The menu and desktop entries name the icon, which lies in the user's icon theme, and
+    // say what the suite is; the desktop's own checker accepts them.
+    for (const QString &size : {QString("scalable/apps/Varnholt.svg"), QString("48x48/apps/Varnholt.png"),
+                                QString("256x256/apps/Varnholt.png")})
+        QVERIFY2(QFileInfo(layout.iconTheme + "/" + size).isFile(), qPrintable(size));
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    for (const QString &entry :
+         {layout.programs + "/Varnholt.desktop", layout.desktop + "/Varnholt.desktop"}) {
+        const QByteArray text = InstallTest::readFile(entry);
+        QVERIFY2(text.contains("\nIcon=Varnholt\n"), text.constData());
+        QVERIFY(text.contains("\nComment=Calculators for buying and holding a home with a bond\n"));
+        QVERIFY(text.contains("\nCategories=Office;Finance;\n"));
+        if (validator.isEmpty())
+            continue; // scripts/test installs desktop-file-utils
+        QProcess check;
+        check.start(validator, {entry});
+        QVERIFY(check.waitForFinished());
+        const QByteArray output = check.readAllStandardOutput() + check.readAllStandardError();
+        QVERIFY2(check.exitCode() == 0 && output.trimmed().isEmpty(), output.constData());
+    }
 
     // The installed Varnholt, which has run before and shows no tips, starts from its folder.
     InstallTest::writeFile(inst + "QVINI.ini", RunBeforeSettings);
@@ -204,13 +232,8 @@ void tst_SuitePackage::installRunUninstall()
     QVERIFY(!QFileInfo::exists(root + "/Varnholt"));
     QVERIFY(!registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"));
     QVERIFY(ledger.registered().isEmpty());
-    // Nothing else changed, apart from the installer's own store of the machine (registry,
-    // ledger and the Windows folder stand-in).
-    const QString machineStore = QFileInfo(layout.registryFile).path();
-    QVERIFY(layout.windowsFolder.startsWith(machineStore + "/"));
-    QVERIFY(layout.ledgerFile.startsWith(machineStore + "/"));
-    QStringList after = tree(root);
-    after.removeIf([&](const QString &entry) { return (root + entry).startsWith(machineStore + "/"); });
+    // The whole home is as it was: no store of the installer's, no icon, no settings file.
+    const QStringList after = tree(root);
     QStringList added = after;
     added.removeIf([&](const QString &entry) { return before.contains(entry); });
     QStringList lost = before;

@@ -5,6 +5,7 @@
 #include "Kestrelle/window/frmWelcome.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@ const QString ReadmeFile = QStringLiteral("Readme.txt");
 frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizard)
 {
     setObjectName(QStringLiteral("frmDocReader"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("TERMS AND CONDITIONS"));
     setWindowFlags(Platform::FixedWindowFlags | Qt::Dialog);
     setFont(QFont(QStringLiteral("Arial"), 8));

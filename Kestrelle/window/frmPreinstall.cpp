@@ -2,6 +2,7 @@
 
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ frmPreinstall::frmPreinstall(const QString &installerFolder, const QString &wind
       m_components(std::move(components)), m_files(files), m_registrar(registrar)
 {
     setObjectName(QStringLiteral("frmPreinstall"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Installing setup componants"));
     setWindowFlags(Platform::FixedWindowFlags | Qt::Tool);
     setFont(QFont(QStringLiteral("Tahoma"), 8));

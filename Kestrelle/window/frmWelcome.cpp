@@ -4,15 +4,16 @@
 #include "Common/ClickLabel.h"
 #include "Installer/AddRem.h"
 #include "Installer/Folders.h"
+#include "Kestrelle/window/FolderDialog.h"
 #include "Kestrelle/window/frmDocReader.h"
 #include "Platform/Colours.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmWelcome"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Kestrelle"));
     setWindowFlags(Platform::FixedWindowFlags);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -82,7 +84,7 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     endProgram = [] { std::_Exit(0); };
     showModal = [](frmDocReader &reader) { reader.exec(); };
     browseForFolder = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Select installation folder:"));
+        return chooseFolderLeavingNoSettings(this, QStringLiteral("Select installation folder:"));
     };
 
     // Pages first, so the banner and the footer lie above them.

@@ -1,5 +1,6 @@
 #include "Platform/Environment.h"
 #include "Platform/Shell.h"
+#include "TestSupport/TestSupport.h"
 
 #include <QTest>
 #include <QUrl>
@@ -14,7 +15,25 @@ private slots:
     void cleanup() { setProgramFolder(QString()); }
     void documentUrl_data();
     void documentUrl();
+    void missingOpenerSaysSo_data();
+    void missingOpenerSaysSo();
 };
+
+namespace {
+// The desktop shell with the opener itself faked: it records what it was handed.
+class FakedOpenerShell : public DesktopShell {
+public:
+    bool opens = false;
+    QList<QUrl> handed;
+
+protected:
+    bool launch(const QUrl &url) override
+    {
+        handed.append(url);
+        return opens;
+    }
+};
+} // namespace
 
 void TestShell::documentUrl_data()
 {
@@ -48,6 +67,42 @@ void TestShell::documentUrl()
     QFETCH(QString, text);
     QFETCH(QUrl, expected);
     QCOMPARE(DesktopShell::documentUrl(text), expected);
+}
+
+void TestShell::missingOpenerSaysSo_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("opened: no word") << true << "help/Help.htm"
+                                     << "";
+    QTest::newRow("help page, no opener") << false << "help/Help.htm"
+                                          << "/opt/suite/help/Help.htm";
+    QTest::newRow("web address, no opener") << false << "http://www.example.com/"
+                                            << "http://www.example.com/";
+    QTest::newRow("mail, no opener") << false << "mailto:a@example.com"
+                                     << "mailto:a@example.com";
+}
+
+void TestShell::missingOpenerSaysSo()
+{
+    QFETCH(bool, opens);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    TestSupport::ScriptedMessageBoxes boxes;
+    FakedOpenerShell shell;
+    shell.opens = opens;
+    QCOMPARE(shell.openDocument(nullptr, text), opens);
+    QCOMPARE(shell.handed, QList<QUrl>{DesktopShell::documentUrl(text)});
+    if (opens) {
+        QVERIFY(boxes.shown().isEmpty());
+        return;
+    }
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().text, noOpenerText(DesktopShell::documentUrl(text)));
+    QVERIFY(boxes.shown().first().text.contains(u'"' + named + u'"'));
+    QVERIFY(boxes.shown().first().text.contains(QLatin1String("xdg-utils")));
+    QCOMPARE(boxes.shown().first().icon, MsgIcon::Exclamation);
 }
 
 QTEST_GUILESS_MAIN(TestShell)

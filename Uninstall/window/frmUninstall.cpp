@@ -5,6 +5,7 @@
 #include "Platform/Environment.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ QLabel *designLabel(QWidget *parent, const char *name, const QString &text, doub
 frmUninstall::frmUninstall(QWidget *parent) : QWidget(parent), m_layout(Installer::SystemLayout::current())
 {
     setObjectName(QStringLiteral("frmUninstall"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Uninstall"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Common/MSChart.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QCheckBox>
@@ -73,6 +74,7 @@ frmChart::frmChart(std::shared_ptr<const ChartState> state, QWidget *parent)
       m_state(std::move(state))
 {
     setObjectName(QStringLiteral("frmChart"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QString());
     setFont(arial());
     setFixedSize(Platform::twipsSize(10590, 8415));

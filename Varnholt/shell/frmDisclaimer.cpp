@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Platform/Colours.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
 #include <QFontDatabase>
@@ -29,6 +30,7 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frmDisclaimer"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Disclaimer"));
     setFixedSize(Platform::twipsSize(7575, 3495));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));

@@ -8,6 +8,7 @@
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/shell/LinkBar.h"
@@ -48,6 +49,7 @@ const char *const TabCaptions[] = {
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFlags)
 {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Varnholt"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);

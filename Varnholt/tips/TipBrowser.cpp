@@ -2,14 +2,16 @@
 
 #include "Platform/Shell.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
 
 namespace Tips {
 
-TipBrowser::TipBrowser(QWidget *parent) : QTextBrowser(parent), m_network(new QNetworkAccessManager(this))
+TipBrowser::TipBrowser(QWidget *parent) : QTextBrowser(parent)
 {
     // Links leave the pane: the tip stays, the desktop's browser opens the address.
     setOpenLinks(false);
@@ -28,11 +30,20 @@ TipBrowser::~TipBrowser()
 
 void TipBrowser::Navigate(const QUrl &address)
 {
+    const quint64 load = ++m_loads;
+    m_localPending = false;
     if (m_reply) {
         QNetworkReply *old = m_reply;
         m_reply = nullptr; // its finished signal no longer counts
         old->abort();
     }
+    if (!address.isValid() || address.isLocalFile()) {
+        m_localPending = true;
+        QTimer::singleShot(0, this, [this, load, address] { localFinished(load, address); });
+        return;
+    }
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
@@ -56,10 +67,28 @@ void TipBrowser::finished(QNetworkReply *reply)
         emit NavigateError();
         return;
     }
-    const QByteArray body = reply->readAll();
-    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    showPage(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->url());
+}
+
+void TipBrowser::localFinished(quint64 load, const QUrl &address)
+{
+    if (load != m_loads || !m_localPending)
+        return; // a later navigation replaced this one
+    m_localPending = false;
+    QFile file(address.toLocalFile());
+    // A tip page is small; anything large is not one of ours.
+    constexpr qint64 MaxPage = 1 << 20;
+    if (address.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaxPage) {
+        emit NavigateError();
+        return;
+    }
+    showPage(file.readAll(), QString(), address);
+}
+
+void TipBrowser::showPage(const QByteArray &body, const QString &contentType, const QUrl &address)
+{
     setSource(QUrl()); // relative links resolve against the page's address
-    document()->setBaseUrl(reply->url());
+    document()->setBaseUrl(address);
     if (contentType.startsWith(QLatin1String("text/plain")))
         setPlainText(QString::fromUtf8(body));
     else

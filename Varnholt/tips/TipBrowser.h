@@ -9,9 +9,11 @@ class QNetworkReply;
 
 namespace Tips {
 
-// The browser pane of the tips window: loads one page over http and shows it. A page that
-// arrives whole is a completed document; a network error or an HTTP status of 400 or more
-// is a failed navigation. Links in the page open in the desktop's browser.
+// The browser pane of the tips window: loads one page over http, or from a local file, and
+// shows it. A page that arrives whole is a completed document; a network error, an HTTP
+// status of 400 or more or a file that cannot be read is a failed navigation. Either is
+// reported from the event loop, never from inside Navigate. Links in the page open in the
+// desktop's browser. The network is set up only for the first http page.
 class TipBrowser : public QTextBrowser {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     // Starts loading the address; a load still under way is dropped.
     void Navigate(const QUrl &address);
     // A navigation has been started and has neither completed nor failed.
-    bool isLoading() const { return !m_reply.isNull(); }
+    bool isLoading() const { return !m_reply.isNull() || m_localPending; }
     // An empty document, without any navigation, so that it cannot fail.
     void clearPage();
 
@@ -31,10 +33,14 @@ signals:
 
 private:
     void finished(QNetworkReply *reply);
+    void localFinished(quint64 load, const QUrl &address);
+    void showPage(const QByteArray &body, const QString &contentType, const QUrl &address);
     void openLink(const QUrl &link);
 
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
+    bool m_localPending = false;
+    quint64 m_loads = 0; // numbers the navigations, so a dropped local load reports nothing
 };
 
 } // namespace Tips

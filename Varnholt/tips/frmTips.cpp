@@ -1,7 +1,9 @@
 #include "Varnholt/tips/frmTips.h"
 
 #include "Common/AdvButton.h"
+#include "Platform/Environment.h"
 #include "Platform/FixedWindow.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 #include "Varnholt/tips/Connection.h"
 #include "Varnholt/tips/TipBrowser.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -20,8 +23,6 @@ namespace Tips {
 
 namespace {
 
-// A fictional host under a reserved example domain; installations set the real one.
-constexpr char DefaultTipHost[] = "tips.varnholt.example";
 const QString Downloading = QStringLiteral("Downloading tip..");
 const QString CableText =
     QStringLiteral("Please check your internet's network cable is plugged in, and try again.");
@@ -40,20 +41,36 @@ QFont arial(bool bold = false)
 
 QString tipHost()
 {
-    const QString host = qEnvironmentVariable("VARNHOLT_TIP_HOST");
-    return host.isEmpty() ? QString::fromLatin1(DefaultTipHost) : host;
+    return qEnvironmentVariable("VARNHOLT_TIP_HOST").trimmed();
+}
+
+QStringList localTipPages()
+{
+    const QDir folder(Platform::programFile(QStringLiteral("help/tips")));
+    QStringList pages;
+    for (const QString &name : folder.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
+        pages.append(folder.filePath(name));
+    return pages;
 }
 
 QUrl tipAddress(std::int16_t tipViewCount)
 {
-    return QUrl(QStringLiteral("http://") + tipHost() + QStringLiteral("/tips/QuillmarkTip.asp?TipViews=") +
-                QString::number(tipViewCount));
+    const QString host = tipHost();
+    if (!host.isEmpty())
+        return QUrl(QStringLiteral("http://") + host + QStringLiteral("/tips/QuillmarkTip.asp?TipViews=") +
+                    QString::number(tipViewCount));
+    const QStringList pages = localTipPages();
+    if (pages.isEmpty())
+        return QUrl();
+    const qsizetype count = pages.size();
+    return QUrl::fromLocalFile(pages[((tipViewCount % count) + count) % count]);
 }
 
 frmTips::frmTips(AppDataRecord &settings, QObject *settingsOwner)
     : QWidget(nullptr, Platform::FixedWindowFlags), m_settings(settings), m_settingsOwner(settingsOwner)
 {
     setObjectName(QStringLiteral("frmTips"));
+    setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Tips"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(arial());
@@ -148,6 +165,10 @@ frmTips *frmTips::openWindow()
 
 void frmTips::Form_Load()
 {
+    if (tipHost().isEmpty()) {
+        LoadLocalTip();
+        return;
+    }
     Connection &net = connection();
     Timer1->start(); // runs from the load; the label is empty until a status is set
 
@@ -211,6 +232,26 @@ void frmTips::Form_Load()
         StartDownloadStatus();
         ShowBrowser(true);
     }
+    WebBrowser1->Navigate(TipURL);
+}
+
+// The suite's own tips in the program folder: a page on disk needs no connection, so
+// nothing is checked or dialled, and the stored connection choices are kept as they are.
+void frmTips::LoadLocalTip()
+{
+    m_local = true;
+    TipURL = tipAddress(m_settings.TipViewCount);
+    Check1->hide();
+    Label2->setText(QStringLiteral("We are unable to show you a tip because: \n"
+                                   "- The tips are missing from the program folder.\n"));
+    for (QWidget *dialling : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(Combo1),
+                              static_cast<QWidget *>(AdvButton2), static_cast<QWidget *>(Check2)})
+        dialling->hide();
+    Check2->setChecked(m_settings.AutoDialNextTime == -1);
+    Check1->setChecked(m_settings.HangUpWhenFinished == -1);
+    Combo1->setEditText(m_settings.DialUpConnectionName);
+    StartDownloadStatus();
+    ShowBrowser(true);
     WebBrowser1->Navigate(TipURL);
 }
 
@@ -285,7 +326,7 @@ void frmTips::closeEvent(QCloseEvent *event)
 
 void frmTips::Form_Unload()
 {
-    if (Check1->isChecked())
+    if (Check1->isChecked() && !m_local)
         connection().hangUp();
     // The record is gone once the main window is: nothing to keep the choices in.
     if (!m_settingsOwner)

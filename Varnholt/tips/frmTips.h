@@ -18,10 +18,14 @@ namespace Tips {
 
 class TipBrowser;
 
-// The host of the tip server; the environment variable VARNHOLT_TIP_HOST (host or
-// host:port) replaces it.
+// The host of a tip server, from the environment variable VARNHOLT_TIP_HOST (host or
+// host:port); empty when none is set, and the tips then come from the program folder.
 QString tipHost();
-// http://<tip host>/tips/QuillmarkTip.asp?TipViews=<count>
+// The tip pages of the program folder (help/tips/*.htm), in name order.
+QStringList localTipPages();
+// With a tip host: http://<tip host>/tips/QuillmarkTip.asp?TipViews=<count>. Without one:
+// the local page that the count chooses, going round the pages (a file URL; empty when
+// the folder holds none).
 QUrl tipAddress(std::int16_t tipViewCount);
 
 // The tips window: one page of the tip server in a browser pane, and behind it a panel
@@ -72,12 +76,14 @@ protected:
 
 private:
     void Form_Unload();
+    void LoadLocalTip();
     void StartDownloadStatus();
     void ShowBrowser(bool visible);
     void NoConnectionState();
 
     AppDataRecord &m_settings;
     QPointer<QObject> m_settingsOwner;
+    bool m_local = false; // the tip comes from the program folder: no connection is used
 };
 
 } // namespace Tips

@@ -8,6 +8,7 @@
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
+#include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 #include "Wendmoor/window/WindowAdapters.h"
 
@@ -72,20 +73,6 @@ void paintHouse(QPainter &painter, const QRectF &r)
     painter.drawRect(QRectF(r.left() + w * 0.24, r.top() + h * 0.56, w * 0.13, h * 0.13));
     painter.drawRect(QRectF(r.left() + w * 0.64, r.top() + h * 0.56, w * 0.13, h * 0.13));
     painter.restore();
-}
-
-QIcon programIcon()
-{
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintHouse(painter, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 // The window's background picture: pale blue-grey, a framed input panel with the house at
@@ -234,7 +221,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wendmoor"));
-    setWindowIcon(programIcon());
+    setWindowIcon(Platform::suiteIcon());
     setFont(arial(8.25));
     setFixedSize(Platform::twipsSize(ClientWidth, ClientHeight));
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -40,10 +41,10 @@ public:
     FakeConnection() { Tips::setConnection(this); }
     ~FakeConnection() override { Tips::setConnection(nullptr); }
 
-    bool isOnline() override { return online; }
-    bool isLanConnection() override { return lan; }
-    int activeDialUpCount() override { return activeDialUps; }
-    QStringList dialUpEntries() override { return entries; }
+    bool isOnline() override { return ++checks, online; }
+    bool isLanConnection() override { return ++checks, lan; }
+    int activeDialUpCount() override { return ++checks, activeDialUps; }
+    QStringList dialUpEntries() override { return ++checks, entries; }
     void dial(const QString &entryName) override { dialled.append(entryName); }
     bool autodial() override
     {
@@ -58,6 +59,7 @@ public:
     QStringList entries{QStringLiteral("Telkom"), QStringLiteral("Work ISP")};
     bool autodialSucceeds = false;
     QStringList dialled;
+    int checks = 0;
     int autodials = 0;
     int hangUps = 0;
 };
@@ -116,6 +118,10 @@ private slots:
 
     void tipAddressCarriesTheCount_data();
     void tipAddressCarriesTheCount();
+    void localTipAddress_data();
+    void localTipAddress();
+    void localTipsWithoutHost();
+    void localTipsMissing();
     void onlineLoadsCountsAndSendsTheNewCount();
     void failedPageShowsOnlineReasons();
     void offlineDialling_data();
@@ -151,6 +157,18 @@ private:
         QSignalSpy spy(tips->WebBrowser1, &Tips::TipBrowser::NavigateError);
         return spy.wait(10000);
     }
+    // `count` tip pages in the program folder, each naming its number; the folder becomes
+    // the program folder until the test ends.
+    static void writeTipPages(const QString &folder, int count)
+    {
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("help/tips")));
+        for (int i = 1; i <= count; ++i) {
+            QFile page(folder + QStringLiteral("/help/tips/Tip%1.htm").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write(QStringLiteral("<html><body><p>Tip %1</p></body></html>").arg(i).toUtf8());
+        }
+        Platform::setProgramFolder(folder);
+    }
     static QString tipPath(int count)
     {
         return QStringLiteral("/tips/QuillmarkTip.asp?TipViews=%1").arg(count);
@@ -183,6 +201,7 @@ void tst_Tips::cleanup()
     m_net.reset();
     m_server.reset();
     qunsetenv("VARNHOLT_TIP_HOST");
+    Platform::setProgramFolder(QString());
 }
 
 void tst_Tips::tipAddressCarriesTheCount_data()
@@ -205,8 +224,87 @@ void tst_Tips::tipAddressCarriesTheCount()
     QCOMPARE(address.path(), QStringLiteral("/tips/QuillmarkTip.asp"));
     QCOMPARE(address.query(), query);
     qunsetenv("VARNHOLT_TIP_HOST");
-    // Without the variable the built-in host, never a real one.
-    QVERIFY(Tips::tipAddress(0).host().endsWith(QLatin1String(".example")));
+    // Without the variable no server is asked at all.
+    QVERIFY(Tips::tipAddress(std::int16_t(count)).scheme() != QLatin1String("http"));
+}
+
+// Without a tip host the count chooses a page of the program folder, going round them.
+void tst_Tips::localTipAddress_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("0: the first") << 0 << "Tip01.htm";
+    QTest::newRow("2: the last") << 2 << "Tip03.htm";
+    QTest::newRow("3: round again") << 3 << "Tip01.htm";
+    QTest::newRow("negative counts back") << -1 << "Tip03.htm";
+    QTest::newRow("largest") << 32767 << "Tip02.htm";
+}
+
+void tst_Tips::localTipAddress()
+{
+    QFETCH(int, count);
+    QFETCH(QString, page);
+    qunsetenv("VARNHOLT_TIP_HOST");
+    QTemporaryDir folder;
+    writeTipPages(folder.path(), 3);
+    const QUrl address = Tips::tipAddress(std::int16_t(count));
+    QVERIFY(address.isLocalFile());
+    QCOMPARE(address.toLocalFile(), folder.path() + QStringLiteral("/help/tips/") + page);
+}
+
+// No host: the tip comes from the program folder without any connection check, dial or
+// network, the count advances with each page shown and the pages go round; the stored
+// connection choices stay as they were.
+void tst_Tips::localTipsWithoutHost()
+{
+    qunsetenv("VARNHOLT_TIP_HOST");
+    QTemporaryDir folder;
+    writeTipPages(folder.path(), 3);
+    m_settings.TipViewCount = 0;
+    m_settings.AutoDialNextTime = -1;
+    m_settings.HangUpWhenFinished = -1;
+    const AppDataRecord stored = m_settings;
+    m_net->online = false;
+    const QStringList expected{QStringLiteral("Tip 1"), QStringLiteral("Tip 2"), QStringLiteral("Tip 3"),
+                               QStringLiteral("Tip 1")};
+    for (int shown = 0; shown < expected.size(); ++shown) {
+        frmTips *tips = open();
+        QVERIFY(tips->WebBrowser1->isVisible());
+        QVERIFY(waitComplete(tips));
+        QCOMPARE(tips->WebBrowser1->toPlainText().trimmed(), expected[shown]);
+        QVERIFY(!tips->Label1->isVisible());
+        QVERIFY(!tips->Timer1->isActive());
+        QCOMPARE(m_settings.TipViewCount, std::int16_t(shown + 1));
+        QVERIFY(!tips->WebBrowser1->findChild<QNetworkAccessManager *>());
+        tips->close();
+        QTRY_VERIFY(!frmTips::openWindow());
+    }
+    QCOMPARE(m_net->checks, 0);
+    QCOMPARE(m_net->autodials, 0);
+    QVERIFY(m_net->dialled.isEmpty());
+    QCOMPARE(m_net->hangUps, 0);
+    QCOMPARE(m_settings.AutoDialNextTime, stored.AutoDialNextTime);
+    QCOMPARE(m_settings.HangUpWhenFinished, stored.HangUpWhenFinished);
+    QCOMPARE(m_settings.DialUpConnectionName, stored.DialUpConnectionName);
+    QVERIFY(m_server->requests.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void tst_Tips::localTipsMissing()
+{
+    qunsetenv("VARNHOLT_TIP_HOST");
+    QTemporaryDir folder;
+    Platform::setProgramFolder(folder.path());
+    frmTips *tips = open();
+    QVERIFY(waitFailed(tips));
+    QVERIFY(!tips->WebBrowser1->isVisible());
+    QVERIFY(tips->Label2->text().contains(QLatin1String("The tips are missing from the program folder.")));
+    // Nothing to dial for a page on disk.
+    QVERIFY(!tips->Combo1->isVisible());
+    QVERIFY(!tips->AdvButton2->isVisible());
+    QVERIFY(!tips->Check2->isVisible());
+    QCOMPARE(m_net->checks, 0);
+    QCOMPARE(m_settings.TipViewCount, std::int16_t(5));
 }
 
 void tst_Tips::onlineLoadsCountsAndSendsTheNewCount()
