@@ -4,6 +4,7 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 #include "Wendmoor/window/frmMain.h"
 
@@ -86,6 +87,8 @@ private slots:
     void leaveChecks();
     void rateCopiedToKeptRate();
     void messageBoxDoesNotLeaveTheBox();
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void reset();
     void calculateTwiceGivesTheSamePages();
     void calculateWithUnconvertibleRate();
@@ -391,6 +394,8 @@ void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
 {
     // Focus that goes to another window (a message box) runs no check.
     frmMain &w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.box(Box::txtBond)->setText(QStringLiteral("abc"));
     QFocusEvent toOtherWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(w.box(Box::txtBond), &toOtherWindow);
@@ -400,6 +405,51 @@ void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
     QCOMPARE(m_boxes->shown().size(), 1);
     // Boxes without a check (the summaries) say nothing.
     QApplication::sendEvent(w.box(Box::txtMP), &tabbedAway);
+    QCOMPARE(m_boxes->shown().size(), 1);
+}
+
+void tst_WendmoorWindow::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<QString>("target"); // the box clicked
+    QTest::addColumn<int>("tab");        // the tab clicked
+    QTest::newRow("txtNOY, Loan tab") << 0 << "txtNOY" << FocusMove::ClickTab << QString() << 1;
+    QTest::newRow("txtNOY, Term tab") << 0 << "txtNOY" << FocusMove::ClickTab << QString() << 3;
+    QTest::newRow("txtNOY, Tab") << 0 << "txtNOY" << FocusMove::Tab << QString() << -1;
+    QTest::newRow("txtNOY, Shift+Tab") << 0 << "txtNOY" << FocusMove::BackTab << QString() << -1;
+    QTest::newRow("txtNOY, txtBond") << 0 << "txtNOY" << FocusMove::ClickBox << "txtBond" << -1;
+    QTest::newRow("txtNOY2, Rate tab") << 1 << "txtNOY2" << FocusMove::ClickTab << QString() << 0;
+    QTest::newRow("txtDate, txtIR") << 0 << "txtDate" << FocusMove::ClickBox << "txtIR" << -1;
+    QTest::newRow("txtDate, Tab") << 2 << "txtDate" << FocusMove::Tab << QString() << -1;
+    QTest::newRow("txtBond, txtNOY") << 0 << "txtBond" << FocusMove::ClickBox << "txtNOY" << -1;
+}
+
+void tst_WendmoorWindow::rejectedBoxKeepsTheUser()
+{
+    QFETCH(int, page);
+    QFETCH(QString, box);
+    QFETCH(TestSupport::FocusMove, move);
+    QFETCH(QString, target);
+    QFETCH(int, tab);
+
+    frmMain &w = *m_window;
+    w.Tabrill1->setActiveTab(page);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *edit = w.findChild<QLineEdit *>(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    TestSupport::leaveBox(edit, move, w.findChild<QLineEdit *>(target), w.Tabrill1, tab);
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), false), QString());
+    QCOMPARE(w.Tabrill1->ActiveTab(), page);
+    // The step inputs follow the page shown again.
+    QCOMPARE(w.box(Box::txtKRA)->isEnabled(), page == int(TermPage));
     QCOMPARE(m_boxes->shown().size(), 1);
 }
 

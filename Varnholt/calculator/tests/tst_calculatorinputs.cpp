@@ -365,7 +365,8 @@ void CalculatorInputsTest::focusMovesThatCheckNothing_data()
     QTest::newRow("popup") << int(Qt::PopupFocusReason) << false;
     QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << false;
     QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason) << false;
-    QTest::newRow("program") << int(Qt::OtherFocusReason) << false;
+    // A page change hides the box the same way.
+    QTest::newRow("page change") << int(Qt::OtherFocusReason) << true;
 }
 
 void CalculatorInputsTest::focusMovesThatCheckNothing()
