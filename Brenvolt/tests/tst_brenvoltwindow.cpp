@@ -4,6 +4,7 @@
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ private slots:
     void leavingACgtRateRewritesOrRefuses_data();
     void leavingACgtRateRewritesOrRefuses();
     void incomeRatesHaveNoLeaveCheck();
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void screenshots();
 
 private:
@@ -344,6 +347,47 @@ void tst_BrenvoltWindow::incomeRatesHaveNoLeaveCheck()
     // Read as 35 % all the same.
     m_window->cmdCalculate->click();
     QCOMPARE(box("txtTP1")->text(), rand("R77 000,00"));
+}
+
+void tst_BrenvoltWindow::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<QString>("target"); // the box clicked
+    QTest::addColumn<int>("tab");        // the tab clicked
+    QTest::newRow("txt2MTR1, income tab") << 1 << "txt2MTR1" << FocusMove::ClickTab << QString() << 0;
+    QTest::newRow("txt2MTR2, income tab") << 1 << "txt2MTR2" << FocusMove::ClickTab << QString() << 0;
+    QTest::newRow("txt2MTR3, Tab") << 1 << "txt2MTR3" << FocusMove::Tab << QString() << -1;
+    QTest::newRow("txt2MTR1, Shift+Tab") << 1 << "txt2MTR1" << FocusMove::BackTab << QString() << -1;
+    QTest::newRow("txt2MTR2, txtPP") << 1 << "txt2MTR2" << FocusMove::ClickBox << "txtPP" << -1;
+    QTest::newRow("txtPP, txt2MTR1") << 1 << "txtPP" << FocusMove::ClickBox << "txt2MTR1" << -1;
+    QTest::newRow("txtYears, Tab") << 0 << "txtYears" << FocusMove::Tab << QString() << -1;
+    QTest::newRow("txtSP, Shift+Tab") << 0 << "txtSP" << FocusMove::BackTab << QString() << -1;
+}
+
+void tst_BrenvoltWindow::rejectedBoxKeepsTheUser()
+{
+    QFETCH(int, page);
+    QFETCH(QString, box);
+    QFETCH(TestSupport::FocusMove, move);
+    QFETCH(QString, target);
+    QFETCH(int, tab);
+
+    m_window->Tabrill1->setActiveTab(page);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QLineEdit *edit = this->box(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target), m_window->Tabrill1, tab);
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), false), QString());
+    QCOMPARE(m_window->Tabrill1->ActiveTab(), page);
+    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 void tst_BrenvoltWindow::screenshots()

@@ -5,6 +5,7 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ int rowCount(frmPollardine &window)
 class FrmPollardineTest : public QObject {
     Q_OBJECT
 private slots:
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void init();
     void cleanup();
 
@@ -462,6 +465,38 @@ void FrmPollardineTest::evenRowsArePaintedInTheAlternateColour()
     };
     QCOMPARE(image.pixelColor(spot(1)), Platform::toQColor(AltRowColor));
     QVERIFY(image.pixelColor(spot(2)) != Platform::toQColor(AltRowColor));
+}
+
+void FrmPollardineTest::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<QString>("target"); // the box clicked
+    QTest::newRow("txtAC, txtYears") << "txtAC" << FocusMove::ClickBox << "txtYears";
+    QTest::newRow("txtInterestD, Tab") << "txtInterestD" << FocusMove::Tab << QString();
+    QTest::newRow("txtInterestI, Shift+Tab") << "txtInterestI" << FocusMove::BackTab << QString();
+    QTest::newRow("txtYears, txtAC") << "txtYears" << FocusMove::ClickBox << "txtAC";
+}
+
+void FrmPollardineTest::rejectedBoxKeepsTheUser()
+{
+    QFETCH(QString, box);
+    QFETCH(TestSupport::FocusMove, move);
+    QFETCH(QString, target);
+
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *edit = m_window->findChild<QLineEdit *>(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target));
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), true), QString());
+    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 QTEST_MAIN(FrmPollardineTest)

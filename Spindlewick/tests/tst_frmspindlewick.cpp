@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QComboBox>
@@ -18,6 +19,8 @@ const QString Incorrect =
 class FrmSpindlewickTest : public QObject {
     Q_OBJECT
 private slots:
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void init();
     void cleanup();
 
@@ -351,6 +354,38 @@ void FrmSpindlewickTest::fractionalTermPassesAndCounts()
     QVERIFY(m_boxes->shown().isEmpty());
     w.cmdCalc->click();
     QCOMPARE(w.txtMP->text(), QStringLiteral("$5,126.521"));
+}
+
+void FrmSpindlewickTest::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<QString>("target"); // the box clicked
+    QTest::newRow("txtBA, txtIR") << "txtBA" << FocusMove::ClickBox << "txtIR";
+    QTest::newRow("txtYears, Tab") << "txtYears" << FocusMove::Tab << QString();
+    QTest::newRow("txtIR, Shift+Tab") << "txtIR" << FocusMove::BackTab << QString();
+    QTest::newRow("txtBA, Shift+Tab") << "txtBA" << FocusMove::BackTab << QString();
+}
+
+void FrmSpindlewickTest::rejectedBoxKeepsTheUser()
+{
+    QFETCH(QString, box);
+    QFETCH(TestSupport::FocusMove, move);
+    QFETCH(QString, target);
+
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *edit = m_window->findChild<QLineEdit *>(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target));
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), false), QString());
+    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 QTEST_MAIN(FrmSpindlewickTest)
