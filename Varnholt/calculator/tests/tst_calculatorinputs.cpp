@@ -2,6 +2,7 @@
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
 #include "Platform/Environment.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
@@ -58,6 +59,8 @@ private slots:
     void focusMovesThatCheckNothing_data();
     void focusMovesThatCheckNothing();
     void twoRejectedBoxesDoNotTradeFocus();
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void changeUpdates_data();
     void changeUpdates();
     void buyerKindLabels();
@@ -395,6 +398,47 @@ void CalculatorInputsTest::twoRejectedBoxesDoNotTradeFocus()
     // Only the box the user left is checked; the price box gave the focus back unasked.
     QCOMPARE(m_boxes->texts(), QStringList{NotNumericField});
     QCOMPARE(QApplication::focusWidget(), interest);
+}
+
+void CalculatorInputsTest::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<FocusMove>("move");
+    QTest::addColumn<QString>("target"); // the box clicked
+    QTest::addColumn<int>("tab");        // the tab clicked
+    QTest::newRow("txtBomberAmt, tab 0") << "txtBomberAmt" << FocusMove::ClickTab << QString() << 0;
+    QTest::newRow("txtBomberMonth, tab 6") << "txtBomberMonth" << FocusMove::ClickTab << QString() << 6;
+    QTest::newRow("txtBomberAmt, Tab") << "txtBomberAmt" << FocusMove::Tab << QString() << -1;
+    QTest::newRow("txtBomberMonth, Shift+Tab") << "txtBomberMonth" << FocusMove::BackTab << QString() << -1;
+    QTest::newRow("txtBomberAmt, txtPP") << "txtBomberAmt" << FocusMove::ClickBox << "txtPP" << -1;
+    QTest::newRow("txtPP, txtBomberAmt") << "txtPP" << FocusMove::ClickBox << "txtBomberAmt" << -1;
+    QTest::newRow("txtAI, Tab") << "txtAI" << FocusMove::Tab << QString() << -1;
+    QTest::newRow("txtStartDate, Shift+Tab") << "txtStartDate" << FocusMove::BackTab << QString() << -1;
+}
+
+void CalculatorInputsTest::rejectedBoxKeepsTheUser()
+{
+    QFETCH(QString, box);
+    QFETCH(TestSupport::FocusMove, move);
+    QFETCH(QString, target);
+    QFETCH(int, tab);
+
+    showActive();
+    auto *tabs = control<Tabrill>("Tabrill1");
+    tabs->setActiveTab(2);
+    control<QCheckBox>("chkBomber")->click(); // the Single Payment boxes open for input
+    TextBox *edit = this->box(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target), tabs, tab);
+
+    QCOMPARE(m_boxes->shown().size(), 1);
+    // The message selected the whole text, so the 9 replaces it.
+    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), true), QString());
+    QCOMPARE(tabs->ActiveTab(), 2);
+    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 void CalculatorInputsTest::changeUpdates_data()
