@@ -69,6 +69,14 @@ std::optional<QDate> readDate(const QString &text)
         if (date.isValid())
             return date;
     }
+    // A two-digit year with a one-digit day or month ("1.2.26"), in the century that
+    // NumberText::parseDate gives it.
+    if (const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+        !shortFormat.contains(QLatin1String("yyyy"))) {
+        const QDate date = locale.toDate(text, oneOrTwoDigits(shortFormat));
+        if (date.isValid())
+            return date.year() < 1930 ? date.addYears(100) : date;
+    }
     // ISO 8601 and the form the program's own designs use.
     for (const QString &format : {QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d")}) {
         const QDate date = QLocale::c().toDate(text, format);

@@ -335,6 +335,10 @@ void tst_WendmoorWindow::leaveChecks_data()
                           << "2/3/2004";
     QTest::newRow("date not a date") << "txtDate" << 0 << "2004-13-45" << a << "Invalid value"
                                      << "2004-13-45";
+    QTest::newRow("date ISO with a time") << "txtDate" << 0 << "2004-03-02 14:05"
+                                          << ""
+                                          << ""
+                                          << "3/2/2004 2:05:00 PM";
 }
 
 void tst_WendmoorWindow::leaveChecks()

@@ -66,6 +66,7 @@ private slots:
     void clickingCalculateFromARejectedBoxShowsOneMessage_data();
     void clickingCalculateFromARejectedBoxShowsOneMessage();
     void biweeklySchedule();
+    void startDateWithATimeDatesTheSameRows();
     void yearSteps();
     void rentalFactorAfterCalculate();
     void tabChangeSwitchesTheStrip_data();
@@ -375,6 +376,24 @@ void CalculatorWindowTest::clickingCalculateFromARejectedBoxShowsOneMessage()
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), messages);
     QCOMPARE(QApplication::focusWidget(), interest);
+}
+
+void CalculatorWindowTest::startDateWithATimeDatesTheSameRows()
+{
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2004/01/31"));
+    calculate();
+    QStringList dates;
+    for (int row = 1; row <= grid()->ListItems().Count(); ++row)
+        dates << grid()->ListItems()(row).SubItems(1);
+    QCOMPARE(dates.value(1), QStringLiteral("2004/02/29"));
+
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2004/01/31 10:00:00"));
+    calculate();
+    QVERIFY(m_boxes->shown().isEmpty());
+    QStringList withTime;
+    for (int row = 1; row <= grid()->ListItems().Count(); ++row)
+        withTime << grid()->ListItems()(row).SubItems(1);
+    QCOMPARE(withTime, dates);
 }
 
 void CalculatorWindowTest::biweeklySchedule()
