@@ -32,7 +32,10 @@ private:
 
 class Filter : public QObject {
 public:
-    Filter(QLineEdit *box, Check check) : QObject(box), m_check(std::move(check)) { box->installEventFilter(this); }
+    Filter(QLineEdit *box, Check check) : QObject(box), m_check(std::move(check))
+    {
+        box->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -49,7 +52,8 @@ public:
         default: break;
         }
         QWidget *window = box->window();
-        if (checkingWindow == window || restoringWindow == window || !window->isVisible() || !box->isEnabled())
+        if (checkingWindow == window || restoringWindow == window || !window->isVisible() ||
+            !box->isEnabled())
             return false;
         // The box's own focus-out handling first, so nothing after the check switches its
         // caret off again.

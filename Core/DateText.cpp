@@ -96,8 +96,8 @@ std::optional<QTime> readTime(const QString &text)
 {
     const QLocale locale;
     QStringList formats;
-    for (const QString &format :
-         {withoutZone(locale.timeFormat(QLocale::LongFormat)), withoutZone(locale.timeFormat(QLocale::ShortFormat))})
+    for (const QString &format : {withoutZone(locale.timeFormat(QLocale::LongFormat)),
+                                  withoutZone(locale.timeFormat(QLocale::ShortFormat))})
         formats.append(oneOrTwoDigits(format));
     formats << QStringLiteral("H:mm:ss") << QStringLiteral("H:mm") << QStringLiteral("h:mm:ss AP")
             << QStringLiteral("h:mm AP");

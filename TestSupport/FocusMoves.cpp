@@ -30,7 +30,8 @@ void leaveBox(QLineEdit *box, FocusMove move, QWidget *target, QTabWidget *tabs,
 
 bool caretBlinks(QLineEdit *box)
 {
-    const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().adjusted(-1, 0, 1, 0) & box->rect();
+    const QRect cursor =
+        box->inputMethodQuery(Qt::ImCursorRectangle).toRect().adjusted(-1, 0, 1, 0) & box->rect();
     if (cursor.isEmpty())
         return false;
     const int period = qMax(QGuiApplication::styleHints()->cursorFlashTime(), 100);

@@ -18,11 +18,11 @@
 #include "Varnholt/chart/frmChart.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 

@@ -323,8 +323,8 @@ void CalculatorInputsTest::lostFocusChecks_data()
     QTest::newRow("start letters") << "txtStartDate" << none << "soon" << InvalidDate << "soon";
     QTest::newRow("start one-digit month") << "txtStartDate" << none << "2004/3/5" << none << "2004/03/05";
     QTest::newRow("start ISO") << "txtStartDate" << none << "2026-12-14" << none << "2026/12/14";
-    QTest::newRow("start with a time") << "txtStartDate" << none << "2004/03/05 10:00" << none
-                                       << "2004/03/05 10:00:00";
+    QTest::newRow("start with a time")
+        << "txtStartDate" << none << "2004/03/05 10:00" << none << "2004/03/05 10:00:00";
 }
 
 void CalculatorInputsTest::lostFocusChecks()
