@@ -1,5 +1,7 @@
 #include "TestSupport/FocusMoves.h"
 
+#include "TestSupport/TestSupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -26,6 +28,19 @@ void leaveBox(QLineEdit *box, FocusMove move, QWidget *target, QTabWidget *tabs,
     // What the move and the check left for later (a page change, a focus return).
     for (int round = 0; round < 3; ++round)
         QCoreApplication::processEvents();
+}
+
+QLineEdit *typeAndLeave(QWidget *window, const LeaveBy &how, const QString &typed)
+{
+    auto *box = window->findChild<QLineEdit *>(how.box);
+    if (!box)
+        qFatal("no box %s", qPrintable(how.box));
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    leaveBox(box, how.move, window->findChild<QLineEdit *>(how.target), window->findChild<QTabWidget *>(),
+             how.tab);
+    return box;
 }
 
 bool caretBlinks(QLineEdit *box)
@@ -77,6 +92,22 @@ QString checkBackInBox(QLineEdit *box, const QString &typed, bool textSelected)
     if (box->text() != expected)
         return QStringLiteral("%1 reads \"%2\" after typing 9, not \"%3\"")
             .arg(box->objectName(), box->text(), expected);
+    return {};
+}
+
+QString leaveRejectedEntry(QWidget *window, const LeaveBy &how, const ScriptedMessageBoxes &boxes,
+                           bool textSelected)
+{
+    const QString typed = QStringLiteral("abc");
+    const qsizetype before = boxes.shown().size();
+    QLineEdit *box = typeAndLeave(window, how, typed);
+    const auto messages = [&] { return QStringLiteral("%1 messages").arg(boxes.shown().size() - before); };
+    if (boxes.shown().size() != before + 1)
+        return messages();
+    if (const QString why = checkBackInBox(box, typed, textSelected); !why.isEmpty())
+        return why;
+    if (boxes.shown().size() != before + 1)
+        return messages() + QStringLiteral(" after typing");
     return {};
 }
 

@@ -352,42 +352,29 @@ void tst_BrenvoltWindow::incomeRatesHaveNoLeaveCheck()
 void tst_BrenvoltWindow::rejectedBoxKeepsTheUser_data()
 {
     using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
     QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<FocusMove>("move");
-    QTest::addColumn<QString>("target"); // the box clicked
-    QTest::addColumn<int>("tab");        // the tab clicked
-    QTest::newRow("txt2MTR1, income tab") << 1 << "txt2MTR1" << FocusMove::ClickTab << QString() << 0;
-    QTest::newRow("txt2MTR2, income tab") << 1 << "txt2MTR2" << FocusMove::ClickTab << QString() << 0;
-    QTest::newRow("txt2MTR3, Tab") << 1 << "txt2MTR3" << FocusMove::Tab << QString() << -1;
-    QTest::newRow("txt2MTR1, Shift+Tab") << 1 << "txt2MTR1" << FocusMove::BackTab << QString() << -1;
-    QTest::newRow("txt2MTR2, txtPP") << 1 << "txt2MTR2" << FocusMove::ClickBox << "txtPP" << -1;
-    QTest::newRow("txtPP, txt2MTR1") << 1 << "txtPP" << FocusMove::ClickBox << "txt2MTR1" << -1;
-    QTest::newRow("txtYears, Tab") << 0 << "txtYears" << FocusMove::Tab << QString() << -1;
-    QTest::newRow("txtSP, Shift+Tab") << 0 << "txtSP" << FocusMove::BackTab << QString() << -1;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txt2MTR1, income tab") << 1 << LeaveBy{"txt2MTR1", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txt2MTR2, income tab") << 1 << LeaveBy{"txt2MTR2", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txt2MTR3, Tab") << 1 << LeaveBy{"txt2MTR3", FocusMove::Tab, {}, -1};
+    QTest::newRow("txt2MTR1, Shift+Tab") << 1 << LeaveBy{"txt2MTR1", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txt2MTR2, txtPP") << 1 << LeaveBy{"txt2MTR2", FocusMove::ClickBox, "txtPP", -1};
+    QTest::newRow("txtPP, txt2MTR1") << 1 << LeaveBy{"txtPP", FocusMove::ClickBox, "txt2MTR1", -1};
+    QTest::newRow("txtYears, Tab") << 0 << LeaveBy{"txtYears", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtSP, Shift+Tab") << 0 << LeaveBy{"txtSP", FocusMove::BackTab, {}, -1};
 }
 
 void tst_BrenvoltWindow::rejectedBoxKeepsTheUser()
 {
     QFETCH(int, page);
-    QFETCH(QString, box);
-    QFETCH(TestSupport::FocusMove, move);
-    QFETCH(QString, target);
-    QFETCH(int, tab);
+    QFETCH(TestSupport::LeaveBy, leave);
 
     m_window->Tabrill1->setActiveTab(page);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QLineEdit *edit = this->box(box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("abc"));
-    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target), m_window->Tabrill1, tab);
-
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), false), QString());
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, false), QString());
     QCOMPARE(m_window->Tabrill1->ActiveTab(), page);
-    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 void tst_BrenvoltWindow::screenshots()

@@ -470,33 +470,20 @@ void FrmPollardineTest::evenRowsArePaintedInTheAlternateColour()
 void FrmPollardineTest::rejectedBoxKeepsTheUser_data()
 {
     using TestSupport::FocusMove;
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<FocusMove>("move");
-    QTest::addColumn<QString>("target"); // the box clicked
-    QTest::newRow("txtAC, txtYears") << "txtAC" << FocusMove::ClickBox << "txtYears";
-    QTest::newRow("txtInterestD, Tab") << "txtInterestD" << FocusMove::Tab << QString();
-    QTest::newRow("txtInterestI, Shift+Tab") << "txtInterestI" << FocusMove::BackTab << QString();
-    QTest::newRow("txtYears, txtAC") << "txtYears" << FocusMove::ClickBox << "txtAC";
+    using TestSupport::LeaveBy;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtAC, txtYears") << LeaveBy{"txtAC", FocusMove::ClickBox, "txtYears", -1};
+    QTest::newRow("txtInterestD, Tab") << LeaveBy{"txtInterestD", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtInterestI, Shift+Tab") << LeaveBy{"txtInterestI", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtYears, txtAC") << LeaveBy{"txtYears", FocusMove::ClickBox, "txtAC", -1};
 }
 
 void FrmPollardineTest::rejectedBoxKeepsTheUser()
 {
-    QFETCH(QString, box);
-    QFETCH(TestSupport::FocusMove, move);
-    QFETCH(QString, target);
-
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    auto *edit = m_window->findChild<QLineEdit *>(box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("abc"));
-    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target));
-
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), true), QString());
-    QCOMPARE(m_boxes->shown().size(), 1);
+    QFETCH(TestSupport::LeaveBy, leave);
+    show();
+    // The message selects the whole text, so a key typed then replaces it.
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, true), QString());
 }
 
 QTEST_MAIN(FrmPollardineTest)

@@ -359,33 +359,19 @@ void FrmSpindlewickTest::fractionalTermPassesAndCounts()
 void FrmSpindlewickTest::rejectedBoxKeepsTheUser_data()
 {
     using TestSupport::FocusMove;
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<FocusMove>("move");
-    QTest::addColumn<QString>("target"); // the box clicked
-    QTest::newRow("txtBA, txtIR") << "txtBA" << FocusMove::ClickBox << "txtIR";
-    QTest::newRow("txtYears, Tab") << "txtYears" << FocusMove::Tab << QString();
-    QTest::newRow("txtIR, Shift+Tab") << "txtIR" << FocusMove::BackTab << QString();
-    QTest::newRow("txtBA, Shift+Tab") << "txtBA" << FocusMove::BackTab << QString();
+    using TestSupport::LeaveBy;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtBA, txtIR") << LeaveBy{"txtBA", FocusMove::ClickBox, "txtIR", -1};
+    QTest::newRow("txtYears, Tab") << LeaveBy{"txtYears", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtIR, Shift+Tab") << LeaveBy{"txtIR", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtBA, Shift+Tab") << LeaveBy{"txtBA", FocusMove::BackTab, {}, -1};
 }
 
 void FrmSpindlewickTest::rejectedBoxKeepsTheUser()
 {
-    QFETCH(QString, box);
-    QFETCH(TestSupport::FocusMove, move);
-    QFETCH(QString, target);
-
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    auto *edit = m_window->findChild<QLineEdit *>(box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("abc"));
-    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target));
-
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), false), QString());
-    QCOMPARE(m_boxes->shown().size(), 1);
+    QFETCH(TestSupport::LeaveBy, leave);
+    show();
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, false), QString());
 }
 
 QTEST_MAIN(FrmSpindlewickTest)

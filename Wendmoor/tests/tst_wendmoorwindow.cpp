@@ -415,46 +415,33 @@ void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
 void tst_WendmoorWindow::rejectedBoxKeepsTheUser_data()
 {
     using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
     QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<FocusMove>("move");
-    QTest::addColumn<QString>("target"); // the box clicked
-    QTest::addColumn<int>("tab");        // the tab clicked
-    QTest::newRow("txtNOY, Loan tab") << 0 << "txtNOY" << FocusMove::ClickTab << QString() << 1;
-    QTest::newRow("txtNOY, Term tab") << 0 << "txtNOY" << FocusMove::ClickTab << QString() << 3;
-    QTest::newRow("txtNOY, Tab") << 0 << "txtNOY" << FocusMove::Tab << QString() << -1;
-    QTest::newRow("txtNOY, Shift+Tab") << 0 << "txtNOY" << FocusMove::BackTab << QString() << -1;
-    QTest::newRow("txtNOY, txtBond") << 0 << "txtNOY" << FocusMove::ClickBox << "txtBond" << -1;
-    QTest::newRow("txtNOY2, Rate tab") << 1 << "txtNOY2" << FocusMove::ClickTab << QString() << 0;
-    QTest::newRow("txtDate, txtIR") << 0 << "txtDate" << FocusMove::ClickBox << "txtIR" << -1;
-    QTest::newRow("txtDate, Tab") << 2 << "txtDate" << FocusMove::Tab << QString() << -1;
-    QTest::newRow("txtBond, txtNOY") << 0 << "txtBond" << FocusMove::ClickBox << "txtNOY" << -1;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtNOY, Loan tab") << 0 << LeaveBy{"txtNOY", FocusMove::ClickTab, {}, 1};
+    QTest::newRow("txtNOY, Term tab") << 0 << LeaveBy{"txtNOY", FocusMove::ClickTab, {}, 3};
+    QTest::newRow("txtNOY, Tab") << 0 << LeaveBy{"txtNOY", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtNOY, Shift+Tab") << 0 << LeaveBy{"txtNOY", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtNOY, txtBond") << 0 << LeaveBy{"txtNOY", FocusMove::ClickBox, "txtBond", -1};
+    QTest::newRow("txtNOY2, Rate tab") << 1 << LeaveBy{"txtNOY2", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txtDate, txtIR") << 0 << LeaveBy{"txtDate", FocusMove::ClickBox, "txtIR", -1};
+    QTest::newRow("txtDate, Tab") << 2 << LeaveBy{"txtDate", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtBond, txtNOY") << 0 << LeaveBy{"txtBond", FocusMove::ClickBox, "txtNOY", -1};
 }
 
 void tst_WendmoorWindow::rejectedBoxKeepsTheUser()
 {
     QFETCH(int, page);
-    QFETCH(QString, box);
-    QFETCH(TestSupport::FocusMove, move);
-    QFETCH(QString, target);
-    QFETCH(int, tab);
+    QFETCH(TestSupport::LeaveBy, leave);
 
     frmMain &w = *m_window;
     w.Tabrill1->setActiveTab(page);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto *edit = w.findChild<QLineEdit *>(box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("abc"));
-    TestSupport::leaveBox(edit, move, w.findChild<QLineEdit *>(target), w.Tabrill1, tab);
-
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), false), QString());
+    QCOMPARE(TestSupport::leaveRejectedEntry(&w, leave, *m_boxes, false), QString());
     QCOMPARE(w.Tabrill1->ActiveTab(), page);
     // The step inputs follow the page shown again.
     QCOMPARE(w.box(Box::txtKRA)->isEnabled(), page == int(TermPage));
-    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 void tst_WendmoorWindow::reset()

@@ -407,42 +407,29 @@ void CalculatorInputsTest::twoRejectedBoxesDoNotTradeFocus()
 void CalculatorInputsTest::rejectedBoxKeepsTheUser_data()
 {
     using TestSupport::FocusMove;
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<FocusMove>("move");
-    QTest::addColumn<QString>("target"); // the box clicked
-    QTest::addColumn<int>("tab");        // the tab clicked
-    QTest::newRow("txtBomberAmt, tab 0") << "txtBomberAmt" << FocusMove::ClickTab << QString() << 0;
-    QTest::newRow("txtBomberMonth, tab 6") << "txtBomberMonth" << FocusMove::ClickTab << QString() << 6;
-    QTest::newRow("txtBomberAmt, Tab") << "txtBomberAmt" << FocusMove::Tab << QString() << -1;
-    QTest::newRow("txtBomberMonth, Shift+Tab") << "txtBomberMonth" << FocusMove::BackTab << QString() << -1;
-    QTest::newRow("txtBomberAmt, txtPP") << "txtBomberAmt" << FocusMove::ClickBox << "txtPP" << -1;
-    QTest::newRow("txtPP, txtBomberAmt") << "txtPP" << FocusMove::ClickBox << "txtBomberAmt" << -1;
-    QTest::newRow("txtAI, Tab") << "txtAI" << FocusMove::Tab << QString() << -1;
-    QTest::newRow("txtStartDate, Shift+Tab") << "txtStartDate" << FocusMove::BackTab << QString() << -1;
+    using TestSupport::LeaveBy;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtBomberAmt, tab 0") << LeaveBy{"txtBomberAmt", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txtBomberMonth, tab 6") << LeaveBy{"txtBomberMonth", FocusMove::ClickTab, {}, 6};
+    QTest::newRow("txtBomberAmt, Tab") << LeaveBy{"txtBomberAmt", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtBomberMonth, Shift+Tab") << LeaveBy{"txtBomberMonth", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtBomberAmt, txtPP") << LeaveBy{"txtBomberAmt", FocusMove::ClickBox, "txtPP", -1};
+    QTest::newRow("txtPP, txtBomberAmt") << LeaveBy{"txtPP", FocusMove::ClickBox, "txtBomberAmt", -1};
+    QTest::newRow("txtAI, Tab") << LeaveBy{"txtAI", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtStartDate, Shift+Tab") << LeaveBy{"txtStartDate", FocusMove::BackTab, {}, -1};
 }
 
 void CalculatorInputsTest::rejectedBoxKeepsTheUser()
 {
-    QFETCH(QString, box);
-    QFETCH(TestSupport::FocusMove, move);
-    QFETCH(QString, target);
-    QFETCH(int, tab);
+    QFETCH(TestSupport::LeaveBy, leave);
 
     showActive();
     auto *tabs = control<Tabrill>("Tabrill1");
     tabs->setActiveTab(2);
     control<QCheckBox>("chkBomber")->click(); // the Single Payment boxes open for input
-    TextBox *edit = this->box(box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("abc"));
-    TestSupport::leaveBox(edit, move, m_window->findChild<QLineEdit *>(target), tabs, tab);
-
-    QCOMPARE(m_boxes->shown().size(), 1);
-    // The message selected the whole text, so the 9 replaces it.
-    QCOMPARE(TestSupport::checkBackInBox(edit, QStringLiteral("abc"), true), QString());
+    // The message selects the whole text, so a key typed then replaces it.
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window, leave, *m_boxes, true), QString());
     QCOMPARE(tabs->ActiveTab(), 2);
-    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 void CalculatorInputsTest::changeUpdates_data()
