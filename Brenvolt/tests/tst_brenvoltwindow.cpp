@@ -4,6 +4,7 @@
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ private slots:
     void leavingACgtRateRewritesOrRefuses_data();
     void leavingACgtRateRewritesOrRefuses();
     void incomeRatesHaveNoLeaveCheck();
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void screenshots();
 
 private:
@@ -344,6 +347,34 @@ void tst_BrenvoltWindow::incomeRatesHaveNoLeaveCheck()
     // Read as 35 % all the same.
     m_window->cmdCalculate->click();
     QCOMPARE(box("txtTP1")->text(), rand("R77 000,00"));
+}
+
+void tst_BrenvoltWindow::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
+    QTest::addColumn<int>("page");
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txt2MTR1, income tab") << 1 << LeaveBy{"txt2MTR1", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txt2MTR2, income tab") << 1 << LeaveBy{"txt2MTR2", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txt2MTR3, Tab") << 1 << LeaveBy{"txt2MTR3", FocusMove::Tab, {}, -1};
+    QTest::newRow("txt2MTR1, Shift+Tab") << 1 << LeaveBy{"txt2MTR1", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txt2MTR2, txtPP") << 1 << LeaveBy{"txt2MTR2", FocusMove::ClickBox, "txtPP", -1};
+    QTest::newRow("txtPP, txt2MTR1") << 1 << LeaveBy{"txtPP", FocusMove::ClickBox, "txt2MTR1", -1};
+    QTest::newRow("txtYears, Tab") << 0 << LeaveBy{"txtYears", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtSP, Shift+Tab") << 0 << LeaveBy{"txtSP", FocusMove::BackTab, {}, -1};
+}
+
+void tst_BrenvoltWindow::rejectedBoxKeepsTheUser()
+{
+    QFETCH(int, page);
+    QFETCH(TestSupport::LeaveBy, leave);
+
+    m_window->Tabrill1->setActiveTab(page);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, false), QString());
+    QCOMPARE(m_window->Tabrill1->ActiveTab(), page);
 }
 
 void tst_BrenvoltWindow::screenshots()

@@ -10,8 +10,6 @@
 #include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -291,8 +289,18 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     connect(cmdCalculate, &AdvButton::Click, this, &frmMain::cmdCalculate_Click);
     connect(CmdReset, &AdvButton::Click, this, &frmMain::CmdReset_Click);
     connect(cmdHelp, &AdvButton::Click, this, &frmMain::cmdHelp_Click);
-    for (QLineEdit *box : {txtPP, txtSP, txtYears, txt2MTR[0], txt2MTR[1], txt2MTR[2]})
-        box->installEventFilter(this);
+    const LeaveCheck::Rejection invalidValue{InvalidValueText, InvalidValueTitle};
+    LeaveCheck::install(txtPP, [this, invalidValue] {
+        return LeaveCheck::unless(isValidPrice(txtPP->text()), invalidValue);
+    });
+    LeaveCheck::install(txtSP, [this, invalidValue] {
+        return LeaveCheck::unless(isValidPrice(txtSP->text()), invalidValue);
+    });
+    LeaveCheck::install(txtYears, [this, invalidValue] {
+        return LeaveCheck::unless(isValidYears(txtYears->text()), invalidValue);
+    });
+    for (int column = 0; column < Columns; ++column)
+        LeaveCheck::install(txt2MTR[column], [this, column] { return txt2MTR_LostFocus(column); });
 
     Platform::fixAndCentre(this, Platform::twipsSize(WindowWidth, WindowHeight));
 }
@@ -300,8 +308,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
 frmMain::~frmMain()
 {
     // The boxes lose the focus as the window goes: that is no leaving to check.
-    for (QLineEdit *box : {txtPP, txtSP, txtYears, txt2MTR[0], txt2MTR[1], txt2MTR[2]})
-        box->removeEventFilter(this);
+    LeaveCheck::uninstallAll(this);
 }
 
 void frmMain::Form_Load()
@@ -387,56 +394,14 @@ void frmMain::cmdHelp_Click()
     Platform::shell().openDocument(this, Platform::programFile(QStringLiteral("help/CGTHelp.htm")));
 }
 
-void frmMain::CheckConversion(QLineEdit *box, bool converts, const QString &text, const QString &title)
-{
-    if (converts)
-        return;
-    Platform::showMessage(this, text, Platform::MsgButtons::Ok, Platform::MsgIcon::Information, title);
-    box->setFocus(Qt::OtherFocusReason); // back to the box, its text not selected
-}
-
-void frmMain::txtPP_LostFocus()
-{
-    CheckConversion(txtPP, isValidPrice(txtPP->text()), InvalidValueText, InvalidValueTitle);
-}
-
-void frmMain::txtSP_LostFocus()
-{
-    CheckConversion(txtSP, isValidPrice(txtSP->text()), InvalidValueText, InvalidValueTitle);
-}
-
-void frmMain::txtYears_LostFocus()
-{
-    CheckConversion(txtYears, isValidYears(txtYears->text()), InvalidValueText, InvalidValueTitle);
-}
-
-void frmMain::txt2MTR_LostFocus(int column)
+std::optional<LeaveCheck::Rejection> frmMain::txt2MTR_LostFocus(int column)
 {
     QLineEdit *box = txt2MTR.at(column);
     const auto rewritten = normalisedPercent(box->text());
     if (rewritten)
         box->setText(*rewritten);
-    CheckConversion(box, rewritten.has_value(), InvalidRateText, QString());
-}
-
-bool frmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Switching to another window, or a menu or message box coming up, is no leaving.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == txtPP)
-                txtPP_LostFocus();
-            else if (watched == txtSP)
-                txtSP_LostFocus();
-            else if (watched == txtYears)
-                txtYears_LostFocus();
-            for (int k = 0; k < Columns; ++k)
-                if (watched == txt2MTR[k])
-                    txt2MTR_LostFocus(k);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    // No title of its own: the program's title shows.
+    return LeaveCheck::unless(rewritten.has_value(), LeaveCheck::Rejection{InvalidRateText, QString()});
 }
 
 void frmMain::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brenvolt/core/TaxCalculation.h"
+#include "Common/LeaveCheck.h"
 #include "Platform/Colours.h"
 
 #include <QWidget>
@@ -31,11 +32,8 @@ public:
     void CmdReset_Click();
     void cmdHelp_Click();
 
-    // Leave checks, run when the box loses the focus to another control of the window.
-    void txtPP_LostFocus();
-    void txtSP_LostFocus();
-    void txtYears_LostFocus();
-    void txt2MTR_LostFocus(int column); // 0..2
+    // The leave check of a capital-gains rate box: rewrites it as a percentage, or rejects it.
+    std::optional<LeaveCheck::Rejection> txt2MTR_LostFocus(int column); // 0..2
 
     // Top of the window.
     QLabel *Label34 = nullptr;
@@ -66,14 +64,12 @@ public:
     static constexpr Platform::RgbValue ResultBackColor = Platform::rgb(234, 236, 247);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void InitCalculator();
     void CalculateTaxes();
     void PutDefaults(bool withProfitLoss);
-    void CheckConversion(QLineEdit *box, bool converts, const QString &text, const QString &title);
 };
 
 } // namespace Brenvolt

@@ -5,6 +5,7 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ int rowCount(frmPollardine &window)
 class FrmPollardineTest : public QObject {
     Q_OBJECT
 private slots:
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void init();
     void cleanup();
 
@@ -462,6 +465,25 @@ void FrmPollardineTest::evenRowsArePaintedInTheAlternateColour()
     };
     QCOMPARE(image.pixelColor(spot(1)), Platform::toQColor(AltRowColor));
     QVERIFY(image.pixelColor(spot(2)) != Platform::toQColor(AltRowColor));
+}
+
+void FrmPollardineTest::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtAC, txtYears") << LeaveBy{"txtAC", FocusMove::ClickBox, "txtYears", -1};
+    QTest::newRow("txtInterestD, Tab") << LeaveBy{"txtInterestD", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtInterestI, Shift+Tab") << LeaveBy{"txtInterestI", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtYears, txtAC") << LeaveBy{"txtYears", FocusMove::ClickBox, "txtAC", -1};
+}
+
+void FrmPollardineTest::rejectedBoxKeepsTheUser()
+{
+    QFETCH(TestSupport::LeaveBy, leave);
+    show();
+    // The message selects the whole text, so a key typed then replaces it.
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, true), QString());
 }
 
 QTEST_MAIN(FrmPollardineTest)

@@ -97,8 +97,8 @@ frmPollardine::frmPollardine(QWidget *parent) : QWidget(parent, CalculatorWindow
     connect(CmdReset, &AdvButton::Click, this, &frmPollardine::CmdReset_Click);
     connect(cmdHelp, &AdvButton::Click, this, &frmPollardine::cmdHelp_Click);
     for (QLineEdit *box : {txtAC, txtInterestD, txtInterestI})
-        LeaveCheck::install(box, [this, box] { checkNumber(box); });
-    LeaveCheck::install(txtYears, [this] { txtYears_LostFocus(); });
+        LeaveCheck::install(box, [box] { return checkNumber(box); });
+    LeaveCheck::install(txtYears, [this] { return txtYears_LostFocus(); });
 
     centreOnScreen(this);
 }
@@ -189,27 +189,24 @@ void frmPollardine::cmdHelp_Click()
     Platform::shell().openDocument(this, Platform::programFile(QStringLiteral("help/Pollardine.htm")));
 }
 
-void frmPollardine::checkNumber(QLineEdit *box)
+std::optional<LeaveCheck::Rejection> frmPollardine::checkNumber(const QLineEdit *box)
 {
     if (NumberText::parse(box->text()))
-        return;
-    Platform::showMessage(this, QStringLiteral("This be a numeric value. Please enter a new value."),
-                          Platform::MsgButtons::Ok, Platform::MsgIcon::Information, WrongInputTitle);
-    box->setSelection(0, int(box->text().size()));
-    box->setFocus();
+        return std::nullopt;
+    return LeaveCheck::Rejection{QStringLiteral("This be a numeric value. Please enter a new value."),
+                                 WrongInputTitle, Platform::MsgIcon::Information, true, true};
 }
 
-void frmPollardine::txtYears_LostFocus()
+std::optional<LeaveCheck::Rejection> frmPollardine::txtYears_LostFocus()
 {
     const auto years = NumberText::parse(txtYears->text());
-    if (!years) {
-        checkNumber(txtYears);
-        return;
-    }
-    if (*years > 200 || *years < 1)
-        Platform::showMessage(
-            this, QStringLiteral("The number of years must be between 1 and 200. Please enter a new value."),
-            Platform::MsgButtons::Ok, Platform::MsgIcon::Information, WrongInputTitle);
+    if (!years)
+        return checkNumber(txtYears);
+    if (*years > 200 || *years < 1) // reported only: the focus stays where the user put it
+        return LeaveCheck::Rejection{
+            QStringLiteral("The number of years must be between 1 and 200. Please enter a new value."),
+            WrongInputTitle, Platform::MsgIcon::Information, false, false};
+    return std::nullopt;
 }
 
 void frmPollardine::paintEvent(QPaintEvent *event)

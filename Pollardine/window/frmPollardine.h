@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/LeaveCheck.h"
+
 #include <QWidget>
 
 class AdvButton;
@@ -47,6 +49,6 @@ private:
     void CalculateTable();
     void setDefaults();
     // The leave checks: a text that is no number is refused; txtYears also checks its range.
-    void checkNumber(QLineEdit *box);
-    void txtYears_LostFocus();
+    static std::optional<LeaveCheck::Rejection> checkNumber(const QLineEdit *box);
+    std::optional<LeaveCheck::Rejection> txtYears_LostFocus();
 };

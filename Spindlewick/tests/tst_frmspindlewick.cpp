@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QComboBox>
@@ -18,6 +19,8 @@ const QString Incorrect =
 class FrmSpindlewickTest : public QObject {
     Q_OBJECT
 private slots:
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void init();
     void cleanup();
 
@@ -351,6 +354,24 @@ void FrmSpindlewickTest::fractionalTermPassesAndCounts()
     QVERIFY(m_boxes->shown().isEmpty());
     w.cmdCalc->click();
     QCOMPARE(w.txtMP->text(), QStringLiteral("$5,126.521"));
+}
+
+void FrmSpindlewickTest::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtBA, txtIR") << LeaveBy{"txtBA", FocusMove::ClickBox, "txtIR", -1};
+    QTest::newRow("txtYears, Tab") << LeaveBy{"txtYears", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtIR, Shift+Tab") << LeaveBy{"txtIR", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtBA, Shift+Tab") << LeaveBy{"txtBA", FocusMove::BackTab, {}, -1};
+}
+
+void FrmSpindlewickTest::rejectedBoxKeepsTheUser()
+{
+    QFETCH(TestSupport::LeaveBy, leave);
+    show();
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, false), QString());
 }
 
 QTEST_MAIN(FrmSpindlewickTest)

@@ -88,8 +88,8 @@ frmSpindlewick::frmSpindlewick(QWidget *parent) : QWidget(parent, CalculatorWind
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
     connect(cmdCalc, &AdvButton::Click, this, &frmSpindlewick::cmdCalc_Click);
     for (QLineEdit *box : {txtBA, txtIR, txtMP})
-        LeaveCheck::install(box, [this, box] { checkValue(box, false); });
-    LeaveCheck::install(txtYears, [this] { checkValue(txtYears, true); });
+        LeaveCheck::install(box, [box] { return checkValue(box, false); });
+    LeaveCheck::install(txtYears, [this] { return checkValue(txtYears, true); });
 
     centreOnScreen(this);
 }
@@ -176,14 +176,13 @@ void frmSpindlewick::SolveSelected()
         boxOf(chosen)->clear();
 }
 
-void frmSpindlewick::checkValue(QLineEdit *box, bool whole)
+std::optional<LeaveCheck::Rejection> frmSpindlewick::checkValue(const QLineEdit *box, bool whole)
 {
     if (whole ? NumberText::parseInt16(box->text()).has_value() : NumberText::parse(box->text()).has_value())
-        return;
-    Platform::showMessage(
-        this, QStringLiteral("The value you have entered is incorrect, please enter a new value."),
-        Platform::MsgButtons::Ok, Platform::MsgIcon::Information, QStringLiteral("Error"));
-    box->setFocus();
+        return std::nullopt;
+    return LeaveCheck::Rejection{
+        QStringLiteral("The value you have entered is incorrect, please enter a new value."),
+        QStringLiteral("Error")};
 }
 
 void frmSpindlewick::paintEvent(QPaintEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/LeaveCheck.h"
 #include "Spindlewick/core/BondSolver.h"
 
 #include <QWidget>
@@ -52,7 +53,7 @@ private:
     void SolveSelected();
     QLineEdit *boxOf(BondSolver::Figure figure) const;
     // The leave checks: `whole` asks for a 16-bit whole number, else any number.
-    void checkValue(QLineEdit *box, bool whole);
+    static std::optional<LeaveCheck::Rejection> checkValue(const QLineEdit *box, bool whole);
 
     bool m_typed = false; // the user typed into Combo1's text field since the last choice
 };

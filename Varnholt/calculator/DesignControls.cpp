@@ -3,21 +3,8 @@
 #include "Common/Tabrill.h"
 #include "Platform/Twips.h"
 
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
-
-void TextBox::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason: emit LostFocus(); break;
-    default: break; // another window, a popup, the menu bar or the program moved it
-    }
-}
 
 DesignPage::DesignPage(QWidget *parent) : QWidget(parent)
 {

@@ -10,19 +10,11 @@
 #include <QWidget>
 
 // A text box of the calculator. Its Change is textChanged (also for text the program
-// writes); LostFocus is raised after the box has let go of the focus to another control of
-// the same window moved there by the user (mouse, Tab, shortcut), never when another
-// window, a popup, the menu bar or the program takes it.
+// writes); its LostFocus is a leave check (Common/LeaveCheck.h).
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr) : QLineEdit(parent) {}
-
-signals:
-    void LostFocus();
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
 };
 
 // A page of the calculator whose controls are placed at design positions in twips. On a tab

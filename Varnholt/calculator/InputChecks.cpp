@@ -1,5 +1,6 @@
 #include "Varnholt/calculator/InputChecks.h"
 
+#include "Core/DateText.h"
 #include "Core/NumberText.h"
 
 namespace InputChecks {
@@ -66,10 +67,10 @@ std::optional<QString> currencyText(const QString &text)
 
 std::optional<QString> dateText(const QString &text)
 {
-    const auto date = NumberText::parseDate(text.trimmed());
+    const auto date = DateText::read(text);
     if (!date)
         return std::nullopt;
-    return NumberText::date(*date);
+    return DateText::general(*date);
 }
 
 std::optional<int> wholeNumber(const QString &text)

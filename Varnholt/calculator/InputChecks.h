@@ -32,7 +32,8 @@ QString strategyAmount(const QString &text);
 // Money inputs are rewritten as currency text on leaving the box; nullopt rejects the entry
 // with NotNumericField and leaves the text as typed.
 std::optional<QString> currencyText(const QString &text);
-// The start date is rewritten in the short date format; nullopt rejects it with InvalidDate.
+// The start date is rewritten in the general date format (the short date, then a time of
+// day typed with it); nullopt rejects it with InvalidDate.
 std::optional<QString> dateText(const QString &text);
 
 // A text as a 16-bit whole number, a half to the even neighbour; nullopt when the text is not

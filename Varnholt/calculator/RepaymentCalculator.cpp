@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -152,9 +153,11 @@ QList<RepaymentCalculator::LostFocusCheck> RepaymentCalculator::lostFocusChecks(
         rewrite(in->txtManCol, currencyText, NotNumericField),
         rewrite(in->txtIandS, currencyText, NotNumericField),
         plain(opt->txtBomberAmt, strategyAmount),
-        LostFocusCheck{
-            opt->txtBomberMonth,
-            [this, opt] { return paymentMonth(opt->txtBomberMonth->text(), bondPayback->txtTP->text()); }},
+        // The checks outlive this object when the window goes last: they hold only boxes.
+        LostFocusCheck{opt->txtBomberMonth,
+                       [month = opt->txtBomberMonth, payments = QPointer<QLineEdit>(bondPayback->txtTP)] {
+                           return paymentMonth(month->text(), payments ? payments->text() : QString());
+                       }},
         plain(opt->txtSA, strategyAmount),
         plain(opt->txtPrio, strategyAmount),
         plain(opt->txtBonus, strategyAmount),
@@ -164,12 +167,11 @@ QList<RepaymentCalculator::LostFocusCheck> RepaymentCalculator::lostFocusChecks(
 void RepaymentCalculator::wireInputChecks()
 {
     for (const LostFocusCheck &check : lostFocusChecks()) {
-        connect(check.box, &TextBox::LostFocus, this, [this, check] {
-            if (m_rejecting)
-                return;
+        LeaveCheck::install(check.box, [check]() -> std::optional<LeaveCheck::Rejection> {
             const QString message = check.run();
-            if (!message.isEmpty())
-                reject(check.box, message, true);
+            if (message.isEmpty())
+                return std::nullopt;
+            return rejection(message, true);
         });
     }
 
@@ -180,19 +182,14 @@ void RepaymentCalculator::wireInputChecks()
         connect(box, &QLineEdit::textChanged, this, [this, box] { rate_Change(box); });
 }
 
+LeaveCheck::Rejection RepaymentCalculator::rejection(const QString &message, bool returnFocus)
+{
+    return {message, QStringLiteral("Error"), Platform::MsgIcon::Information, true, returnFocus};
+}
+
 void RepaymentCalculator::reject(TextBox *box, const QString &message, bool returnFocus)
 {
-    // The message box and the focus return move the focus themselves; none of that may start
-    // another check, so two rejected boxes cannot hand the focus back and forth.
-    const bool outer = !m_rejecting;
-    m_rejecting = true;
-    Platform::showMessage(box->window(), message, Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
-                          QStringLiteral("Error"));
-    box->setSelection(0, int(box->text().size()));
-    if (returnFocus)
-        box->setFocus(Qt::OtherFocusReason);
-    if (outer)
-        m_rejecting = false;
+    LeaveCheck::reject(box, rejection(message, returnFocus));
 }
 
 void RepaymentCalculator::txtDoL_Change()
@@ -488,10 +485,11 @@ void RepaymentCalculator::Tabrill1_TabChange()
 
 bool RepaymentCalculator::runInputChecks()
 {
-    // Every box the user can reach, as if each were left in turn; then the rental factor,
-    // which the monthly return reads. The first entry rejected stops the calculation.
+    // Every box the user can reach (enabled, on an enabled tab), as if each were left in
+    // turn; then the rental factor, which the monthly return reads. The first entry rejected
+    // stops the calculation; its tab comes to the front with the focus in the box.
     for (const LostFocusCheck &check : lostFocusChecks()) {
-        if (!check.box->isEnabled())
+        if (!LeaveCheck::isReachable(check.box))
             continue;
         const QString message = check.run();
         if (!message.isEmpty()) {
@@ -499,7 +497,7 @@ bool RepaymentCalculator::runInputChecks()
             return false;
         }
     }
-    if (!valueOf(monthlyReturn->txtRF)) {
+    if (LeaveCheck::isReachable(monthlyReturn->txtRF) && !valueOf(monthlyReturn->txtRF)) {
         reject(monthlyReturn->txtRF, InputChecks::NotNumericValue, true);
         return false;
     }
@@ -508,12 +506,13 @@ bool RepaymentCalculator::runInputChecks()
 
 void RepaymentCalculator::cmdCalculate_Click()
 {
+    // The checks come first, so that no message box shows under the hourglass.
+    if (!runInputChecks())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The pointer returns to the default however the calculation ends.
     const std::unique_ptr<void, void (*)(void *)> restoreCursor(
         this, [](void *) { QApplication::restoreOverrideCursor(); });
-    if (!runInputChecks())
-        return;
 
     const auto price = valueOf(inputs->txtPP);
     const auto cash = valueOf(inputs->txtDP);

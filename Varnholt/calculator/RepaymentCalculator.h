@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/LeaveCheck.h"
 #include "Varnholt/calculator/core/ChartState.h"
 #include "Varnholt/calculator/core/YearlyProjections.h"
 
@@ -114,6 +115,7 @@ private:
     // Shows the message of a rejected entry, selects the box's text and, for a check on
     // losing focus, puts the focus back into the box.
     void reject(TextBox *box, const QString &message, bool returnFocus);
+    static LeaveCheck::Rejection rejection(const QString &message, bool returnFocus);
     // A box's check on losing focus: rewrites the box where the check does, and gives the
     // message that rejects the entry (empty when it passes).
     struct LostFocusCheck {
@@ -139,6 +141,5 @@ private:
 
     CalculatorHost m_host;
     std::unique_ptr<WindowBoxes> m_boxes;
-    bool m_rejecting = false; // a rejection's message and focus return are under way
     int m_optionRulesRuns = 0;
 };

@@ -1,6 +1,7 @@
 #include "Wendmoor/core/SensitivityEngine.h"
 
 #include "Core/Annuity.h"
+#include "Core/DateText.h"
 #include "Core/NumberText.h"
 
 #include <cmath>
@@ -456,10 +457,10 @@ LeaveResult leaveCheck(Box box, const QString &text)
         return result;
     };
     if (box == Box::txtDate) {
-        const auto date = NumberText::parseDate(text);
+        const auto date = DateText::read(text);
         if (!date)
             return invalid();
-        result.newText = NumberText::date(*date);
+        result.newText = DateText::general(*date);
         return result;
     }
     if (!hasLeaveCheck(box))

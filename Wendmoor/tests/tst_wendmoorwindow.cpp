@@ -4,6 +4,7 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 #include "Wendmoor/window/frmMain.h"
 
@@ -86,6 +87,8 @@ private slots:
     void leaveChecks();
     void rateCopiedToKeptRate();
     void messageBoxDoesNotLeaveTheBox();
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void reset();
     void calculateTwiceGivesTheSamePages();
     void calculateWithUnconvertibleRate();
@@ -332,6 +335,10 @@ void tst_WendmoorWindow::leaveChecks_data()
                           << "2/3/2004";
     QTest::newRow("date not a date") << "txtDate" << 0 << "2004-13-45" << a << "Invalid value"
                                      << "2004-13-45";
+    QTest::newRow("date ISO with a time") << "txtDate" << 0 << "2004-03-02 14:05"
+                                          << ""
+                                          << ""
+                                          << "3/2/2004 2:05:00 PM";
 }
 
 void tst_WendmoorWindow::leaveChecks()
@@ -391,6 +398,8 @@ void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
 {
     // Focus that goes to another window (a message box) runs no check.
     frmMain &w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.box(Box::txtBond)->setText(QStringLiteral("abc"));
     QFocusEvent toOtherWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(w.box(Box::txtBond), &toOtherWindow);
@@ -401,6 +410,38 @@ void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
     // Boxes without a check (the summaries) say nothing.
     QApplication::sendEvent(w.box(Box::txtMP), &tabbedAway);
     QCOMPARE(m_boxes->shown().size(), 1);
+}
+
+void tst_WendmoorWindow::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
+    QTest::addColumn<int>("page");
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtNOY, Loan tab") << 0 << LeaveBy{"txtNOY", FocusMove::ClickTab, {}, 1};
+    QTest::newRow("txtNOY, Term tab") << 0 << LeaveBy{"txtNOY", FocusMove::ClickTab, {}, 3};
+    QTest::newRow("txtNOY, Tab") << 0 << LeaveBy{"txtNOY", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtNOY, Shift+Tab") << 0 << LeaveBy{"txtNOY", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtNOY, txtBond") << 0 << LeaveBy{"txtNOY", FocusMove::ClickBox, "txtBond", -1};
+    QTest::newRow("txtNOY2, Rate tab") << 1 << LeaveBy{"txtNOY2", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txtDate, txtIR") << 0 << LeaveBy{"txtDate", FocusMove::ClickBox, "txtIR", -1};
+    QTest::newRow("txtDate, Tab") << 2 << LeaveBy{"txtDate", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtBond, txtNOY") << 0 << LeaveBy{"txtBond", FocusMove::ClickBox, "txtNOY", -1};
+}
+
+void tst_WendmoorWindow::rejectedBoxKeepsTheUser()
+{
+    QFETCH(int, page);
+    QFETCH(TestSupport::LeaveBy, leave);
+
+    frmMain &w = *m_window;
+    w.Tabrill1->setActiveTab(page);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(TestSupport::leaveRejectedEntry(&w, leave, *m_boxes, false), QString());
+    QCOMPARE(w.Tabrill1->ActiveTab(), page);
+    // The step inputs follow the page shown again.
+    QCOMPARE(w.box(Box::txtKRA)->isEnabled(), page == int(TermPage));
 }
 
 void tst_WendmoorWindow::reset()

@@ -12,8 +12,6 @@
 #include "Platform/Twips.h"
 #include "Wendmoor/window/WindowAdapters.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,9 +258,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     m_boxStore = std::make_unique<WindowBoxes>(m_boxes);
     for (int page = 0; page < PageCount; ++page)
         m_pageGrids[std::size_t(page)] = std::make_unique<LvgPageGrid>(m_grids[std::size_t(page)]);
-    for (QLineEdit *edit : m_boxes) {
-        if (edit)
-            edit->installEventFilter(this);
+    for (int i = 0; i < BoxCount; ++i) {
+        if (m_boxes[std::size_t(i)] && hasLeaveCheck(Box(i)))
+            LeaveCheck::install(m_boxes[std::size_t(i)], [this, i] { return LeaveBox(Box(i)); });
     }
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -275,10 +273,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
 frmMain::~frmMain()
 {
     // The boxes go after this object: their last focus changes are no longer ours to check.
-    for (QLineEdit *edit : m_boxes) {
-        if (edit)
-            edit->removeEventFilter(this);
-    }
+    LeaveCheck::uninstallAll(this);
 }
 
 void frmMain::buildInputs(QWidget *client)
@@ -431,41 +426,19 @@ void frmMain::Tabrill1_TabChange()
     EnableStepInputs();
 }
 
-bool frmMain::LeaveBox(Box which)
+std::optional<LeaveCheck::Rejection> frmMain::LeaveBox(Box which)
 {
     QLineEdit *edit = box(which);
     const LeaveResult result = leaveCheck(which, edit->text());
     if (result.message != LeaveMessage::None) {
         const MessageText message = messageText(result.message);
-        Platform::showMessage(this, message.text, Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
-                              message.title);
-        edit->setFocus(Qt::OtherFocusReason);
-        return false;
+        return LeaveCheck::Rejection{message.text, message.title}; // the text not selected
     }
     if (result.newText)
         edit->setText(*result.newText);
     if (result.kraText)
         box(Box::txtKRA)->setText(*result.kraText);
-    return true;
-}
-
-bool frmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && !m_checking) {
-        // The focus leaving for another window (a message box, a menu) is not leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (int i = 0; i < BoxCount; ++i) {
-                if (m_boxes[std::size_t(i)] == watched && hasLeaveCheck(Box(i))) {
-                    m_checking = true;
-                    LeaveBox(Box(i));
-                    m_checking = false;
-                    break;
-                }
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return std::nullopt;
 }
 
 } // namespace Wendmoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/LeaveCheck.h"
 #include "Wendmoor/core/SensitivityEngine.h"
 
 #include <QWidget>
@@ -59,22 +60,20 @@ public:
     LVG *ListView4 = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildInputs(QWidget *client);
     void buildPage(Page page);
     void SetUpGrid(Page page);
-    // The check of a box that lost the focus; false when it failed and took the focus back.
-    bool LeaveBox(Box which);
+    // The check of a box that lost the focus: rewrites it, or gives the rejection.
+    std::optional<LeaveCheck::Rejection> LeaveBox(Box which);
 
     std::array<QLineEdit *, BoxCount> m_boxes{};
     std::array<LVG *, PageCount> m_grids{};
     std::array<QWidget *, PageCount> m_pages{};
     std::unique_ptr<WindowBoxes> m_boxStore;
     std::array<std::unique_ptr<LvgPageGrid>, PageCount> m_pageGrids;
-    bool m_checking = false;
 };
 
 } // namespace Wendmoor

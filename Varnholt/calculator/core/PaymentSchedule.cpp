@@ -1,6 +1,7 @@
 #include "Varnholt/calculator/core/PaymentSchedule.h"
 
 #include "Core/Annuity.h"
+#include "Core/DateText.h"
 #include "Core/NumberText.h"
 #include "Core/Rgb.h"
 
@@ -72,7 +73,8 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     PaymentSchedule schedule;
 
     const auto monthly = boxValue(boxes, Box::MonthlyPayment);
-    const auto start = NumberText::parseDate(boxes.text(Box::StartDate));
+    const auto typedStart = DateText::read(boxes.text(Box::StartDate));
+    const auto start = typedStart ? std::optional<QDate>(typedStart->date) : std::nullopt;
     const double monthlyPayment = monthly.value_or(0.0);
 
     // Set-up.

@@ -2,6 +2,7 @@
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
 #include "Platform/Environment.h"
+#include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/InputChecks.h"
@@ -58,6 +59,8 @@ private slots:
     void focusMovesThatCheckNothing_data();
     void focusMovesThatCheckNothing();
     void twoRejectedBoxesDoNotTradeFocus();
+    void rejectedBoxKeepsTheUser_data();
+    void rejectedBoxKeepsTheUser();
     void changeUpdates_data();
     void changeUpdates();
     void buyerKindLabels();
@@ -318,6 +321,10 @@ void CalculatorInputsTest::lostFocusChecks_data()
         << "txtStartDate" << none << "2004/02/30" << InvalidDate << "2004/02/30";
     QTest::newRow("start rewritten") << "txtStartDate" << none << " 2004/03/05 " << none << "2004/03/05";
     QTest::newRow("start letters") << "txtStartDate" << none << "soon" << InvalidDate << "soon";
+    QTest::newRow("start one-digit month") << "txtStartDate" << none << "2004/3/5" << none << "2004/03/05";
+    QTest::newRow("start ISO") << "txtStartDate" << none << "2026-12-14" << none << "2026/12/14";
+    QTest::newRow("start with a time")
+        << "txtStartDate" << none << "2004/03/05 10:00" << none << "2004/03/05 10:00:00";
 }
 
 void CalculatorInputsTest::lostFocusChecks()
@@ -365,7 +372,8 @@ void CalculatorInputsTest::focusMovesThatCheckNothing_data()
     QTest::newRow("popup") << int(Qt::PopupFocusReason) << false;
     QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << false;
     QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason) << false;
-    QTest::newRow("program") << int(Qt::OtherFocusReason) << false;
+    // A page change hides the box the same way.
+    QTest::newRow("page change") << int(Qt::OtherFocusReason) << true;
 }
 
 void CalculatorInputsTest::focusMovesThatCheckNothing()
@@ -394,6 +402,34 @@ void CalculatorInputsTest::twoRejectedBoxesDoNotTradeFocus()
     // Only the box the user left is checked; the price box gave the focus back unasked.
     QCOMPARE(m_boxes->texts(), QStringList{NotNumericField});
     QCOMPARE(QApplication::focusWidget(), interest);
+}
+
+void CalculatorInputsTest::rejectedBoxKeepsTheUser_data()
+{
+    using TestSupport::FocusMove;
+    using TestSupport::LeaveBy;
+    QTest::addColumn<LeaveBy>("leave");
+    QTest::newRow("txtBomberAmt, tab 0") << LeaveBy{"txtBomberAmt", FocusMove::ClickTab, {}, 0};
+    QTest::newRow("txtBomberMonth, tab 6") << LeaveBy{"txtBomberMonth", FocusMove::ClickTab, {}, 6};
+    QTest::newRow("txtBomberAmt, Tab") << LeaveBy{"txtBomberAmt", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtBomberMonth, Shift+Tab") << LeaveBy{"txtBomberMonth", FocusMove::BackTab, {}, -1};
+    QTest::newRow("txtBomberAmt, txtPP") << LeaveBy{"txtBomberAmt", FocusMove::ClickBox, "txtPP", -1};
+    QTest::newRow("txtPP, txtBomberAmt") << LeaveBy{"txtPP", FocusMove::ClickBox, "txtBomberAmt", -1};
+    QTest::newRow("txtAI, Tab") << LeaveBy{"txtAI", FocusMove::Tab, {}, -1};
+    QTest::newRow("txtStartDate, Shift+Tab") << LeaveBy{"txtStartDate", FocusMove::BackTab, {}, -1};
+}
+
+void CalculatorInputsTest::rejectedBoxKeepsTheUser()
+{
+    QFETCH(TestSupport::LeaveBy, leave);
+
+    showActive();
+    auto *tabs = control<Tabrill>("Tabrill1");
+    tabs->setActiveTab(2);
+    control<QCheckBox>("chkBomber")->click(); // the Single Payment boxes open for input
+    // The message selects the whole text, so a key typed then replaces it.
+    QCOMPARE(TestSupport::leaveRejectedEntry(m_window, leave, *m_boxes, true), QString());
+    QCOMPARE(tabs->ActiveTab(), 2);
 }
 
 void CalculatorInputsTest::changeUpdates_data()

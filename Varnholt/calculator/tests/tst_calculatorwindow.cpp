@@ -25,6 +25,17 @@
 
 namespace {
 
+// Records whether any box came up while the hourglass was shown.
+class CursorWatchingBoxes : public TestSupport::ScriptedMessageBoxes {
+public:
+    Platform::MsgResult show(QWidget *owner, const Platform::MessageRequest &request) override
+    {
+        underHourglass = underHourglass || QApplication::overrideCursor();
+        return ScriptedMessageBoxes::show(owner, request);
+    }
+    bool underHourglass = false;
+};
+
 QString zar(QString text)
 {
     // en_ZA groups with a no-break space: "R400 000,00".
@@ -50,9 +61,12 @@ private slots:
     void fileMenuCalculatesAsTheButton();
     void calculateStopsAtARejectedEntry_data();
     void calculateStopsAtARejectedEntry();
+    void calculateChecksOnlyWhatTheUserCanReach_data();
+    void calculateChecksOnlyWhatTheUserCanReach();
     void clickingCalculateFromARejectedBoxShowsOneMessage_data();
     void clickingCalculateFromARejectedBoxShowsOneMessage();
     void biweeklySchedule();
+    void startDateWithATimeDatesTheSameRows();
     void yearSteps();
     void rentalFactorAfterCalculate();
     void tabChangeSwitchesTheStrip_data();
@@ -267,13 +281,78 @@ void CalculatorWindowTest::calculateStopsAtARejectedEntry()
     QFETCH(QString, typed);
     QFETCH(QString, message);
     m_window->findChild<QLineEdit *>(boxName)->setText(typed);
-    m_boxes->clear();
+    CursorWatchingBoxes boxes;
     calculate();
-    QCOMPARE(m_boxes->texts(), QStringList{message});
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QVERIFY(!boxes.underHourglass);
     QCOMPARE(text("txtMP"), QString());
     QCOMPARE(text("txtBandF"), QString());
     QCOMPARE(grid()->ListItems().Count(), 0);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void CalculatorWindowTest::calculateChecksOnlyWhatTheUserCanReach_data()
+{
+    QTest::addColumn<QString>("strategy");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("message"); // empty: Calculate computes
+    // A strategy disables tabs 3 to 5, and the rental factor with them.
+    QTest::newRow("rental factor on a disabled tab") << "chkMS"
+                                                     << "txtRF"
+                                                     << ""
+                                                     << "20" << QString();
+    QTest::newRow("rental factor on its tab") << QString() << "txtRF"
+                                              << ""
+                                              << "20" << InputChecks::NotNumericValue;
+    // The month check follows the term; the box counts only while its strategy is on.
+    QTest::newRow("single payment month, strategy on")
+        << "chkBomber"
+        << "txtBomberMonth"
+        << "200"
+        << "10" << QStringLiteral("You must enter a month between 1 and 120.");
+    QTest::newRow("single payment month, strategy off") << QString() << "txtBomberMonth"
+                                                        << "200"
+                                                        << "10" << QString();
+}
+
+void CalculatorWindowTest::calculateChecksOnlyWhatTheUserCanReach()
+{
+    QFETCH(QString, strategy);
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(QString, term);
+    QFETCH(QString, message);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *tabs = control<Tabrill>("Tabrill1");
+    tabs->setActiveTab(0);
+    if (!strategy.isEmpty())
+        control<QCheckBox>(strategy.toLatin1().constData())->click();
+    auto *box = m_window->findChild<QLineEdit *>(boxName);
+    box->setText(typed);
+    control<QLineEdit>("txtDoL")->setText(term);
+    CursorWatchingBoxes boxes;
+    calculate();
+    QCoreApplication::processEvents();
+    QVERIFY(!boxes.underHourglass);
+    QVERIFY(!QApplication::overrideCursor());
+    if (message.isEmpty()) {
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+        QVERIFY(!text("txtMP").isEmpty());
+        QCOMPARE(grid()->ListItems().Count(), term.toInt() * 12);
+        QCOMPARE(tabs->ActiveTab(), 0);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(text("txtMP"), QString());
+        QCOMPARE(grid()->ListItems().Count(), 0);
+        // The box's tab in front and the focus in it, its text selected.
+        QCOMPARE(QApplication::focusWidget(), box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->selectedText(), typed);
+    }
 }
 
 void CalculatorWindowTest::clickingCalculateFromARejectedBoxShowsOneMessage_data()
@@ -297,6 +376,24 @@ void CalculatorWindowTest::clickingCalculateFromARejectedBoxShowsOneMessage()
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), messages);
     QCOMPARE(QApplication::focusWidget(), interest);
+}
+
+void CalculatorWindowTest::startDateWithATimeDatesTheSameRows()
+{
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2004/01/31"));
+    calculate();
+    QStringList dates;
+    for (int row = 1; row <= grid()->ListItems().Count(); ++row)
+        dates << grid()->ListItems()(row).SubItems(1);
+    QCOMPARE(dates.value(1), QStringLiteral("2004/02/29"));
+
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2004/01/31 10:00:00"));
+    calculate();
+    QVERIFY(m_boxes->shown().isEmpty());
+    QStringList withTime;
+    for (int row = 1; row <= grid()->ListItems().Count(); ++row)
+        withTime << grid()->ListItems()(row).SubItems(1);
+    QCOMPARE(withTime, dates);
 }
 
 void CalculatorWindowTest::biweeklySchedule()
