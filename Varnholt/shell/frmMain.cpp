@@ -99,6 +99,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     lblTips->setObjectName(QStringLiteral("lblTips"));
     lblTipsDiv = new QLabel(QStringLiteral("|"), client);
     lblTipsDiv->setObjectName(QStringLiteral("lblTipsDiv"));
+    // A divider never takes a click meant for the links beside it.
+    lblTipsDiv->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QLabel *footer : {static_cast<QLabel *>(lblTips), lblTipsDiv}) {
         QFont bold = footer->font();
         bold.setBold(true);
