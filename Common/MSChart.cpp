@@ -120,6 +120,9 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
     d->view = new QChartView(d->chart, this);
     d->view->setRenderHint(QPainter::Antialiasing, true);
     d->view->setFrameShape(QFrame::NoFrame);
+    // A new table moves axis labels in several layout passes; repainting only the rectangles
+    // the scene reports left pieces of old labels on screen, so every change repaints the view.
+    d->view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     d->view3d = new Chart3dView(this);
     d->stack->addWidget(d->view);
     d->stack->addWidget(d->view3d);
@@ -380,6 +383,7 @@ void MSChart::rebuild()
     same = same && total == d->pieces.size();
     const bool markers = data.rows <= 40;
     if (same) {
+        bool legendChanged = false;
         for (int s = 0, i = 0; s < seriesCount; ++s) {
             bool first = true;
             for (const Piece &piece : pieces.at(s)) {
@@ -394,13 +398,21 @@ void MSChart::rebuild()
                     area->setPointsVisible(markers);
                 const bool shown = first && !labelOf(s).isEmpty();
                 for (QLegendMarker *marker : chart->legend()->markers(series)) {
-                    if (marker->isVisible() != shown)
+                    if (marker->isVisible() != shown) {
                         marker->setVisible(shown);
+                        legendChanged = true;
+                    }
                     if (marker->label() != labelOf(s))
                         marker->setLabel(labelOf(s));
                 }
                 first = false;
             }
+        }
+        // A marker shown or hidden does not lay the legend out again by itself: without this
+        // the labels of a first schedule after an empty start would find no room beside the plot.
+        if (legendChanged) {
+            chart->legend()->layout()->invalidate();
+            chart->layout()->invalidate();
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
 
@@ -309,6 +310,64 @@ private slots:
         chart.setChartType(MSChart::Area2d);
         draw(chart);
         QVERIFY(qobject_cast<QAreaSeries *>(chartOf(chart)->series().first()));
+    }
+
+    // The strip at start-up gets an empty table without labels; the first schedule then gives
+    // numbers and the two labels: the legend shows both, right of the plot.
+    void labelsAfterAnEmptyStartShowTheLegend()
+    {
+        MSChart chart;
+        chart.resize(785, 161);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.setChartType(MSChart::Line2d);
+        chart.setChartData(VariantTable(240, 3));
+        draw(chart);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        const QImage image = draw(chart, QStringLiteral("strip-after-first-schedule"));
+        const int plotRight = int(chartOf(chart)->plotArea().right()) + 4;
+        const QImage legend = image.copy(plotRight, 0, image.width() - plotRight, image.height());
+        QVERIFY(seriesPixels(legend, 1) > 10);
+        QVERIFY(seriesPixels(legend, 2) > 10);
+    }
+
+    // A panel lies over most of the strip, as the information panel does, while the strip
+    // holds its empty start; Calculate hides the panel and gives the first schedule. What is
+    // on screen then is the chart as it is now, with no piece of the old axis left over.
+    void screenShowsTheNewChartAfterACoveringPanelGoes()
+    {
+        QWidget window;
+        window.resize(800, 200);
+        auto *chart = new MSChart(&window);
+        chart->setGeometry(8, 10, 785, 161);
+        auto *panel = new QWidget(&window);
+        panel->setGeometry(16, 11, 769, 153);
+        panel->setAutoFillBackground(true);
+        chart->setChartType(MSChart::Line2d);
+        chart->setChartData(VariantTable(240, 3));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        draw(*chart);
+        QTest::qWait(50);
+        panel->hide();
+        chart->setChartData(balanceChart(240));
+        labelBalance(*chart);
+        draw(*chart);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        const QImage onScreen =
+            window.screen()
+                ->grabWindow(window.winId(), chart->x(), chart->y(), chart->width(), chart->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.size(), fresh.size());
+        int differing = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += onScreen.pixel(x, y) != fresh.pixel(x, y);
+        QCOMPARE(differing, 0);
     }
 
     void pieOfTheComparison()
