@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -47,6 +48,7 @@ private slots:
     void costsOnTab6();
     void calculateDesignInputs();
     void scheduleGridAndColours();
+    void scheduleTabOpensWithItsColours();
     void fileMenuCalculatesAsTheButton();
     void calculateStopsAtARejectedEntry_data();
     void calculateStopsAtARejectedEntry();
@@ -230,6 +232,43 @@ void CalculatorWindowTest::scheduleGridAndColours()
     QCOMPARE(rows.at(240), Platform::rgb(254, 255, 255));
     QCOMPARE(calculator()->Charts.BalanceChartData.cell(1, 1).toString(), " 2010");
     QCOMPARE(calculator()->Charts.BalanceChartData.cell(7, 1).toString(), " 2011");
+}
+
+void CalculatorWindowTest::scheduleTabOpensWithItsColours()
+{
+    // Calculate on the Welcome tab, then open the schedule: its first paint shows the row
+    // colours of this schedule, then again after a new start date, without waiting for a tick.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *tabs = control<Tabrill>("Tabrill1");
+    auto *grid = control<LVG>("ListView1");
+    auto colourOfRow = [&](const QImage &image, int row) {
+        LvgListView *list = grid->lv();
+        const QRect rect = list->visualItemRect(list->topLevelItem(row - 1));
+        const int x = list->header()->sectionViewportPosition(2) + 2;
+        return image.pixelColor(list->viewport()->mapTo(grid, QPoint(x, rect.top() + 1)));
+    };
+    const QColor alternate = Platform::toQColor(AltRowColor);
+    const QColor plain = Platform::toQColor(Platform::rgb(254, 255, 255));
+    const QColor january = Platform::toQColor(Platform::rgb(222, 255, 219));
+
+    calculate();
+    tabs->setActiveTab(1);
+    QImage first = grid->grab().toImage();
+    QCOMPARE(colourOfRow(first, 1), alternate);
+    QCOMPARE(colourOfRow(first, 2), plain);
+    QCOMPARE(colourOfRow(first, 7), january); // a July start: January is row 7
+    QCOMPARE(colourOfRow(first, 8), plain);
+
+    tabs->setActiveTab(7);
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2010/01/15"));
+    calculate();
+    tabs->setActiveTab(1);
+    first = grid->grab().toImage();
+    QCOMPARE(colourOfRow(first, 1), january);
+    QCOMPARE(colourOfRow(first, 2), plain);
+    QCOMPARE(colourOfRow(first, 7), alternate);
+    QCOMPARE(colourOfRow(first, 13), january);
 }
 
 void CalculatorWindowTest::fileMenuCalculatesAsTheButton()
