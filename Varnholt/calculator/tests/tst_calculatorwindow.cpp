@@ -49,6 +49,8 @@ private slots:
     void calculateDesignInputs();
     void scheduleGridAndColours();
     void scheduleTabOpensWithItsColours();
+    void strategyCaptionsClearOfTheirBoxes_data();
+    void strategyCaptionsClearOfTheirBoxes();
     void fileMenuCalculatesAsTheButton();
     void calculateStopsAtARejectedEntry_data();
     void calculateStopsAtARejectedEntry();
@@ -269,6 +271,39 @@ void CalculatorWindowTest::scheduleTabOpensWithItsColours()
     QCOMPARE(colourOfRow(first, 2), plain);
     QCOMPARE(colourOfRow(first, 7), alternate);
     QCOMPARE(colourOfRow(first, 13), january);
+}
+
+void CalculatorWindowTest::strategyCaptionsClearOfTheirBoxes_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Single Payment") << "chkBomber"
+                                    << "txtBomberAmt";
+    QTest::newRow("Salary Accelerator") << "ChkSA"
+                                        << "txtSA";
+    QTest::newRow("Aditional Payment") << "ChkPrioritizer"
+                                       << "txtPrio";
+    QTest::newRow("Bonus") << "ChkBonus"
+                           << "txtBonus";
+}
+
+void CalculatorWindowTest::strategyCaptionsClearOfTheirBoxes()
+{
+    // On screen a strategy's caption ends a few pixels before the box beside it.
+    QFETCH(QString, check);
+    QFETCH(QString, box);
+    auto *frame = control<QGroupBox>("Frame2");
+    auto *checkBox = frame->findChild<QCheckBox *>(check);
+    auto *edit = frame->findChild<QLineEdit *>(box);
+    QVERIFY(checkBox && edit);
+    const QImage picture = frame->grab().toImage();
+    int lastInk = -1;
+    for (int x = checkBox->x(); x < edit->x(); ++x)
+        for (int y = checkBox->y() + 2; y < checkBox->y() + checkBox->height() - 2; ++y)
+            if (QColor(picture.pixel(x, y)).value() < 100)
+                lastInk = x;
+    QVERIFY(lastInk > checkBox->x() + 20);
+    QVERIFY2(edit->x() - lastInk - 1 >= 3, qPrintable(QStringLiteral("gap %1").arg(edit->x() - lastInk - 1)));
 }
 
 void CalculatorWindowTest::fileMenuCalculatesAsTheButton()
