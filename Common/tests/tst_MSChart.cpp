@@ -7,7 +7,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QPieSeries>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
@@ -370,6 +369,8 @@ private slots:
         QCOMPARE(differing, 0);
     }
 
+    // A pie for every row, as every type shows one category per row: the comparison's one
+    // row of five figures gives one pie of five slices.
     void pieOfTheComparison()
     {
         MSChart chart;
@@ -377,13 +378,26 @@ private slots:
         chart.setChartData(comparisonChart());
         labelComparison(chart);
         chart.setChartType(MSChart::Pie2d);
-        draw(chart);
-        const auto series = chartOf(chart)->series();
-        QCOMPARE(series.size(), 1); // the empty second row makes no pie
-        auto *pie = qobject_cast<QPieSeries *>(series.first());
-        QVERIFY(pie);
-        QCOMPARE(pie->count(), 5);
-        QCOMPARE(pie->sum(), 14.7 + 11.1 + 20.4 + 21.5 + 19.2);
+        const QImage image = draw(chart);
+        for (int s = 1; s <= 5; ++s)
+            QVERIFY(seriesPixels(image, s) > 500);
+    }
+
+    // The schedule's 240 rows give 240 pies, spread over the whole chart: the last rows' pies
+    // (at the bottom right of the grid, left of the legend) are drawn as well as the first.
+    void pieOfEveryRow()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        chart.setChartType(MSChart::Pie2d);
+        const QImage image = draw(chart, QStringLiteral("balance-pie"));
+        const QImage firstRows = image.copy(0, 0, 200, 60);
+        const QImage lastRows = image.copy(300, 440, 200, 80);
+        QVERIFY(seriesPixels(firstRows, 1) > 50);
+        QVERIFY(seriesPixels(lastRows, 2) > 50); // the balance is nearly paid: interest fills them
+        QVERIFY(seriesPixels(lastRows, 1) < seriesPixels(lastRows, 2));
     }
 
     // The pictures a user sees: written out when SUITE_SCREENSHOTS names a folder.
