@@ -86,10 +86,13 @@ QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption,
     auto *box = inFrame(frame, new QCheckBox(caption), left, 480 + rowIndex * 360, width, 255);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(toolTip);
-    auto *style = frame->findChild<CloseCaptionStyle *>(QString(), Qt::FindDirectChildrenOnly);
+    // One style for the frame's boxes, owned beside the frame (by its page), so that it outlives
+    // every box it draws.
+    QObject *owner = frame->parent() ? frame->parent() : frame;
+    auto *style = owner->findChild<CloseCaptionStyle *>(QString(), Qt::FindDirectChildrenOnly);
     if (!style) {
         style = new CloseCaptionStyle;
-        style->setParent(frame);
+        style->setParent(owner);
     }
     box->setStyle(style);
     return box;
