@@ -45,8 +45,8 @@ void ChartPieView::paintEvent(QPaintEvent *)
     painter.setFont(labelFont);
     const double cellWidth = area.width() / grid.width();
     const double cellHeight = area.height() / grid.height();
-    // Row labels only where a pie keeps most of its cell beside them.
-    const bool rowLabels = cellHeight >= 3 * metrics.height() && cellWidth >= 3 * metrics.averageCharWidth();
+    // Row labels only where a pie keeps more than half its cell beside them.
+    const bool rowLabels = cellHeight >= 2.5 * metrics.height() && cellWidth >= 4 * metrics.averageCharWidth();
     const double room = std::min(cellWidth, cellHeight - (rowLabels ? metrics.height() : 0));
     const bool values = room * 0.6 >= ValuesFromDiameter;
     const double diameter = std::max(2.0, room * (values ? 0.6 : 0.86));
