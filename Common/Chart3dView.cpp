@@ -1,5 +1,7 @@
 #include "Common/Chart3dView.h"
 
+#include "Common/ChartLegend.h"
+
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,28 +121,8 @@ void Chart3dView::paintEvent(QPaintEvent *)
     const int seriesCount = int(m_data.series.size());
 
     // Legend on the right, one entry per labelled series.
-    QList<int> legendSeries;
-    int legendWidth = 0;
-    for (int s = 0; s < seriesCount; ++s) {
-        if (s < m_labels.size() && !m_labels.at(s).isEmpty()) {
-            legendSeries.append(s);
-            legendWidth = std::max(legendWidth, metrics.horizontalAdvance(m_labels.at(s)));
-        }
-    }
-    if (!legendSeries.isEmpty())
-        legendWidth += 30;
+    const int legendWidth = paintLegend(painter, rect(), m_labels, seriesCount);
     const int lineHeight = metrics.height() + 3;
-    {
-        int y = (height() - int(legendSeries.size()) * lineHeight) / 2;
-        const int x = width() - legendWidth + 6;
-        for (int s : legendSeries) {
-            painter.fillRect(QRect(x, y + 3, 10, metrics.height() - 5), ChartModel::seriesColour(s + 1));
-            painter.setPen(Qt::black);
-            painter.drawText(QRect(x + 15, y, legendWidth - 20, lineHeight), Qt::AlignVCenter,
-                             m_labels.at(s));
-            y += lineHeight;
-        }
-    }
 
     // Plot area: value labels on the left, category labels below.
     const QRect area = rect().adjusted(6, 6, -6 - legendWidth, -(metrics.height() + 6));

@@ -1,5 +1,7 @@
 #include "Common/ChartModel.h"
 
+#include "Core/NumberText.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -179,6 +181,45 @@ ValueScale niceScale(double low, double high, int maxIntervals)
         scale.max = scale.min + step;
     scale.decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
     return scale;
+}
+
+QList<Pie> pies(const Data &data)
+{
+    QList<Pie> result;
+    result.reserve(data.rows);
+    for (int r = 1; r <= data.rows; ++r) {
+        Pie pie;
+        pie.label = data.rowLabels.value(r - 1).trimmed();
+        for (int s = 0; s < data.series.size(); ++s) {
+            const auto &value = data.series.at(s).at(r - 1);
+            if (value && *value > 0)
+                pie.slices.append({s, *value});
+        }
+        result.append(std::move(pie));
+    }
+    return result;
+}
+
+QString pieValueText(double value)
+{
+    return NumberText::fixedGrouped(value, 2).value_or(QString());
+}
+
+QSize pieGrid(int count, const QSizeF &area)
+{
+    if (count <= 0 || area.width() <= 0 || area.height() <= 0)
+        return QSize(0, 0);
+    QSize best(1, count);
+    double bestSide = -1;
+    for (int columns = 1; columns <= count; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        const double side = std::min(area.width() / columns, area.height() / rows);
+        if (side > bestSide) {
+            bestSide = side;
+            best = QSize(columns, rows);
+        }
+    }
+    return best;
 }
 
 QColor seriesColour(int series)

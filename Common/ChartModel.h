@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
+#include <QPair>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -56,6 +58,21 @@ struct ValueScale {
     int ticks() const;
 };
 ValueScale niceScale(double low, double high, int maxIntervals);
+
+// The 2-D pie: one pie per row, as every type has one category per row, labelled by the row's
+// text; a slice per series with a number above 0 (a slice cannot show a loss or nothing).
+struct Pie {
+    QString label;                    // trimmed
+    QList<QPair<int, double>> slices; // series from 0, value
+};
+QList<Pie> pies(const Data &data);
+
+// A slice's value in the one format every slice uses: the system's grouped number with two
+// decimals ("3,892.01", "424,093.00").
+QString pieValueText(double value);
+
+// Columns and rows of the grid that gives `count` pies the largest square cells in `area`.
+QSize pieGrid(int count, const QSizeF &area);
 
 QColor seriesColour(int series); // from 1
 

@@ -2,6 +2,7 @@
 
 #include "Common/Chart3dView.h"
 #include "Common/ChartModel.h"
+#include "Common/ChartPieView.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -11,8 +12,6 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLocale>
-#include <QPieSeries>
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedLayout>
@@ -85,6 +84,7 @@ struct MSChart::Private {
     QCategoryAxis *axisX = nullptr;
     QValueAxis *axisY = nullptr;
     Chart3dView *view3d = nullptr;
+    ChartPieView *pieView = nullptr;
 
     // The 2-D series drawn now (owned by the chart), the series number of each, and the type
     // they were built for: a new table of the same shape only replaces their points.
@@ -120,9 +120,14 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
     d->view = new QChartView(d->chart, this);
     d->view->setRenderHint(QPainter::Antialiasing, true);
     d->view->setFrameShape(QFrame::NoFrame);
+    // A new table moves axis labels in several layout passes; repainting only the rectangles
+    // the scene reports left pieces of old labels on screen, so every change repaints the view.
+    d->view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     d->view3d = new Chart3dView(this);
     d->stack->addWidget(d->view);
     d->stack->addWidget(d->view3d);
+    d->pieView = new ChartPieView(this);
+    d->stack->addWidget(d->pieView);
     scheduleRebuild();
 }
 
@@ -293,21 +298,15 @@ void MSChart::rebuild()
         d->stack->setCurrentWidget(d->view3d);
         return;
     }
+    if (d->type == Pie2d) {
+        d->pieView->setContent(data, d->labels);
+        d->stack->setCurrentWidget(d->pieView);
+        return;
+    }
     d->stack->setCurrentWidget(d->view);
     QChart *chart = d->chart;
     const int seriesCount = int(data.series.size());
     auto labelOf = [&](int s) { return s < d->labels.size() ? d->labels.at(s) : QString(); };
-
-    if (d->type == Pie2d) {
-        chart->removeAllSeries();
-        d->builtType = Pie2d;
-        d->axisX->setVisible(false);
-        d->axisY->setVisible(false);
-        buildPies(data);
-        return;
-    }
-    d->axisX->setVisible(true);
-    d->axisY->setVisible(true);
 
     // Value axis with round steps, as many as the height allows. Each setting lays the chart
     // out again, so only what changed is set.
@@ -380,6 +379,7 @@ void MSChart::rebuild()
     same = same && total == d->pieces.size();
     const bool markers = data.rows <= 40;
     if (same) {
+        bool legendChanged = false;
         for (int s = 0, i = 0; s < seriesCount; ++s) {
             bool first = true;
             for (const Piece &piece : pieces.at(s)) {
@@ -394,13 +394,21 @@ void MSChart::rebuild()
                     area->setPointsVisible(markers);
                 const bool shown = first && !labelOf(s).isEmpty();
                 for (QLegendMarker *marker : chart->legend()->markers(series)) {
-                    if (marker->isVisible() != shown)
+                    if (marker->isVisible() != shown) {
                         marker->setVisible(shown);
+                        legendChanged = true;
+                    }
                     if (marker->label() != labelOf(s))
                         marker->setLabel(labelOf(s));
                 }
                 first = false;
             }
+        }
+        // A marker shown or hidden does not lay the legend out again by itself: without this
+        // the labels of a first schedule after an empty start would find no room beside the plot.
+        if (legendChanged) {
+            chart->legend()->layout()->invalidate();
+            chart->layout()->invalidate();
         }
         return;
     }
@@ -473,47 +481,5 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         first = false;
         d->pieces.append(series);
         d->pieceSeries.append(s);
-    }
-}
-
-void MSChart::buildPies(const ChartModel::Data &data)
-{
-    // One pie per row that has numbers, at most four; a slice per series.
-    QList<int> rows;
-    for (int r = 1; r <= data.rows && rows.size() < 4; ++r) {
-        for (const auto &values : data.series) {
-            if (values.at(r - 1) && *values.at(r - 1) > 0) {
-                rows.append(r);
-                break;
-            }
-        }
-    }
-    QLocale locale;
-    for (int i = 0; i < rows.size(); ++i) {
-        auto *pie = new QPieSeries;
-        const int r = rows.at(i);
-        pie->setHorizontalPosition((i + 0.5) / rows.size());
-        pie->setPieSize(std::min(0.75, 1.1 / rows.size()));
-        QList<int> sliceSeries;
-        for (int s = 0; s < data.series.size(); ++s) {
-            const auto value = data.series.at(s).at(r - 1);
-            if (!value || *value <= 0)
-                continue; // a slice cannot show a loss or nothing
-            QPieSlice *slice = pie->append(locale.toString(*value, 'g', 6), *value);
-            slice->setColor(ChartModel::seriesColour(s + 1));
-            slice->setBorderColor(Qt::white);
-            slice->setLabelVisible(true);
-            slice->setLabelFont(chartFont(7.5));
-            slice->setLabelArmLengthFactor(0.08);
-            sliceSeries.append(s);
-        }
-        d->chart->addSeries(pie);
-        const auto markers = d->chart->legend()->markers(pie);
-        for (int m = 0; m < markers.size(); ++m) {
-            const int s = sliceSeries.value(m);
-            const QString label = s < d->labels.size() ? d->labels.at(s) : QString();
-            markers.at(m)->setLabel(label);
-            markers.at(m)->setVisible(i == 0 && !label.isEmpty());
-        }
     }
 }

@@ -2,9 +2,6 @@
 
 #include "Core/VariantTable.h"
 
-namespace ChartModel {
-struct Data;
-}
 namespace ChartPieces {
 struct Piece;
 }
@@ -60,7 +57,6 @@ private:
     void scheduleRebuild();
     void rebuild();
     void buildSeries(const QList<ChartPieces::Piece> &pieces, int series, const QString &label, bool markers);
-    void buildPies(const ChartModel::Data &data);
 
     struct Private;
     std::unique_ptr<Private> d;

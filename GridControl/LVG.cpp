@@ -128,8 +128,11 @@ void LVG::startPoll()
 void LVG::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_pollStarted && !m_poll->isActive())
+    if (m_pollStarted && !m_poll->isActive()) {
+        // What changed while hidden is caught up before the first paint, not a tick later.
+        pollOnce();
         m_poll->start();
+    }
 }
 
 void LVG::hideEvent(QHideEvent *event)

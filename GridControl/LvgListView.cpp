@@ -4,10 +4,12 @@
 #include "Platform/Twips.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +36,55 @@ protected:
 
 private:
     LvgListView *m_list;
+};
+
+// Column headings: one wider than its column keeps its beginning and ends in an ellipsis
+// (whatever its alignment, so a right-aligned heading is never cut on the left), with the
+// whole text as its tool tip.
+class LvgHeader : public QHeaderView {
+public:
+    explicit LvgHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int room = labelWidth(*option, logicalIndex);
+        if (option->fontMetrics.horizontalAdvance(option->text) > room)
+            option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, room);
+    }
+
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            const int logical = logicalIndexAt(help->pos());
+            if (logical >= 0) {
+                QStyleOptionHeader option;
+                initStyleOption(&option);
+                QHeaderView::initStyleOptionForIndex(&option, logical);
+                const bool cut =
+                    option.fontMetrics.horizontalAdvance(option.text) > labelWidth(option, logical);
+                if (cut) {
+                    QToolTip::showText(help->globalPos(), option.text, this);
+                } else {
+                    QToolTip::hideText();
+                    event->ignore();
+                }
+                return true;
+            }
+        }
+        return QHeaderView::viewportEvent(event);
+    }
+
+private:
+    // The width the style gives the heading's text in its section.
+    int labelWidth(const QStyleOptionHeader &option, int logicalIndex) const
+    {
+        QStyleOptionHeader sized = option;
+        sized.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+        return style()->subElementRect(QStyle::SE_HeaderLabel, &sized, this).width();
+    }
 };
 
 // Fills and boxes paint their entry as it is (a system colour included); a line's sign only
@@ -210,6 +261,7 @@ int LvgListItems::Count() const
 
 LvgListView::LvgListView(QWidget *parent) : QTreeWidget(parent)
 {
+    setHeader(new LvgHeader(this));
     setColumnCount(0);
     setRootIsDecorated(false);
     setItemsExpandable(false);

@@ -1,5 +1,7 @@
 #include "Common/ChartModel.h"
 
+#include "TestSupport/TestSupport.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -169,6 +171,65 @@ private slots:
         QVERIFY(scale.ticks() >= 2);
         QVERIFY(scale.ticks() - 1 <= std::max(intervals, 2));
         QVERIFY(scale.decimals >= 0 && scale.decimals <= 400);
+    }
+
+    // One pie per row, labelled by its row; a slice per series with a number above 0.
+    void piesOfEveryRow()
+    {
+        VariantTable table(4, 4);
+        const QVariant cells[4][4] = {
+            {QStringLiteral(" 2004"), 400000.0, 3892.01, QVariant()},
+            {QStringLiteral(" 2004"), 0.0, 7700.5, -5.0},
+            {QStringLiteral(" 2005"), QVariant(), QStringLiteral("x"), QVariant()},
+            {QStringLiteral(" 2005"), 1.0, 2.0, 3.0},
+        };
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                table.setCell(r + 1, c + 1, cells[r][c]);
+        const QList<Pie> got = pies(fromTable(table));
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got.at(0).label, QStringLiteral("2004"));
+        QCOMPARE(got.at(0).slices, (QList<QPair<int, double>>{{0, 400000.0}, {1, 3892.01}}));
+        QCOMPARE(got.at(1).slices, (QList<QPair<int, double>>{{1, 7700.5}})); // no slice for 0 or a loss
+        QCOMPARE(got.at(2).label, QStringLiteral("2005"));
+        QVERIFY(got.at(2).slices.isEmpty()); // a row without numbers keeps its place
+        QCOMPARE(got.at(3).slices.size(), 3);
+    }
+
+    void pieValuesInOneFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cents") << 3892.01 << "3,892.01";
+        QTest::newRow("whole rands") << 424093.0 << "424,093.00";
+        QTest::newRow("a growth figure") << 11.1 << "11.10";
+        QTest::newRow("millions") << 1234567.891 << "1,234,567.89";
+    }
+
+    void pieValuesInOneFormat()
+    {
+        QFETCH(double, value);
+        TestSupport::LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTEST(pieValueText(value), "text");
+    }
+
+    void pieGrid_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSizeF>("area");
+        QTest::addColumn<QSize>("grid");
+        QTest::newRow("one") << 1 << QSizeF(500, 300) << QSize(1, 1);
+        QTest::newRow("five across a strip") << 5 << QSizeF(600, 120) << QSize(5, 1);
+        QTest::newRow("a schedule in the chart window") << 240 << QSizeF(540, 508) << QSize(16, 15);
+        QTest::newRow("none") << 0 << QSizeF(500, 300) << QSize(0, 0);
+        QTest::newRow("no room") << 3 << QSizeF(0, 300) << QSize(0, 0);
+    }
+
+    void pieGrid()
+    {
+        QFETCH(int, count);
+        QFETCH(QSizeF, area);
+        QTEST(ChartModel::pieGrid(count, area), "grid");
     }
 };
 

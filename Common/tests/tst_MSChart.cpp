@@ -7,7 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QPieSeries>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
 
@@ -311,6 +311,66 @@ private slots:
         QVERIFY(qobject_cast<QAreaSeries *>(chartOf(chart)->series().first()));
     }
 
+    // The strip at start-up gets an empty table without labels; the first schedule then gives
+    // numbers and the two labels: the legend shows both, right of the plot.
+    void labelsAfterAnEmptyStartShowTheLegend()
+    {
+        MSChart chart;
+        chart.resize(785, 161);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.setChartType(MSChart::Line2d);
+        chart.setChartData(VariantTable(240, 3));
+        draw(chart);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        const QImage image = draw(chart, QStringLiteral("strip-after-first-schedule"));
+        const int plotRight = int(chartOf(chart)->plotArea().right()) + 4;
+        const QImage legend = image.copy(plotRight, 0, image.width() - plotRight, image.height());
+        QVERIFY(seriesPixels(legend, 1) > 10);
+        QVERIFY(seriesPixels(legend, 2) > 10);
+    }
+
+    // A panel lies over most of the strip, as the information panel does, while the strip
+    // holds its empty start; Calculate hides the panel and gives the first schedule. What is
+    // on screen then is the chart as it is now, with no piece of the old axis left over.
+    void screenShowsTheNewChartAfterACoveringPanelGoes()
+    {
+        QWidget window;
+        window.resize(800, 200);
+        auto *chart = new MSChart(&window);
+        chart->setGeometry(8, 10, 785, 161);
+        auto *panel = new QWidget(&window);
+        panel->setGeometry(16, 11, 769, 153);
+        panel->setAutoFillBackground(true);
+        chart->setChartType(MSChart::Line2d);
+        chart->setChartData(VariantTable(240, 3));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        draw(*chart);
+        QTest::qWait(50);
+        panel->hide();
+        chart->setChartData(balanceChart(240));
+        labelBalance(*chart);
+        draw(*chart);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        const QImage onScreen =
+            window.screen()
+                ->grabWindow(window.winId(), chart->x(), chart->y(), chart->width(), chart->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.size(), fresh.size());
+        int differing = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += onScreen.pixel(x, y) != fresh.pixel(x, y);
+        QCOMPARE(differing, 0);
+    }
+
+    // A pie for every row, as every type shows one category per row: the comparison's one
+    // row of five figures gives one pie of five slices.
     void pieOfTheComparison()
     {
         MSChart chart;
@@ -318,13 +378,26 @@ private slots:
         chart.setChartData(comparisonChart());
         labelComparison(chart);
         chart.setChartType(MSChart::Pie2d);
-        draw(chart);
-        const auto series = chartOf(chart)->series();
-        QCOMPARE(series.size(), 1); // the empty second row makes no pie
-        auto *pie = qobject_cast<QPieSeries *>(series.first());
-        QVERIFY(pie);
-        QCOMPARE(pie->count(), 5);
-        QCOMPARE(pie->sum(), 14.7 + 11.1 + 20.4 + 21.5 + 19.2);
+        const QImage image = draw(chart);
+        for (int s = 1; s <= 5; ++s)
+            QVERIFY(seriesPixels(image, s) > 500);
+    }
+
+    // The schedule's 240 rows give 240 pies, spread over the whole chart: the last rows' pies
+    // (at the bottom right of the grid, left of the legend) are drawn as well as the first.
+    void pieOfEveryRow()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartData(balanceChart(240));
+        labelBalance(chart);
+        chart.setChartType(MSChart::Pie2d);
+        const QImage image = draw(chart, QStringLiteral("balance-pie"));
+        const QImage firstRows = image.copy(0, 0, 200, 60);
+        const QImage lastRows = image.copy(300, 440, 200, 80);
+        QVERIFY(seriesPixels(firstRows, 1) > 50);
+        QVERIFY(seriesPixels(lastRows, 2) > 50); // the balance is nearly paid: interest fills them
+        QVERIFY(seriesPixels(lastRows, 1) < seriesPixels(lastRows, 2));
     }
 
     // The pictures a user sees: written out when SUITE_SCREENSHOTS names a folder.

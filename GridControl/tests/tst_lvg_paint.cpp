@@ -88,6 +88,8 @@ private slots:
     void precedence_data();
     void precedence();
     void longListKeepsItsColoursAtTheEnd();
+    void firstPaintAfterShowHasTheColours_data();
+    void firstPaintAfterShowHasTheColours();
     void zeroWidthColumnCanBeDraggedOpen_data();
     void zeroWidthColumnCanBeDraggedOpen();
 };
@@ -185,6 +187,41 @@ void TestLvgPaint::precedence()
 
 // Every row keeps its colours when scrolled into view, and the column colour reaches the last
 // rows too, however long the list.
+void TestLvgPaint::firstPaintAfterShowHasTheColours_data()
+{
+    QTest::addColumn<bool>("shownBefore"); // shown with other colours, then hidden
+
+    QTest::newRow("coloured while never shown") << false;
+    QTest::newRow("coloured anew while hidden") << true;
+}
+
+void TestLvgPaint::firstPaintAfterShowHasTheColours()
+{
+    // A page with a grid is opened: what it paints first, before any tick of the poll, shows
+    // the colours the host set while the page was hidden.
+    QFETCH(bool, shownBefore);
+    TestSupport::ScriptedMessageBoxes boxes;
+    QWidget page;
+    page.resize(720, 360);
+    auto grid = scheduleGrid(20);
+    grid->setParent(&page);
+    if (shownBefore) {
+        for (int r = 1; r <= 20; ++r)
+            grid->SetBackRowColor(r, Gold);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        grid->pollOnce();
+        page.hide();
+        for (int r = 1; r <= 20; ++r)
+            grid->SetBackRowColor(r, r % 2 == 1 ? AltRowColor : NearWhite);
+    }
+    page.show();
+    const QImage first = grid->grab().toImage();
+    for (int row : {1, 2, 3, 14})
+        QCOMPARE(colourAt(first, cellPoint(*grid, row, 2)), expected(row % 2 == 1 ? AltRowColor : NearWhite));
+    QVERIFY(boxes.shown().isEmpty());
+}
+
 void TestLvgPaint::longListKeepsItsColoursAtTheEnd()
 {
     TestSupport::ScriptedMessageBoxes boxes;

@@ -3,7 +3,9 @@
 #include "Platform/Twips.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 // What the hosts do with the inner list: columns in twips, header texts, rows, sub-items,
 // bold sub-items and the list options.
@@ -22,7 +24,43 @@ private slots:
     void outOfRangeHandlesDoNothing();
     void clearingRowsKeepsTheColumns();
     void listOptions();
+    void headerThatDoesNotFit_data();
+    void headerThatDoesNotFit();
 };
+
+namespace {
+
+// Columns of dark pixels (text) in a header section, left to right, each as the rows it inks.
+QList<QList<int>> inkColumns(const QImage &image, QRect section)
+{
+    QList<QList<int>> columns;
+    for (int x = section.left(); x <= section.right(); ++x) {
+        QList<int> rows;
+        for (int y = section.top(); y <= section.bottom(); ++y)
+            if (QColor(image.pixel(x, y)).value() < 110)
+                rows.append(y);
+        columns.append(rows);
+    }
+    return columns;
+}
+
+int firstInk(const QList<QList<int>> &columns)
+{
+    for (int x = 0; x < columns.size(); ++x)
+        if (!columns.at(x).isEmpty())
+            return x;
+    return -1;
+}
+
+int lastInk(const QList<QList<int>> &columns)
+{
+    for (int x = int(columns.size()) - 1; x >= 0; --x)
+        if (!columns.at(x).isEmpty())
+            return x;
+    return -1;
+}
+
+} // namespace
 
 void TestLvgListView::columns_data()
 {
@@ -182,6 +220,72 @@ void TestLvgListView::listOptions()
     QCOMPARE(list->View(), 3);
     grid.setWidth(4500);
     QCOMPARE(list->Width(), 4500.0);
+}
+
+void TestLvgListView::headerThatDoesNotFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("left aligned, too narrow") << QStringLiteral("BEGINNING BALANCE") << 0 << 900.0 << false;
+    QTest::newRow("right aligned, too narrow")
+        << QStringLiteral("POTENTIALLY PAYABLE DEBT") << 1 << 1200.0 << false;
+    QTest::newRow("right aligned, room enough") << QStringLiteral("DEBT") << 1 << 1500.0 << true;
+}
+
+void TestLvgListView::headerThatDoesNotFit()
+{
+    // A heading wider than its column shows its beginning and ends in an ellipsis, and its
+    // tool tip holds the whole text; a heading that fits is shown whole, without a tip.
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(double, twips);
+    QFETCH(bool, fits);
+    LVG grid;
+    grid.resize(700, 120);
+    LvgColumnHeaders headers = grid.lv()->ColumnHeaders();
+    headers.Add(text, twips, alignment);
+    headers.Add(text, 6000.0, 0); // the same heading with room to spare, left aligned
+    grid.lv()->ListItems().Add(1);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.lv()->header();
+    const QImage image = header->grab().toImage();
+    auto sectionRect = [&](int logical) {
+        return QRect(header->sectionViewportPosition(logical), 0, header->sectionSize(logical),
+                     header->height());
+    };
+    const auto narrow = inkColumns(image, sectionRect(0));
+    const auto wide = inkColumns(image, sectionRect(1));
+    const int narrowStart = firstInk(narrow), wideStart = firstInk(wide);
+    QVERIFY(narrowStart > 0 && wideStart > 0);
+    // A heading that does not fit begins at the padding, or a little right of it when it is
+    // right-aligned and the ellipsis leaves room: its first letter is not cut.
+    if (!fits)
+        QVERIFY2(narrowStart >= wideStart - 1 && narrowStart - wideStart < 10,
+                 qPrintable(QStringLiteral("text from %1, padding %2").arg(narrowStart).arg(wideStart)));
+    // Its end: a capital's full height, or three low dots.
+    const int end = lastInk(narrow);
+    QVERIFY(end < narrow.size() - 2); // inside the section, not cut at its edge
+    int top = header->height(), bottom = 0;
+    for (int x = end - 5; x <= end; ++x) {
+        for (int y : narrow.at(x)) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (fits)
+        QVERIFY(bottom - top >= 5);
+    else
+        QVERIFY2(bottom - top <= 2, qPrintable(QStringLiteral("ink rows %1 to %2").arg(top).arg(bottom)));
+
+    const QPoint inside = sectionRect(0).center();
+    QHelpEvent help(QEvent::ToolTip, inside, header->viewport()->mapToGlobal(inside));
+    QCoreApplication::sendEvent(header->viewport(), &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), fits ? QString() : text);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestLvgListView)

@@ -23,7 +23,9 @@ frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizar
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("TERMS AND CONDITIONS"));
     setWindowFlags(Platform::FixedWindowFlags | Qt::Dialog);
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
     setFixedSize(Platform::twipsSize(8535, 5895));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -34,7 +36,8 @@ frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizar
     Label1 = new QLabel(QStringLiteral("Please read these terms and conditions carefully."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Platform::twipsRect(360, 240, 7935, 255));
-    Label1->setFont(QFont(QStringLiteral("Arial"), 10));
+    arial.setPointSizeF(9.75);
+    Label1->setFont(arial);
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     txtDoc = new QPlainTextEdit(this);

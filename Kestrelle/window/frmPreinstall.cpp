@@ -41,7 +41,9 @@ frmPreinstall::frmPreinstall(const QString &installerFolder, const QString &wind
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Installing setup componants"));
     setWindowFlags(Platform::FixedWindowFlags | Qt::Tool);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
     Platform::fixAndCentre(this, Platform::twipsSize(5385, 705));
     Label1 = new QLabel(QStringLiteral("Please be patient, installing setup components.."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -44,11 +46,19 @@ QLabel *designLabel(QWidget *parent, const char *name, const QString &text, doub
     return label;
 }
 
+// The design's font: Tahoma 8.25.
+QFont tahoma()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 ClickLabel *designLink(QWidget *parent, const char *name, const QString &text, double left, double top)
 {
     auto *link = new ClickLabel(text, parent);
     link->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Tahoma"), 8);
+    QFont font = tahoma();
     font.setBold(true);
     font.setUnderline(true);
     link->setFont(font);
@@ -58,6 +68,18 @@ ClickLabel *designLink(QWidget *parent, const char *name, const QString &text, d
     link->adjustSize();
     link->hide();
     return link;
+}
+
+// The bottom of a page's caption, in the page's coordinates.
+int captionBottom(QGroupBox *page)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(page);
+    option.text = page->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return page->style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, page)
+        .bottom();
 }
 
 void setBackColour(QWidget *widget, const QColor &colour)
@@ -77,7 +99,7 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Kestrelle"));
     setWindowFlags(Platform::FixedWindowFlags);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(tahoma());
     Platform::fixAndCentre(this, Platform::twipsSize(8085, 4935));
 
     PackageFolder = installerFolder;
@@ -148,7 +170,9 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     auto *image2 = new QLabel(Frame2[4]);
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32, 32));
-    image2->move(Platform::twipsPoint(120, 170));
+    // At the design's place, but never over the page's caption, which our frames draw taller.
+    const QPoint designed = Platform::twipsPoint(120, 170);
+    image2->move(designed.x(), std::max(designed.y(), captionBottom(Frame2[4]) + 2));
     image2->adjustSize();
     Label4 = designLabel(Frame2[4], "Label4",
                          QStringLiteral("Congratulations! Installation has completed successfully!"), 1320,
@@ -165,7 +189,8 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     Image1 = new QLabel(Frame1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Platform::twipsRect(-120, 0, 8205, 2850));
-    Image1->setScaledContents(true);
+    // The picture shows at its own size from the box's top left corner, never stretched.
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *image4 = new QFrame(Frame1);
     image4->setObjectName(QStringLiteral("Image4"));
     image4->setGeometry(Platform::twipsRect(0, 2850, 8085, 285));

@@ -14,6 +14,23 @@
 namespace {
 const QString Incorrect =
     QStringLiteral("The value you have entered is incorrect, please enter a new value.");
+
+// The first and last columns of dark (text) pixels in a band of the window's picture.
+std::pair<int, int> inkColumns(const QImage &image, const QRect &band)
+{
+    int first = -1, last = -1;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            if (QColor(image.pixel(x, y)).value() < 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
 } // namespace
 
 class FrmSpindlewickTest : public QObject {
@@ -165,6 +182,18 @@ void FrmSpindlewickTest::choosingAnEntryPreparesItsBox()
     }
     for (QLabel *label : {w.lblBA, w.lblYears, w.lblIR, w.lblMP})
         QCOMPARE(label->font().bold(), label->objectName() != plainLabel);
+    // On screen each caption shows whole, bold or not, right-aligned to its design place
+    // (ending at 840 + 1335 twips): a bold one grows to the left rather than losing letters.
+    const QImage picture = w.grab().toImage();
+    const int designRight = Platform::twipsToPixels(840 + 1335);
+    for (QLabel *label : {w.lblBA, w.lblYears, w.lblIR, w.lblMP}) {
+        const QRect band(0, label->y() + 2, designRight + 2, label->height() - 4);
+        const auto [first, last] = inkColumns(picture, band);
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(first > label->x() && last - first + 1 >= textWidth - 3,
+                 qPrintable(label->objectName() + QStringLiteral(" ink %1..%2").arg(first).arg(last)));
+        QVERIFY(last < designRight && last > designRight - 8);
+    }
     // The other boxes show the kept figures in their formats.
     if (entry != 0)
         QCOMPARE(w.txtBA->text(), QStringLiteral("$500,000.000"));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 using BondSolver::Figure;
 using Platform::twipsRect;
@@ -19,6 +20,7 @@ namespace {
 
 constexpr double ClientWidth = 4680;
 constexpr double ClientHeight = 4470;
+constexpr double FigureLabelWidth = 1335;
 
 QLineEdit *makeBox(QWidget *parent, const char *name, QRect geometry)
 {
@@ -30,11 +32,16 @@ QLineEdit *makeBox(QWidget *parent, const char *name, QRect geometry)
     return box;
 }
 
+// The figure labels are right-aligned against their boxes. One that turns bold keeps its
+// right edge and grows to the left as far as its text needs, so no letter is cut off.
 void setBold(QLabel *label, bool bold)
 {
     QFont font = label->font();
     font.setBold(bold);
     label->setFont(font);
+    const int right = label->geometry().right();
+    const int width = std::max(Platform::twipsToPixels(FigureLabelWidth), label->sizeHint().width());
+    label->setGeometry(right + 1 - width, label->y(), width, label->height());
 }
 
 } // namespace
@@ -56,20 +63,20 @@ frmSpindlewick::frmSpindlewick(QWidget *parent) : QWidget(parent, CalculatorWind
 
     cmdCalc = designButton(this, "cmdCalc", QStringLiteral("Calculate"), twipsRect(2280, 960, 855, 375));
 
-    lblBA = designLabel(this, "lblBA", QStringLiteral("Bond Amount"), twipsRect(840, 2280, 1335, 255),
-                        Qt::AlignRight | Qt::AlignVCenter);
+    lblBA = designLabel(this, "lblBA", QStringLiteral("Bond Amount"),
+                        twipsRect(840, 2280, FigureLabelWidth, 255), Qt::AlignRight | Qt::AlignVCenter);
     txtBA = makeBox(this, "txtBA", twipsRect(2280, 2280, 1335, 315));
-    lblYears = designLabel(this, "lblYears", QStringLiteral("Term (years)"), twipsRect(840, 2640, 1335, 255),
-                           Qt::AlignRight | Qt::AlignVCenter);
+    lblYears = designLabel(this, "lblYears", QStringLiteral("Term (years)"),
+                           twipsRect(840, 2640, FigureLabelWidth, 255), Qt::AlignRight | Qt::AlignVCenter);
     txtYears = makeBox(this, "txtYears", twipsRect(2280, 2640, 735, 315));
     txtYears->setText(QStringLiteral("20"));
-    lblIR = designLabel(this, "lblIR", QStringLiteral("Interest Rate"), twipsRect(840, 3000, 1335, 255),
-                        Qt::AlignRight | Qt::AlignVCenter);
+    lblIR = designLabel(this, "lblIR", QStringLiteral("Interest Rate"),
+                        twipsRect(840, 3000, FigureLabelWidth, 255), Qt::AlignRight | Qt::AlignVCenter);
     txtIR = makeBox(this, "txtIR", twipsRect(2280, 3000, 735, 315));
     txtIR->setText(QStringLiteral("11"));
     Label5 = designLabel(this, "Label5", QStringLiteral(" %"), twipsRect(3000, 3000, 495, 255));
-    lblMP = designLabel(this, "lblMP", QStringLiteral("Monthly Payment"), twipsRect(840, 3360, 1335, 255),
-                        Qt::AlignRight | Qt::AlignVCenter);
+    lblMP = designLabel(this, "lblMP", QStringLiteral("Monthly Payment"),
+                        twipsRect(840, 3360, FigureLabelWidth, 255), Qt::AlignRight | Qt::AlignVCenter);
     txtMP = makeBox(this, "txtMP", twipsRect(2280, 3360, 1335, 315));
 
     setTabOrder(Combo1, cmdCalc);

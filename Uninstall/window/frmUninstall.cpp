@@ -3,6 +3,7 @@
 #include "Common/AdvButton.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/SuiteIcon.h"
@@ -50,10 +51,11 @@ frmUninstall::frmUninstall(QWidget *parent) : QWidget(parent), m_layout(Installe
     setObjectName(QStringLiteral("frmUninstall"));
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Uninstall"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(Platform::twipsSize(5745, 2175));
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    setWindowFlags(Platform::FixedWindowFlags);
+    Platform::fixAndCentre(this, Platform::twipsSize(5745, 2175));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Platform::toQColor(Platform::rgb(60, 97, 178)));
@@ -118,6 +120,9 @@ bool frmUninstall::Form_Load()
     palette.setColor(QPalette::Window, Platform::toQColor(Platform::rgb(60, 97, 178)));
     palette.setColor(QPalette::WindowText, Platform::toQColor(Platform::SystemWindowText));
     chkShared->setPalette(palette);
+    // A button fills with its Button colour by default: the box sits on the window's blue.
+    chkShared->setBackgroundRole(QPalette::Window);
+    chkShared->setForegroundRole(QPalette::WindowText);
     chkShared->setAutoFillBackground(true);
 
     const QString folder = Platform::programFolder();

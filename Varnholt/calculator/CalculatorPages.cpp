@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 
@@ -67,12 +68,33 @@ QLabel *frameLabel(QWidget *frame, const char *name, const QString &caption, dou
     return label;
 }
 
+// The design's check boxes keep their caption close to the box, as the desktop it was made on
+// did; with the toolkit's wider gap "Single Payment" runs up against the amount box beside it.
+class CloseCaptionStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption, const QString &toolTip,
                        double left, int rowIndex, double width)
 {
     auto *box = inFrame(frame, new QCheckBox(caption), left, 480 + rowIndex * 360, width, 255);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(toolTip);
+    // One style for the frame's boxes, owned beside the frame (by its page), so that it outlives
+    // every box it draws.
+    QObject *owner = frame->parent() ? frame->parent() : frame;
+    auto *style = owner->findChild<CloseCaptionStyle *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!style) {
+        style = new CloseCaptionStyle;
+        style->setParent(owner);
+    }
+    box->setStyle(style);
     return box;
 }
 

@@ -148,10 +148,8 @@ QLabel *LinkBar::newLinkLabel(int index)
 
 QLabel *LinkBar::newDivider(int index)
 {
-    QLabel *label = makeLabel(this, "lblURLLinkDiv", QStringLiteral("|"), QRect());
+    QLabel *label = makeDivider(this, "lblURLLinkDiv");
     label->setProperty("Index", index);
-    label->setFont(arialBold());
-    label->adjustSize();
     return label;
 }
 

@@ -36,6 +36,16 @@ void makeLink(QLabel *label, const QColor &colour)
     label->adjustSize();
 }
 
+QLabel *makeDivider(QWidget *parent, const char *name, const QRect &geometry)
+{
+    QLabel *label = makeLabel(parent, name, QStringLiteral("|"), geometry);
+    label->setFont(arialBold());
+    if (geometry.isEmpty())
+        label->adjustSize();
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
 QFont pictureFont(int pixelSize)
 {
     QFont font(QStringLiteral("Arial"));

@@ -22,10 +22,23 @@ std::optional<Shrink> shrinkFor(double outerHeight)
     return s;
 }
 
-double outerHeight(const QRect &frameGeometry, const QRect &geometry, int availableScreenHeightPixels)
+double outerHeight(const QRect &frameGeometry, const QRect &geometry, int menuBarHeightPixels,
+                   int availableHeightPixels)
 {
-    const bool frameKnown = frameGeometry.height() > geometry.height();
-    return Platform::pixelsToTwips(frameKnown ? frameGeometry.height() : availableScreenHeightPixels);
+    const int frameExtra = frameGeometry.height() - geometry.height();
+    if (frameExtra <= 0)
+        return Platform::pixelsToTwips(availableHeightPixels > 0 ? availableHeightPixels : geometry.height());
+    int client = geometry.height() - menuBarHeightPixels;
+    if (availableHeightPixels > 0)
+        client = std::min(client, availableHeightPixels - frameExtra - menuBarHeightPixels);
+    return Platform::pixelsToTwips(client) + (FullOuterHeight - ClientHeight);
+}
+
+int windowHeightPixels(double outerHeightTwips, bool framed, int menuBarHeightPixels)
+{
+    if (!framed)
+        return Platform::twipsToPixels(outerHeightTwips);
+    return Platform::twipsToPixels(outerHeightTwips - (FullOuterHeight - ClientHeight)) + menuBarHeightPixels;
 }
 
 QPoint frameInside(const QRect &frame, const QRect &available)

@@ -119,8 +119,7 @@ WelcomePage::WelcomePage(Tabrill *strip, int tabIndex) : QWidget(strip->widget(t
         makeLink(LblFilter[i], QColor(224, 224, 224));
         LblFilter[i]->installEventFilter(this);
     }
-    Label13 = makeLabel(this, "Label13", QStringLiteral("|"), twipsRect(7940, 1680, 255, 255));
-    Label13->setFont(arialBold());
+    Label13 = makeDivider(this, "Label13", twipsRect(7940, 1680, 255, 255));
     setTextColour(Label13, QColor(128, 128, 128));
 
     PictureMenu = new QWidget(this);

@@ -99,6 +99,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     lblTips->setObjectName(QStringLiteral("lblTips"));
     lblTipsDiv = new QLabel(QStringLiteral("|"), client);
     lblTipsDiv->setObjectName(QStringLiteral("lblTipsDiv"));
+    // A divider never takes a click meant for the links beside it.
+    lblTipsDiv->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QLabel *footer : {static_cast<QLabel *>(lblTips), lblTipsDiv}) {
         QFont bold = footer->font();
         bold.setBold(true);
@@ -266,8 +268,8 @@ void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     const QRect area = availableArea ? availableArea() : QRect();
-    const int available = area.isValid() ? area.height() : height();
-    const double outer = ShellLayout::outerHeight(frameGeometry(), geometry(), available);
+    const double outer = ShellLayout::outerHeight(frameGeometry(), geometry(), menuBar()->sizeHint().height(),
+                                                  area.isValid() ? area.height() : 0);
     if (isVisible()) {
         Form_Resize(outer);
         return;
@@ -321,8 +323,9 @@ void frmMain::ApplyWindowHeight(double outerHeightTwips)
 {
     // The window follows the outer height the shrink was judged by, so that it fits the
     // screen; a window lower than the least height is raised to it.
-    const int frameExtra = std::max(0, frameGeometry().height() - geometry().height());
-    const int wanted = Platform::twipsToPixels(outerHeightTwips) - frameExtra;
+    const bool framed = frameGeometry().height() > geometry().height();
+    const int wanted =
+        ShellLayout::windowHeightPixels(outerHeightTwips, framed, menuBar()->sizeHint().height());
     if (wanted > 0 && wanted != height())
         setFixedHeight(wanted);
 }

@@ -97,7 +97,7 @@ frmTips::frmTips(AppDataRecord &settings, QObject *settingsOwner)
     Combo1->setGeometry(twipsRect(480, 1680, 3255, 330));
     AdvButton2 = new AdvButton(QStringLiteral("Connect"), Frame1);
     AdvButton2->setObjectName(QStringLiteral("AdvButton2"));
-    AdvButton2->setTwipsGeometry(3840, 1680, 1455, 330);
+    AdvButton2->setTwipsGeometry(3840, 1680, 1455, 255);
     Check2 = new QCheckBox(QStringLiteral("Auto-Dial this connection next time"), Frame1);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(twipsRect(480, 2040, 3255, 255));

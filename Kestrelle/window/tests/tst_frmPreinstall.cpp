@@ -166,6 +166,8 @@ void tst_frmPreinstall::windowDesign()
     auto *label = window.findChild<QLabel *>("Label1");
     QVERIFY(label);
     QCOMPARE(label->text(), QString("Please be patient, installing setup components.."));
+    QCOMPARE(label->font().family(), QString("Tahoma"));
+    QCOMPARE(label->font().pointSizeF(), 8.25);
     // Showing the window runs the pre-install once, then opens the wizard and closes.
     int wizards = 0;
     window.showWizard = [&wizards] { ++wizards; };

@@ -4,11 +4,13 @@
 #include "Kestrelle/window/tests/WizardFixture.h"
 
 #include "Installer/AddRem.h"
+#include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QProgressBar>
+#include <QStyleOptionGroupBox>
 
 using namespace WizardTest;
 using Platform::MsgButtons;
@@ -53,6 +55,9 @@ private slots:
     void finishStartsProgramFromExePath();
     void finishWithoutRunStartsNothing();
     void lastPageBackAndForth();
+    void bannerPictureUnscaledFromItsCorner();
+    void completionPictureClearOfThePageCaption();
+    void designFontSizes();
 };
 
 void tst_frmWelcome::overwriteBoxesFollowTheDefault_data()
@@ -561,6 +566,70 @@ void tst_frmWelcome::lastPageBackAndForth()
     QCOMPARE(w.button("cmdNext")->Caption(), QString("&Finished!"));
     QVERIFY(!banner->pixmap().isNull()); // the finish banner still shown
     QCOMPARE(w.ends, 0);
+}
+
+void tst_frmWelcome::bannerPictureUnscaledFromItsCorner()
+{
+    // A 100 x 40 picture shows at its own size from the banner's top left corner; the rest of
+    // the banner is not painted with it.
+    Wizard w;
+    QImage picture(100, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(w.pkg + "/lGraphs");
+    QVERIFY(picture.save(w.pkg + "/lGraphs/start.png"));
+    QVERIFY(w.load(NoTerms + "<IMAGES>\r\nstart.png *:* On Start\r\n"));
+    QLabel *banner = w.get<QLabel>("Image1");
+    QCOMPARE(banner->size(), Platform::twipsSize(8205, 2850));
+    const QImage shown = banner->grab().toImage();
+    const QColor red(Qt::red);
+    QCOMPARE(shown.pixelColor(1, 1), red);
+    QCOMPARE(shown.pixelColor(98, 38), red);
+    QVERIFY(shown.pixelColor(101, 20) != red);
+    QVERIFY(shown.pixelColor(50, 42) != red);
+    QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2) != red);
+}
+
+void tst_frmWelcome::completionPictureClearOfThePageCaption()
+{
+    // The completion page's picture does not cover the page's caption "Installation Complete":
+    // the caption looks the same with the picture and without it.
+    Wizard w;
+    QVERIFY(w.load(NoTerms));
+    auto *page = w.get<QGroupBox>("Frame2_4");
+    QCOMPARE(page->title(), QString("Installation Complete"));
+    QLabel *picture = w.get<QLabel>("Image2");
+    QVERIFY(!picture->pixmap().isNull());
+    const QImage with = page->grab().toImage();
+    picture->hide();
+    const QImage without = page->grab().toImage();
+    QStyleOptionGroupBox option;
+    option.initFrom(page);
+    option.text = page->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect caption =
+        page->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, page);
+    QVERIFY(caption.width() > 20);
+    QCOMPARE(with.copy(caption), without.copy(caption));
+}
+
+void tst_frmWelcome::designFontSizes()
+{
+    // Tahoma 8.25 in the wizard, Arial 8.25 in the viewer with its heading in 9.75: the sizes
+    // as designed, not rounded to whole points.
+    Wizard w;
+    QList<double> viewer;
+    auto agree = w.inViewer;
+    w.inViewer = [&](frmDocReader &reader) {
+        viewer << reader.font().pointSizeF() << reader.findChild<QLabel *>("Label1")->font().pointSizeF();
+        agree(reader);
+    };
+    QVERIFY(w.load(""));
+    QCOMPARE(viewer, (QList<double>{8.25, 9.75}));
+    for (const char *name : {"Label1", "Label2", "lblTerms", "Label4"}) {
+        const QFont font = w.get<QLabel>(name)->font();
+        QCOMPARE(font.family(), QString("Tahoma"));
+        QCOMPARE(font.pointSizeF(), 8.25);
+    }
 }
 
 QTEST_MAIN(tst_frmWelcome)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void cleanup();
     void missingLogEndsBeforeTheWindow();
     void loadShowsThePrompt();
+    void centredWithTheBoxOnBlue();
     void sharedWarningAnsweredNo();
     void runAndExitLeavesTheScript();
     void cancelRemovesNothing();
@@ -84,6 +86,26 @@ void TestFrmUninstall::loadShowsThePrompt()
         window.show();
         window.grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + "/frmUninstall.png");
     }
+}
+
+void TestFrmUninstall::centredWithTheBoxOnBlue()
+{
+    writeLog("PROGRAMNAME=Bond\r\n");
+    frmUninstall window;
+    QVERIFY(window.Form_Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    QVERIFY2(std::abs(offCentre.x()) <= 2 && std::abs(offCentre.y()) <= 2,
+             qPrintable(QStringLiteral("%1, %2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+    QCOMPARE(window.font().pointSizeF(), 8.25);
+
+    // The check box's own background, at its corners clear of box and caption, is the window's blue.
+    auto *box = window.findChild<QCheckBox *>("chkShared");
+    const QImage picture = window.grab().toImage();
+    const QColor blue(60, 97, 178);
+    for (const QPoint &corner : {box->geometry().topRight(), box->geometry().bottomRight()})
+        QCOMPARE(picture.pixelColor(corner), blue);
 }
 
 void TestFrmUninstall::sharedWarningAnsweredNo()

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -58,6 +59,9 @@ private slots:
     void costsOnTab6();
     void calculateDesignInputs();
     void scheduleGridAndColours();
+    void scheduleTabOpensWithItsColours();
+    void strategyCaptionsClearOfTheirBoxes_data();
+    void strategyCaptionsClearOfTheirBoxes();
     void fileMenuCalculatesAsTheButton();
     void calculateStopsAtARejectedEntry_data();
     void calculateStopsAtARejectedEntry();
@@ -244,6 +248,76 @@ void CalculatorWindowTest::scheduleGridAndColours()
     QCOMPARE(rows.at(240), Platform::rgb(254, 255, 255));
     QCOMPARE(calculator()->Charts.BalanceChartData.cell(1, 1).toString(), " 2010");
     QCOMPARE(calculator()->Charts.BalanceChartData.cell(7, 1).toString(), " 2011");
+}
+
+void CalculatorWindowTest::scheduleTabOpensWithItsColours()
+{
+    // Calculate on the Welcome tab, then open the schedule: its first paint shows the row
+    // colours of this schedule, then again after a new start date, without waiting for a tick.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *tabs = control<Tabrill>("Tabrill1");
+    auto *grid = control<LVG>("ListView1");
+    auto colourOfRow = [&](const QImage &image, int row) {
+        LvgListView *list = grid->lv();
+        const QRect rect = list->visualItemRect(list->topLevelItem(row - 1));
+        const int x = list->header()->sectionViewportPosition(2) + 2;
+        return image.pixelColor(list->viewport()->mapTo(grid, QPoint(x, rect.top() + 1)));
+    };
+    const QColor alternate = Platform::toQColor(AltRowColor);
+    const QColor plain = Platform::toQColor(Platform::rgb(254, 255, 255));
+    const QColor january = Platform::toQColor(Platform::rgb(222, 255, 219));
+
+    calculate();
+    tabs->setActiveTab(1);
+    QImage first = grid->grab().toImage();
+    QCOMPARE(colourOfRow(first, 1), alternate);
+    QCOMPARE(colourOfRow(first, 2), plain);
+    QCOMPARE(colourOfRow(first, 7), january); // a July start: January is row 7
+    QCOMPARE(colourOfRow(first, 8), plain);
+
+    tabs->setActiveTab(7);
+    control<QLineEdit>("txtStartDate")->setText(QStringLiteral("2010/01/15"));
+    calculate();
+    tabs->setActiveTab(1);
+    first = grid->grab().toImage();
+    QCOMPARE(colourOfRow(first, 1), january);
+    QCOMPARE(colourOfRow(first, 2), plain);
+    QCOMPARE(colourOfRow(first, 7), alternate);
+    QCOMPARE(colourOfRow(first, 13), january);
+}
+
+void CalculatorWindowTest::strategyCaptionsClearOfTheirBoxes_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Single Payment") << "chkBomber"
+                                    << "txtBomberAmt";
+    QTest::newRow("Salary Accelerator") << "ChkSA"
+                                        << "txtSA";
+    QTest::newRow("Aditional Payment") << "ChkPrioritizer"
+                                       << "txtPrio";
+    QTest::newRow("Bonus") << "ChkBonus"
+                           << "txtBonus";
+}
+
+void CalculatorWindowTest::strategyCaptionsClearOfTheirBoxes()
+{
+    // On screen a strategy's caption ends a few pixels before the box beside it.
+    QFETCH(QString, check);
+    QFETCH(QString, box);
+    auto *frame = control<QGroupBox>("Frame2");
+    auto *checkBox = frame->findChild<QCheckBox *>(check);
+    auto *edit = frame->findChild<QLineEdit *>(box);
+    QVERIFY(checkBox && edit);
+    const QImage picture = frame->grab().toImage();
+    int lastInk = -1;
+    for (int x = checkBox->x(); x < edit->x(); ++x)
+        for (int y = checkBox->y() + 2; y < checkBox->y() + checkBox->height() - 2; ++y)
+            if (QColor(picture.pixel(x, y)).value() < 100)
+                lastInk = x;
+    QVERIFY(lastInk > checkBox->x() + 20);
+    QVERIFY2(edit->x() - lastInk - 1 >= 3, qPrintable(QStringLiteral("gap %1").arg(edit->x() - lastInk - 1)));
 }
 
 void CalculatorWindowTest::fileMenuCalculatesAsTheButton()

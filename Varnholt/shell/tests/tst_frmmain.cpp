@@ -4,6 +4,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/ShellLayout.h"
 #include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmMain.h"
 
@@ -482,14 +483,15 @@ void TestFrmMain::shortScreenKeepsFrameInside()
     w->move(available.center().x() - w->width() / 2, available.center().y() - w->height() / 2);
     QVERIFY(w->y() < available.top());
     w->availableArea = [available] { return available; };
-    // The first resize, as the window is shown without a frame from a window manager.
+    // The first resize, as the window is shown (with the platform's thin frame).
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY(w->height() < 620);
     QCOMPARE(w->frameGeometry().top(), top);
     QVERIFY(w->frameGeometry().left() >= available.left());
-    if (w->frameGeometry().height() <= available.height())
-        QVERIFY(available.contains(w->frameGeometry()));
+    // The shrink leaves the frame no higher than the area, unless the least height is more.
+    if (w->height() > ShellLayout::windowHeightPixels(8550, true, w->menuBar()->sizeHint().height()))
+        QVERIFY(w->frameGeometry().bottom() <= available.bottom());
 }
 
 void TestFrmMain::exitWritesSettingsAndEnds()

@@ -68,6 +68,7 @@ private slots:
 
     void firstRunFooterAndPanel();
     void footerClicksAndClose();
+    void footerLinksClickedAnywhereOnTheirText();
     void linkLineNeedsSevenCharacters_data();
     void linkLineNeedsSevenCharacters();
     void affiliateWithLogo();
@@ -192,6 +193,26 @@ void TestLinkBar::footerClicksAndClose()
     QCOMPARE(linkList().SelectedLink, 1); // a click selects nothing for the next start
     QTest::mouseClick(control("lblLink"), Qt::LeftButton);
     QCOMPARE(f.shell->opened, QStringList{"http://www.marrowby.example"});
+}
+
+void TestLinkBar::footerLinksClickedAnywhereOnTheirText()
+{
+    // Clicks through the window at every pixel column of each footer link: no "|" divider
+    // takes one of them.
+    load();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    for (int index : {0, 1}) {
+        QLabel *link = element("lblURLLink", index);
+        const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+        for (int x = 0; x < textWidth; ++x) {
+            control("lblTitle")->setText(QString());
+            const QPoint at = link->mapTo(f.window.get(), QPoint(x, link->height() / 2));
+            QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            QVERIFY2(control("lblTitle")->text() == link->text(),
+                     qPrintable(QStringLiteral("column %1").arg(x)));
+        }
+    }
 }
 
 void TestLinkBar::linkLineNeedsSevenCharacters_data()

@@ -61,23 +61,51 @@ void TestShellLayout::outerHeight_data()
 {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("menuBar");
+    QTest::addColumn<int>("available"); // 0: not known
     QTest::addColumn<double>("twips");
 
-    QTest::newRow("frame round the window")
-        << QRect(0, 0, 806, 652) << QRect(3, 29, 800, 620) << 1040 << 652 * 15.0;
+    // The designed client area of 600 px under a 20 px menu bar is the full height, whatever
+    // the window manager's title bar: the design's 652 px frame or a thin 19 px one.
+    QTest::newRow("frame as high as the design's")
+        << QRect(0, 0, 806, 652) << QRect(3, 29, 800, 620) << 20 << 1040 << 9780.0;
+    QTest::newRow("thin title bar, room on the screen")
+        << QRect(0, 0, 802, 641) << QRect(1, 20, 800, 620) << 20 << 1040 << 9780.0;
+    QTest::newRow("thin title bar, screen area not known")
+        << QRect(0, 0, 802, 641) << QRect(1, 20, 800, 620) << 20 << 0 << 9780.0;
+    // A screen area too low for the window: what it leaves the client area counts.
+    QTest::newRow("frame on a 600 px screen")
+        << QRect(0, 0, 802, 641) << QRect(1, 20, 800, 620) << 20 << 600 << (600 - 21 - 20) * 15.0 + 780;
+    QTest::newRow("client area already shrunk")
+        << QRect(0, 0, 802, 628) << QRect(1, 20, 800, 607) << 20 << 1040 << 587 * 15.0 + 780;
     QTest::newRow("no frame: the screen decides")
-        << QRect(0, 0, 800, 620) << QRect(0, 0, 800, 620) << 600 << 9000.0;
+        << QRect(0, 0, 800, 620) << QRect(0, 0, 800, 620) << 20 << 600 << 9000.0;
     QTest::newRow("no frame, tall screen")
-        << QRect(10, 10, 800, 620) << QRect(10, 10, 800, 620) << 1040 << 15600.0;
+        << QRect(10, 10, 800, 620) << QRect(10, 10, 800, 620) << 20 << 1040 << 15600.0;
+    QTest::newRow("no frame, no screen area: the window's own height")
+        << QRect(10, 10, 800, 620) << QRect(10, 10, 800, 620) << 20 << 0 << 9300.0;
 }
 
 void TestShellLayout::outerHeight()
 {
     QFETCH(QRect, frame);
     QFETCH(QRect, geometry);
+    QFETCH(int, menuBar);
     QFETCH(int, available);
-    QTEST(ShellLayout::outerHeight(frame, geometry, available), "twips");
+    QFETCH(double, twips);
+    const double outer = ShellLayout::outerHeight(frame, geometry, menuBar, available);
+    QCOMPARE(outer, twips);
+    // A window given the height a shrink asks for reads back as that height.
+    if (const auto shrink = ShellLayout::shrinkFor(outer)) {
+        const bool framed = frame.height() > geometry.height();
+        const int height = ShellLayout::windowHeightPixels(shrink->windowHeight, framed, menuBar);
+        QRect shrunk = geometry;
+        shrunk.setHeight(height);
+        QRect shrunkFrame = frame;
+        shrunkFrame.setHeight(frame.height() - geometry.height() + height);
+        QCOMPARE(ShellLayout::outerHeight(shrunkFrame, shrunk, menuBar, framed ? available : height),
+                 shrink->windowHeight);
+    }
 }
 
 void TestShellLayout::frameInside_data()

@@ -2,6 +2,7 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "Varnholt/shell/WelcomePage.h"
 #include "Varnholt/shell/frmMain.h"
 #include "Varnholt/shell/tests/ShellTestFiles.h"
 #include "Varnholt/shell/tests/ShellWindowFixture.h"
@@ -45,6 +46,8 @@ private slots:
     void builtInListWithoutFile();
     void builtInEntrySelectsItsTab();
     void filtersOnTheBuiltInList();
+    void filterClickedAnywhereOnItsText_data();
+    void filterClickedAnywhereOnItsText();
     void newEntryWithLineBreak();
     void commaSplitsAnEntry();
     void entryWithoutProgramDoesNothing();
@@ -209,6 +212,36 @@ void TestWelcomePage::filtersOnTheBuiltInList()
     for (int i = 0; i < 7; ++i)
         QCOMPARE(menu(i)->y(), twipsToPixels(220 * i));
     QCOMPARE(bar->maximum(), 1);
+}
+
+void TestWelcomePage::filterClickedAnywhereOnItsText_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("shown"); // entries shown after the click
+    QTest::newRow("Whats New") << 0 << 0;
+    QTest::newRow("All") << 1 << 7;
+}
+
+void TestWelcomePage::filterClickedAnywhereOnItsText()
+{
+    // Clicks through the window at every pixel column of the link's text, as a user makes
+    // them: the "|" between the two links overlaps "All" and must not swallow them.
+    QFETCH(int, index);
+    QFETCH(int, shown);
+    load();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QLabel *link = filter(index);
+    const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+    QVERIFY(textWidth > 10);
+    for (int x = 0; x < textWidth; ++x) {
+        // Start from the other filter's result, so each click shows its own effect.
+        index == 0 ? f.window->findChild<WelcomePage *>()->ShowAllCalculators()
+                   : f.window->findChild<WelcomePage *>()->ShowNewCalculators();
+        const QPoint at = link->mapTo(f.window.get(), QPoint(x, link->height() / 2));
+        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY2(shownNames().size() == shown, qPrintable(QStringLiteral("column %1").arg(x)));
+    }
 }
 
 void TestWelcomePage::newEntryWithLineBreak()

@@ -467,6 +467,7 @@ void tst_Tips::connectDialsUnlessDialUpIsActive()
     m_net->online = false;
     frmTips *tips = open();
     QVERIFY(!tips->WebBrowser1->isVisible());
+    QCOMPARE(tips->AdvButton2->geometry(), Platform::twipsRect(3840, 1680, 1455, 255));
     tips->Combo1->setEditText(QStringLiteral("Telkom"));
 
     m_net->activeDialUps = 1;
