@@ -517,7 +517,14 @@ void frmWelcome::setTask(const QString &text)
 
 void frmWelcome::setBar(int value)
 {
-    PBar1->setValue(qBound(0, value, 100));
+    value = qBound(0, value, 100);
+    if (PBar1->value() == value)
+        return;
+    // A progress bar repaints itself at once on every visible step, which costs a whole frame
+    // per file; with updates held it is painted with the rest at the next yield instead.
+    PBar1->setUpdatesEnabled(false);
+    PBar1->setValue(value);
+    PBar1->setUpdatesEnabled(true);
 }
 
 void frmWelcome::setPercentText(const QString &text)

@@ -1,0 +1,192 @@
+#pragma once
+
+// One target against its bare-Qt baseline in one run: wall clock with the two sides
+// interleaved, so that the machine's load falls on both alike, and the instructions of one
+// run of each side, counted by callgrind in a child of the same program (wall clock on a
+// shared machine swings by a third). Prints both figures, the ratio and whether the target
+// is met.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace Bench {
+
+// The argument that makes the program the counting child.
+inline const char *const CountArgument = "--count-instructions";
+
+struct Side {
+    QString name;
+    std::function<void()> run;
+};
+
+// The limit is on ours / bare; `byWall` and `byInstructions` say which measures the target names.
+struct Target {
+    QString what;
+    double limit = 1.0;
+    bool byWall = true;
+    bool byInstructions = true;
+};
+
+inline bool isCountingChild(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == CountArgument)
+            return true;
+    }
+    return false;
+}
+
+// In the counting child: each side once to warm up, then once with collection on, each run
+// dumped under the side's name.
+inline void countSides(const Side &ours, const Side &bare)
+{
+    ours.run();
+    bare.run();
+    for (const Side *side : {&ours, &bare}) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_TOGGLE_COLLECT;
+        side->run();
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(side->name.toLatin1().constData());
+    }
+}
+
+// The instruction count of a callgrind output file, or nothing.
+inline std::optional<double> totalOf(const QByteArray &text)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith("totals:") || line.startsWith("summary:")) {
+            bool ok = false;
+            const double value = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble(&ok);
+            if (ok)
+                return value;
+        }
+    }
+    return std::nullopt;
+}
+
+inline QString valgrindProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+}
+
+// Runs `arguments` under callgrind with collection off at start; answers the totals of the
+// dumps by their trigger text (the side's name), or of the whole run under "".
+inline QMap<QString, double> callgrind(const QString &program, const QStringList &arguments, bool collectAtStart)
+{
+    QMap<QString, double> totals;
+    const QString valgrind = valgrindProgram();
+    QTemporaryDir dir;
+    if (valgrind.isEmpty() || !dir.isValid())
+        return totals;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    QStringList all{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + dir.filePath("cg.%p")};
+    if (!collectAtStart)
+        all << QStringLiteral("--collect-atstart=no");
+    all << program << arguments;
+    child.start(valgrind, all);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return totals;
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        QString trigger;
+        for (const QByteArray &line : text.split('\n')) {
+            if (line.startsWith("desc: Trigger: Client Request: ")) {
+                trigger = QString::fromLatin1(line.mid(31).trimmed());
+                break;
+            }
+        }
+        if (const auto total = totalOf(text)) {
+            if (!trigger.isEmpty() || collectAtStart)
+                totals[trigger] = *total;
+        }
+    }
+    return totals;
+}
+
+inline const char *verdict(double ratio, double limit)
+{
+    return ratio <= limit ? "met" : "not met";
+}
+
+// Prints one measure's line and answers whether it is within the limit.
+inline bool printMeasure(const char *measure, const char *unit, double ours, double bare, double limit)
+{
+    const double ratio = ours / bare;
+    std::printf("  %-13s ours %14.1f %s, bare %14.1f %s, ratio %.2f (limit %.2f): %s\n", measure, ours, unit,
+                bare, unit, ratio, limit, verdict(ratio, limit));
+    return ratio <= limit;
+}
+
+inline void printVerdict(const Target &target, std::optional<bool> wall, std::optional<bool> instructions)
+{
+    bool met = true;
+    bool measured = false;
+    if (target.byWall && wall) {
+        met = met && *wall;
+        measured = true;
+    }
+    if (target.byInstructions) {
+        if (instructions) {
+            met = met && *instructions;
+            measured = true;
+        } else {
+            std::printf("  instructions: valgrind not available\n");
+        }
+    }
+    std::printf("  target %s: %s\n", qPrintable(target.what), !measured ? "not measured" : met ? "met" : "not met");
+    std::fflush(stdout);
+}
+
+// The whole comparison of two sides within this process: `rounds` interleaved rounds of
+// `perRound` runs each for the wall clock, then the instructions from a counting child
+// started with `childArguments` (this program's own, less its name).
+inline int compareInProcess(const Target &target, const Side &ours, const Side &bare, int rounds, int perRound)
+{
+    std::printf("%s\n", qPrintable(target.what));
+    ours.run();
+    bare.run();
+    qint64 oursNs = 0, bareNs = 0;
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds; ++round) {
+        timer.start();
+        for (int i = 0; i < perRound; ++i)
+            ours.run();
+        oursNs += timer.nsecsElapsed();
+        timer.start();
+        for (int i = 0; i < perRound; ++i)
+            bare.run();
+        bareNs += timer.nsecsElapsed();
+    }
+    const double runs = double(rounds) * perRound;
+    const bool wall = printMeasure("wall", "us", oursNs / runs / 1000.0, bareNs / runs / 1000.0, target.limit);
+    std::optional<bool> instructions;
+    const auto counts = callgrind(QCoreApplication::applicationFilePath(),
+                                  QCoreApplication::arguments().mid(1) << CountArgument, false);
+    if (counts.contains(ours.name) && counts.contains(bare.name))
+        instructions = printMeasure("instructions", "  ", counts[ours.name], counts[bare.name], target.limit);
+    printVerdict(target, wall, instructions);
+    return 0;
+}
+
+} // namespace Bench
