@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Bench {
 
@@ -32,6 +33,7 @@ inline const char *const CountArgument = "--count-instructions";
 struct Side {
     QString name;
     std::function<void()> run;
+    std::function<void()> prepare = [] {}; // before each run, neither timed nor counted
 };
 
 // The limit is on ours / bare; `byWall` and `byInstructions` say which measures the target names.
@@ -55,9 +57,12 @@ inline bool isCountingChild(int argc, char **argv)
 // dumped under the side's name.
 inline void countSides(const Side &ours, const Side &bare)
 {
-    ours.run();
-    bare.run();
     for (const Side *side : {&ours, &bare}) {
+        side->prepare();
+        side->run();
+    }
+    for (const Side *side : {&ours, &bare}) {
+        side->prepare();
         CALLGRIND_ZERO_STATS;
         CALLGRIND_TOGGLE_COLLECT;
         side->run();
@@ -97,7 +102,7 @@ inline QMap<QString, double> callgrind(const QString &program, const QStringList
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setStandardOutputFile(QProcess::nullDevice());
-    QStringList all{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + dir.filePath("cg.%p")};
+    QStringList all{QStringLiteral("-q"), QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + dir.filePath("cg.%p")};
     if (!collectAtStart)
         all << QStringLiteral("--collect-atstart=no");
     all << program << arguments;
@@ -124,67 +129,78 @@ inline QMap<QString, double> callgrind(const QString &program, const QStringList
     return totals;
 }
 
-inline const char *verdict(double ratio, double limit)
-{
-    return ratio <= limit ? "met" : "not met";
-}
-
-// Prints one measure's line and answers whether it is within the limit.
-inline bool printMeasure(const char *measure, const char *unit, double ours, double bare, double limit)
+// Prints one measure's line; answers whether it is within the limit. A measure the target
+// does not name is printed for information.
+inline bool printMeasure(const char *measure, const char *unit, double ours, double bare, double limit, bool named)
 {
     const double ratio = ours / bare;
-    std::printf("  %-13s ours %14.1f %s, bare %14.1f %s, ratio %.2f (limit %.2f): %s\n", measure, ours, unit,
-                bare, unit, ratio, limit, verdict(ratio, limit));
+    std::printf("  %-12s ours %14.1f%s, bare %14.1f%s, ratio %.2f", measure, ours, unit, bare, unit, ratio);
+    if (named)
+        std::printf(" (limit %.2f): %s\n", limit, ratio <= limit ? "met" : "not met");
+    else
+        std::printf(" (for information)\n");
     return ratio <= limit;
 }
 
 inline void printVerdict(const Target &target, std::optional<bool> wall, std::optional<bool> instructions)
 {
     bool met = true;
-    bool measured = false;
-    if (target.byWall && wall) {
-        met = met && *wall;
-        measured = true;
+    bool measured = true;
+    for (const auto &[named, result] : {std::pair{target.byWall, wall}, std::pair{target.byInstructions, instructions}}) {
+        if (!named)
+            continue;
+        if (!result)
+            measured = false;
+        else
+            met = met && *result;
     }
-    if (target.byInstructions) {
-        if (instructions) {
-            met = met && *instructions;
-            measured = true;
-        } else {
-            std::printf("  instructions: valgrind not available\n");
-        }
-    }
-    std::printf("  target %s: %s\n", qPrintable(target.what), !measured ? "not measured" : met ? "met" : "not met");
+    if (target.byInstructions && !instructions)
+        std::printf("  instructions: not counted (valgrind missing or the counting run failed)\n");
+    std::printf("  target: %s\n", !measured ? "not measured" : met ? "met" : "not met");
     std::fflush(stdout);
 }
 
+// Instructions of the bare side counted apart (a separate program), or nothing.
+using CountBare = std::function<std::optional<double>()>;
+
 // The whole comparison of two sides within this process: `rounds` interleaved rounds of
-// `perRound` runs each for the wall clock, then the instructions from a counting child
-// started with `childArguments` (this program's own, less its name).
-inline int compareInProcess(const Target &target, const Side &ours, const Side &bare, int rounds, int perRound)
+// `perRound` runs each for the wall clock, then the instructions of one run of each from a
+// counting child (this program again, under callgrind).
+inline int compareInProcess(const Target &target, const Side &ours, const Side &bare, int rounds, int perRound,
+                            const CountBare &countBare = {})
 {
     std::printf("%s\n", qPrintable(target.what));
-    ours.run();
-    bare.run();
+    std::fflush(stdout);
+    for (const Side *side : {&ours, &bare}) {
+        side->prepare();
+        side->run();
+    }
     qint64 oursNs = 0, bareNs = 0;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
-        timer.start();
-        for (int i = 0; i < perRound; ++i)
-            ours.run();
-        oursNs += timer.nsecsElapsed();
-        timer.start();
-        for (int i = 0; i < perRound; ++i)
-            bare.run();
-        bareNs += timer.nsecsElapsed();
+        for (const auto &[side, total] : {std::pair{&ours, &oursNs}, std::pair{&bare, &bareNs}}) {
+            for (int i = 0; i < perRound; ++i) {
+                side->prepare();
+                timer.start();
+                side->run();
+                *total += timer.nsecsElapsed();
+            }
+        }
     }
     const double runs = double(rounds) * perRound;
-    const bool wall = printMeasure("wall", "us", oursNs / runs / 1000.0, bareNs / runs / 1000.0, target.limit);
+    const bool wall =
+        printMeasure("wall", " us", oursNs / runs / 1000.0, bareNs / runs / 1000.0, target.limit, target.byWall);
     std::optional<bool> instructions;
-    const auto counts = callgrind(QCoreApplication::applicationFilePath(),
-                                  QCoreApplication::arguments().mid(1) << CountArgument, false);
+    auto counts =
+        callgrind(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1) << CountArgument, false);
+    if (countBare) {
+        counts.remove(bare.name);
+        if (const auto total = countBare())
+            counts[bare.name] = *total;
+    }
     if (counts.contains(ours.name) && counts.contains(bare.name))
-        instructions = printMeasure("instructions", "  ", counts[ours.name], counts[bare.name], target.limit);
+        instructions = printMeasure("instructions", "", counts[ours.name], counts[bare.name], target.limit,
+                                    target.byInstructions);
     printVerdict(target, wall, instructions);
     return 0;
 }

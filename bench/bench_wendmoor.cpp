@@ -63,7 +63,8 @@ public:
             m_trees[std::size_t(page)] = tree;
         }
         m_window.show();
-        QTest::qWaitForWindowExposed(&m_window);
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            qFatal("the bare window was not exposed");
     }
 
     void fill()
@@ -95,7 +96,8 @@ int main(int argc, char *argv[])
     frmMain window;
     window.Form_Load();
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("the window was not exposed");
     std::array<GridTexts, PageCount> texts;
     for (int page = 0; page < PageCount; ++page)
         texts[std::size_t(page)] = textsOf(*window.grid(Page(page))->lv());
