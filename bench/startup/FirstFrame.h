@@ -1,16 +1,12 @@
 #pragma once
 
-// Ends a start-up probe at its window's first exposed frame: prints the process's resident
-// size and leaves at once, without the teardown a user does not wait for.
+// Ends a start-up probe at its first exposed frame: once the application exists, the first
+// expose of a window is let through (the frame painted), then the process prints its
+// resident size and leaves at once, without the teardown a user does not wait for.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QWidget>
-#include <QWindow>
-
-#include <array>
-#include <type_traits>
 
 #include <cstdio>
 #include <unistd.h>
@@ -31,17 +27,16 @@ inline long residentKiB()
 
 class FirstFrame : public QObject {
 public:
-    // After show(): the expose is handled (the frame painted) before the queued end runs.
-    explicit FirstFrame(QWidget &window)
-    {
-        window.windowHandle()->installEventFilter(this);
-    }
+    // Watches every window from the moment the application is made.
+    static void install() { QCoreApplication::instance()->installEventFilter(new FirstFrame); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose)
+        if (event->type() == QEvent::Expose && !m_seen) {
+            m_seen = true;
             QMetaObject::invokeMethod(this, &FirstFrame::end, Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -52,6 +47,14 @@ private:
         std::fflush(stdout);
         _exit(0);
     }
+    bool m_seen = false;
 };
 
 } // namespace Bench
+
+// In a probe's one source file: the probe ends at its first frame.
+inline void benchEndAtFirstFrame()
+{
+    Bench::FirstFrame::install();
+}
+#define BENCH_END_AT_FIRST_FRAME() Q_COREAPP_STARTUP_FUNCTION(benchEndAtFirstFrame)

@@ -1,6 +1,6 @@
-// A bare QMainWindow with the widgets Varnholt's window holds (by kind and number, as its
-// census prints them), shown as Varnholt's own main shows it and ended at the first exposed
-// frame.
+// A bare QMainWindow with the widgets Varnholt's shown window holds, by kind and number
+// (57 line edits, 103 labels, 12 buttons, 8 check boxes, 3 frames, 2 option buttons, eight
+// tabs, a text pane, a chart and a hidden grid), ended at the first exposed frame.
 
 #include "FirstFrame.h"
 
@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <array>
+#include <type_traits>
 
 namespace {
 
@@ -45,6 +48,8 @@ void spread(const std::array<QWidget *, CalculatorTabs> &tabs, std::array<int, C
 }
 
 } // namespace
+
+BENCH_END_AT_FIRST_FRAME()
 
 int main(int argc, char *argv[])
 {
@@ -82,6 +87,5 @@ int main(int argc, char *argv[])
     tree->hide();
     window.setFixedSize(800, 620);
     window.show();
-    Bench::FirstFrame probe(window);
     return app.exec();
 }
