@@ -1,7 +1,7 @@
 #pragma once
 
-// One target against its bare-Qt baseline in one run: wall clock with the two sides
-// interleaved, so that the machine's load falls on both alike, and the instructions of one
+// One target against its bare-Qt baseline in one run: wall clock (the median run) with the two
+// sides interleaved, so that the machine's load falls on both alike, and the instructions of one
 // run of each side, counted by callgrind in a child of the same program (wall clock on a
 // shared machine swings by a third). Prints both figures, the ratio and whether the target
 // is met.
@@ -20,10 +20,12 @@
 
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Bench {
 
@@ -160,6 +162,16 @@ inline void printVerdict(const Target &target, std::optional<bool> wall, std::op
     std::fflush(stdout);
 }
 
+// The middle run's time: a run the machine's other work (or the disk) held up does not move it.
+inline double median(std::vector<qint64> times)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 ? double(times[middle]) : (times[middle - 1] + times[middle]) / 2.0;
+}
+
 // Instructions of the bare side counted apart (a separate program), or nothing.
 using CountBare = std::function<std::optional<double>()>;
 
@@ -175,21 +187,20 @@ inline int compareInProcess(const Target &target, const Side &ours, const Side &
         side->prepare();
         side->run();
     }
-    qint64 oursNs = 0, bareNs = 0;
+    std::vector<qint64> oursNs, bareNs;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
-        for (const auto &[side, total] : {std::pair{&ours, &oursNs}, std::pair{&bare, &bareNs}}) {
+        for (const auto &[side, times] : {std::pair{&ours, &oursNs}, std::pair{&bare, &bareNs}}) {
             for (int i = 0; i < perRound; ++i) {
                 side->prepare();
                 timer.start();
                 side->run();
-                *total += timer.nsecsElapsed();
+                times->push_back(timer.nsecsElapsed());
             }
         }
     }
-    const double runs = double(rounds) * perRound;
-    const bool wall =
-        printMeasure("wall", " us", oursNs / runs / 1000.0, bareNs / runs / 1000.0, target.limit, target.byWall);
+    const bool wall = printMeasure("wall median", " us", median(oursNs) / 1000.0, median(bareNs) / 1000.0,
+                                   target.limit, target.byWall);
     std::optional<bool> instructions;
     auto counts =
         callgrind(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1) << CountArgument, false);

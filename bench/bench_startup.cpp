@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,9 +18,8 @@ const QString ProbeFolder = QStringLiteral(SUITE_STARTUP_PROBES);
 struct Probe {
     QString name;
     QString program;
-    double wallMs = 0;
+    std::vector<qint64> wallNs = {};
     long rssKiB = 0;
-    int runs = 0;
 };
 
 // One start to the first frame; false when the probe failed.
@@ -32,11 +32,10 @@ bool runOnce(Probe &probe)
     process.start(probe.program, {});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return false;
-    probe.wallMs += timer.nsecsElapsed() / 1e6;
+    probe.wallNs.push_back(timer.nsecsElapsed());
     const QByteArray out = process.readAllStandardOutput();
     const long rss = out.mid(out.indexOf("rss ") + 4).trimmed().toLong();
     probe.rssKiB = std::max(probe.rssKiB, rss);
-    ++probe.runs;
     return true;
 }
 
@@ -81,8 +80,8 @@ int main(int argc, char *argv[])
                 return 1;
         }
     }
-    const bool wall =
-        Bench::printMeasure("wall", " ms", ours.wallMs / ours.runs, bare.wallMs / bare.runs, target.limit, true);
+    const bool wall = Bench::printMeasure("wall median", " ms", Bench::median(ours.wallNs) / 1e6,
+                                          Bench::median(bare.wallNs) / 1e6, target.limit, true);
     std::optional<bool> instructions;
     const auto oursCount = Bench::callgrind(ours.program, {}, true);
     const auto bareCount = Bench::callgrind(bare.program, {}, true);
