@@ -243,17 +243,48 @@ const SearchGrid &searchGrid(double nper)
     return grid;
 }
 
-// Every root above -1 that the search points can tell apart, each to the last bit.
-std::vector<double> allRoots(const Equation &eq)
+// What the search finds at point i, given the values at the points (`at(j)`): an exact 0, a
+// change of sign to the next point (bisected), or a dip towards 0 around it (searched).
+template <typename Values>
+void rootsAt(const Equation &eq, const SearchGrid &grid, std::size_t i, const Values &at, std::vector<double> &roots)
 {
-    const SearchGrid &grid = searchGrid(eq.nper);
     const std::vector<double> &z = grid.z;
     const std::vector<double> &r = grid.r;
     const std::size_t count = z.size();
+    const double vi = at(i);
+    if (std::isnan(vi))
+        return;
+    if (vi == 0.0) {
+        roots.push_back(r[i]);
+        return;
+    }
+    const double after = i + 1 < count ? at(i + 1) : std::numeric_limits<double>::quiet_NaN();
+    if (i + 1 < count && !std::isnan(after) && after != 0.0 && (vi < 0) != (after < 0)) {
+        if (auto root = bisect(eq, r[i], vi, r[i + 1]))
+            roots.push_back(*root);
+    }
+    if (i > 0 && i + 1 < count) {
+        const double before = at(i - 1);
+        if (!std::isnan(before) && !std::isnan(after) && (before < 0) == (vi < 0) && (after < 0) == (vi < 0) &&
+            before != 0.0 && after != 0.0 && std::fabs(vi) <= std::fabs(before) && std::fabs(vi) <= std::fabs(after))
+            searchDip(eq, eq.nper, z[i - 1], z[i + 1], vi < 0 ? -1.0 : 1.0, roots);
+    }
+}
+
+double gridValue(const Equation &eq, const SearchGrid &grid, std::size_t i)
+{
+    return eq.valueFrom(grid.r[i], {grid.discount[i], grid.factor[i], 0.0});
+}
+
+// Every root above -1 that the search points can tell apart, each to the last bit.
+std::vector<double> allRoots(const Equation &eq, const SearchGrid &grid)
+{
+    const std::size_t count = grid.z.size();
     thread_local std::vector<double> v;
     v.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        v[i] = eq.valueFrom(r[i], {grid.discount[i], grid.factor[i], 0.0});
+        v[i] = gridValue(eq, grid, i);
+    const auto at = [](std::size_t j) { return v[j]; };
     std::vector<double> roots;
     for (std::size_t i = 0; i < count; ++i) {
         // A point between two of its own sign, not nearer 0 than both, starts nothing below:
@@ -261,23 +292,71 @@ std::vector<double> allRoots(const Equation &eq)
         if (i > 0 && i + 1 < count && v[i - 1] * v[i] > 0 && v[i] * v[i + 1] > 0 &&
             (std::fabs(v[i]) > std::fabs(v[i - 1]) || std::fabs(v[i]) > std::fabs(v[i + 1])))
             continue;
-        if (std::isnan(v[i]))
-            continue;
-        if (v[i] == 0.0) {
-            roots.push_back(r[i]);
-            continue;
-        }
-        if (i + 1 < count && !std::isnan(v[i + 1]) && v[i + 1] != 0.0 && (v[i] < 0) != (v[i + 1] < 0)) {
-            if (auto root = bisect(eq, r[i], v[i], r[i + 1]))
-                roots.push_back(*root);
-        }
-        if (i > 0 && i + 1 < count && !std::isnan(v[i - 1]) && !std::isnan(v[i + 1]) &&
-            (v[i - 1] < 0) == (v[i] < 0) && (v[i + 1] < 0) == (v[i] < 0) && v[i - 1] != 0.0 &&
-            v[i + 1] != 0.0 && std::fabs(v[i]) <= std::fabs(v[i - 1]) &&
-            std::fabs(v[i]) <= std::fabs(v[i + 1]))
-            searchDip(eq, eq.nper, z[i - 1], z[i + 1], v[i] < 0 ? -1.0 : 1.0, roots);
+        rootsAt(eq, grid, i, at, roots);
     }
     return roots;
+}
+
+// Whether the equation crosses 0 at most once. With the terms (1+r)^-n and (1 - (1+r)^-n) / r
+// both falling in r (the second times 1 + r, for payments at the start, falls only for terms
+// above one period), payments and a future value of one sign make one strictly monotone sum
+// against the present value: the cash flows change sign at most once, so by Descartes' rule
+// there is at most one root. A present value of 0 is left to the full search, which takes a
+// sum that underflows to exactly 0 at large rates for a root.
+bool atMostOneRoot(const Equation &eq)
+{
+    if (eq.pv == 0.0 || eq.pmt * eq.fv < 0.0)
+        return false;
+    return eq.due == Due::EndOfPeriod || eq.nper > 1.0;
+}
+
+// The roots of a monotone equation: the one change of sign among the search points is found
+// by halving the range of points, and only the points around it are searched as the full
+// search searches them, so the root is the same double. Nothing when a value is not a number
+// or the signs at the ends leave the crossing unclear: the full search decides then.
+std::optional<std::vector<double>> monotoneRoots(const Equation &eq, const SearchGrid &grid)
+{
+    const std::size_t count = grid.z.size();
+    if (count < 3)
+        return std::nullopt;
+    const auto at = [&](std::size_t j) { return gridValue(eq, grid, j); };
+    std::size_t low = 0, high = count - 1;
+    const double first = at(low), last = at(high);
+    if (std::isnan(first) || std::isnan(last) || first == 0.0 || last == 0.0)
+        return std::nullopt;
+    const bool firstNegative = first < 0;
+    if ((last < 0) == firstNegative)
+        return std::vector<double>{};
+    // at(low) has the first sign, at(high) is 0 or of the other sign.
+    while (high - low > 1) {
+        const std::size_t mid = low + (high - low) / 2;
+        const double value = at(mid);
+        if (std::isnan(value))
+            return std::nullopt;
+        if (value != 0.0 && (value < 0) == firstNegative)
+            low = mid;
+        else
+            high = mid;
+    }
+    // The points the full search would act on: the last of the first sign, any run of
+    // zeros, and the first of the other sign.
+    std::size_t end = high;
+    while (end + 1 < count && at(end) == 0.0)
+        ++end;
+    std::vector<double> roots;
+    for (std::size_t i = low; i <= end; ++i)
+        rootsAt(eq, grid, i, at, roots);
+    return roots;
+}
+
+std::vector<double> roots(const Equation &eq)
+{
+    const SearchGrid &grid = searchGrid(eq.nper);
+    if (atMostOneRoot(eq)) {
+        if (auto found = monotoneRoots(eq, grid))
+            return std::move(*found);
+    }
+    return allRoots(eq, grid);
 }
 
 } // namespace
@@ -368,7 +447,7 @@ std::optional<double> Rate(double nper, double pmt, double pv, double fv, Due du
     // balances the equation best (an exact 0 where there is one).
     std::optional<double> best;
     double bestDistance = 0, bestResidual = 0;
-    for (double root : allRoots(eq)) {
+    for (double root : roots(eq)) {
         const double distance = std::fabs(root - guess);
         const double residual = std::fabs(eq.value(root));
         const bool sameRoot = best && std::fabs(root - *best) <= 1e-12 * std::max(1.0, std::fabs(root));

@@ -1,101 +1,116 @@
-// Installing a package of a few thousand files with the install engine against `cp -a` of
-// the same program folder, in the same run and on the same disk.
+// The setup wizard installing the suite's own package as a user does (the window shown, Next
+// on the options page, the files copied with the bar and its percentage moving), against
+// `cp -a` of the same files into an empty folder on the same disk.
 
-#include "Installer/InstallEngine.h"
+#include "BenchCompare.h"
+#include "Common/AdvButton.h"
+#include "Installer/RegistryStore.h"
+#include "Kestrelle/window/frmDocReader.h"
+#include "Kestrelle/window/frmWelcome.h"
+#include "TestSupport/TestSupport.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QApplication>
+#include <QProgressBar>
 #include <QTest>
 
-#include <algorithm>
-
-using namespace Installer;
+#include <memory>
 
 namespace {
-class QuietUi : public InstallUi {
-public:
-    void setTask(const QString &) override {}
-    void setBar(int) override {}
-    void setPercentText(const QString &) override {}
-    void setNextEnabled(bool) override {}
-    void setPreviousEnabled(bool) override {}
-    void showPage(int) override {}
-    bool askYesNo(const QString &, const QString &) override { return true; }
-    void showError(const QString &, const QString &) override {}
-    bool loadBanner(const QString &) override { return false; }
-    bool yield() override { return true; }
-};
 
-class NoLauncher : public Launcher {
+const QString PackageFolder = QStringLiteral(SUITE_PACKAGE_DIR);
+
+class NoLauncher : public Installer::Launcher {
 public:
     bool startProgram(const QString &, const QStringList &, const QString &) override { return true; }
     bool openDocument(const QString &) override { return true; }
 };
-} // namespace
 
-class BenchInstall : public QObject {
-    Q_OBJECT
+// One install: a fresh machine under a temporary root and the wizard up to its options page.
+struct WizardRun {
+    QTemporaryDir root;
+    Installer::SystemLayout layout = Installer::SystemLayout::underRoot(root.path());
+    Installer::FileSystem disk;
+    Installer::LedgerRegistrar ledger{layout.ledgerFile};
+    Installer::FileRegistryStore registry{layout.registryFile};
+    NoLauncher launcher;
+    std::unique_ptr<frmWelcome> wizard;
 
-private slots:
-    void installAgainstCopy();
+    WizardRun()
+    {
+        QDir().mkpath(layout.desktop);
+        QDir().mkpath(layout.programs);
+        WizardServices services{&layout, &disk, &ledger, &launcher, &registry};
+        wizard = std::make_unique<frmWelcome>(PackageFolder, services);
+        wizard->endProgram = [] {};
+        wizard->showModal = [](frmDocReader &reader) { reader.findChild<AdvButton *>("cmdAgree")->click(); };
+        if (!wizard->Form_Load())
+            qFatal("the wizard did not load %s", qPrintable(PackageFolder));
+        wizard->show();
+        if (!QTest::qWaitForWindowExposed(wizard.get()))
+            qFatal("the wizard was not exposed");
+        next();
+        next();
+    }
+    void next() { wizard->findChild<AdvButton *>("cmdNext")->click(); }
+    void install()
+    {
+        next();
+        QCoreApplication::processEvents();
+        if (wizard->currentPage() != 3 || wizard->findChild<QProgressBar *>("PBar1")->value() != 100)
+            qFatal("the install did not complete");
+    }
 };
 
-void BenchInstall::installAgainstCopy()
+// What the install puts in the program folder: the programs with the calculator list, and
+// the help folder.
+QStringList copyArguments(const QString &to)
 {
-    QTemporaryDir dir;
-    const QString package = dir.filePath("pkg");
-    int count = 0;
-    for (int folder = 0; folder < 40; ++folder) {
-        const QString sub = QString("%1/Prog/part%2").arg(package).arg(folder);
-        QDir().mkpath(sub);
-        for (int file = 0; file < 75; ++file) {
-            QFile out(QString("%1/file%2.dat").arg(sub).arg(file));
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray(512 + (file * 97) % 8192, char('a' + file % 26)));
-            ++count;
-        }
-    }
-    QFile script(package + "/InstallLog.dat");
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bench\r\n");
-    script.close();
-
-    const SystemLayout layout = SystemLayout::underRoot(dir.filePath("root"));
-    FileSystem files;
-    LedgerRegistrar ledger(layout.ledgerFile);
-    QuietUi ui;
-    NoLauncher launcher;
-    const InstallServices services{&layout, &files, &ledger, &launcher, &ui};
-
-    qint64 bestInstall = -1;
-    qint64 bestCopy = -1;
-    for (int round = 0; round < 5; ++round) {
-        const QString installTo = dir.filePath(QString("inst%1/").arg(round));
-        InstallEngine engine(*LoadSetupScript(package), package, services);
-        InstallOptions options;
-        options.pathText = installTo;
-        QElapsedTimer timer;
-        timer.start();
-        const InstallOutcome outcome = engine.RunInstall(options);
-        const qint64 install = timer.nsecsElapsed();
-        QVERIFY(outcome.completed && outcome.failures == 0);
-
-        const QString copyTo = dir.filePath(QString("copy%1").arg(round));
-        QDir().mkpath(copyTo);
-        timer.restart();
-        QProcess cp;
-        cp.start("cp", {"-a", package + "/Prog", copyTo + "/"});
-        QVERIFY(cp.waitForFinished(-1) && cp.exitCode() == 0);
-        const qint64 copy = timer.nsecsElapsed();
-        bestInstall = bestInstall < 0 ? install : std::min(bestInstall, install);
-        bestCopy = bestCopy < 0 ? copy : std::min(bestCopy, copy);
-    }
-    qInfo("%d files: install %.1f ms, cp -a %.1f ms, ratio %.2f (best of 5)", count, bestInstall / 1e6,
-          bestCopy / 1e6, double(bestInstall) / double(bestCopy));
+    return {QStringLiteral("-a"), PackageFolder + QStringLiteral("/Suite/."), PackageFolder + QStringLiteral("/help"),
+            to};
 }
 
-QTEST_GUILESS_MAIN(BenchInstall)
-#include "bench_install.moc"
+struct CopyRun {
+    QTemporaryDir root;
+    void copy()
+    {
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), copyArguments(root.path()));
+        if (!cp.waitForFinished(-1) || cp.exitCode() != 0)
+            qFatal("cp -a failed");
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TestSupport::ScriptedMessageBoxes boxes;
+    std::unique_ptr<WizardRun> wizard;
+    std::unique_ptr<CopyRun> copy;
+    Bench::Side ours{QStringLiteral("wizard"), [&wizard] { wizard->install(); }};
+    ours.prepare = [&wizard] {
+        wizard.reset();
+        wizard = std::make_unique<WizardRun>();
+    };
+    Bench::Side bare{QStringLiteral("cp"), [&copy] { copy->copy(); }};
+    bare.prepare = [&copy] {
+        copy.reset();
+        copy = std::make_unique<CopyRun>();
+    };
+    if (Bench::isCountingChild(argc, argv)) {
+        Bench::countSides(ours, bare);
+        return 0;
+    }
+    // cp is a program of its own: its instructions are those of the whole process.
+    const Bench::CountBare countCopy = []() -> std::optional<double> {
+        QTemporaryDir to;
+        const auto counts = Bench::callgrind(QStandardPaths::findExecutable(QStringLiteral("cp")),
+                                             copyArguments(to.path()), true);
+        return counts.contains(QString()) ? std::optional<double>(counts[QString()]) : std::nullopt;
+    };
+    const Bench::Target target{QStringLiteral("Kestrelle installing the suite's package through the wizard "
+                                              "(shown) within 1.2x cp -a of the same files, by wall clock"),
+                               1.2, true, false};
+    return Bench::compareInProcess(target, ours, bare, 5, 2, countCopy);
+}

@@ -1,80 +1,94 @@
-#include "Varnholt/shell/frmMain.h"
+// Start-up as a user meets it: a whole new process of Varnholt (its own main, settings read,
+// Form_Load, the window shown) to its first exposed frame, against a whole new process
+// showing a bare QMainWindow with the same widgets. Both run from one folder holding a
+// settings file of a user who has run the program before and turned the tips off.
 
-#include <QChartView>
-#include <QLineSeries>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QTabWidget>
-#include <QTest>
-#include <QTreeWidget>
+#include "BenchCompare.h"
 
-// Varnholt's main window from construction to its first exposure on screen, against a bare
-// QMainWindow holding the same kinds of widgets, in the same run.
-class BenchStartup : public QObject {
-    Q_OBJECT
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
-private slots:
-    void bareMainWindow();
-    void varnholtMainWindow();
-};
+#include <algorithm>
+#include <vector>
 
 namespace {
-void showBareWindow()
+
+const QString ProbeFolder = QStringLiteral(SUITE_STARTUP_PROBES);
+
+struct Probe {
+    QString name;
+    QString program;
+    std::vector<qint64> wallNs = {};
+    long rssKiB = 0;
+};
+
+// One start to the first frame; false when the probe failed.
+bool runOnce(Probe &probe)
 {
-    {
-        QMainWindow window;
-        auto *client = new QWidget(&window);
-        window.setCentralWidget(client);
-        auto *tabs = new QTabWidget(client);
-        for (const char *caption : {"Bond Payback Breakdown", "Bond Monthly Payback Breakdown",
-                                    "Bond Optimization", "Monthly Return", "Target Year Analysis",
-                                    "Return on Investment", "Bond and Transfer Costs", "Welcome"})
-            tabs->addTab(new QWidget, QString::fromLatin1(caption));
-        tabs->setGeometry(8, 144, 785, 241);
-        auto *chart = new QChart;
-        chart->addSeries(new QLineSeries);
-        auto *view = new QChartView(chart, client);
-        view->setGeometry(8, 432, 785, 161);
-        auto *tree = new QTreeWidget(client);
-        tree->setGeometry(16, 433, 769, 153);
-        tree->hide();
-        for (const char *menu : {"&File", "&Help"}) {
-            QMenu *m = window.menuBar()->addMenu(QString::fromLatin1(menu));
-            m->addAction(QStringLiteral("Item"));
-        }
-        window.setFixedSize(800, 620);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(probe.program, {});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return false;
+    probe.wallNs.push_back(timer.nsecsElapsed());
+    const QByteArray out = process.readAllStandardOutput();
+    const long rss = out.mid(out.indexOf("rss ") + 4).trimmed().toLong();
+    probe.rssKiB = std::max(probe.rssKiB, rss);
+    return true;
 }
 
-void showVarnholtWindow()
+// The settings record of a user who has run the program before, with tips off: the three
+// 16-bit switches 0, an empty connection name, HasRunBefore -1, TipViewCount 0.
+void prepareFolder()
 {
-    frmMain window;
-    window.showTipsWindow = [] { return QString(); };
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QFile settings(ProbeFolder + QStringLiteral("/QVINI.ini"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write(QByteArray("\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF\x00\x00", 12));
+    const QString list = ProbeFolder + QStringLiteral("/PluginDat.dat");
+    QFile::remove(list);
+    QFile::copy(QStringLiteral(SUITE_PROGRAM_DIR "/PluginDat.dat"), list);
 }
+
 } // namespace
 
-// Each shown once first, so that fonts and styles are loaded before the measured runs.
-void BenchStartup::bareMainWindow()
+int main(int argc, char *argv[])
 {
-    showBareWindow();
-    QBENCHMARK
-    {
-        showBareWindow();
+    QCoreApplication app(argc, argv);
+    prepareFolder();
+    Probe ours{QStringLiteral("varnholt"), ProbeFolder + QStringLiteral("/startup_varnholt")};
+    Probe bare{QStringLiteral("bare"), ProbeFolder + QStringLiteral("/startup_bare")};
+    const Bench::Target target{QStringLiteral("Varnholt start-up (whole process, Form_Load, first exposed frame) "
+                                              "within 1.1x a bare QMainWindow with the same widgets, by wall "
+                                              "clock and instructions; resident size within 1.1x"),
+                               1.1, true, true};
+    std::printf("%s\n", qPrintable(target.what));
+    std::fflush(stdout);
+    // Once each first, so that both find their libraries and fonts in the page cache.
+    for (Probe *probe : {&ours, &bare}) {
+        if (!runOnce(*probe)) {
+            std::printf("  %s did not start\n", qPrintable(probe->name));
+            return 1;
+        }
+        *probe = Probe{probe->name, probe->program};
     }
-}
-
-void BenchStartup::varnholtMainWindow()
-{
-    showVarnholtWindow();
-    QBENCHMARK
-    {
-        showVarnholtWindow();
+    constexpr int Rounds = 15;
+    for (int round = 0; round < Rounds; ++round) {
+        for (Probe *probe : {&ours, &bare}) {
+            if (!runOnce(*probe))
+                return 1;
+        }
     }
+    const bool wall = Bench::printMeasure("wall median", " ms", Bench::median(ours.wallNs) / 1e6,
+                                          Bench::median(bare.wallNs) / 1e6, target.limit, true);
+    std::optional<bool> instructions;
+    const auto oursCount = Bench::callgrind(ours.program, {}, true);
+    const auto bareCount = Bench::callgrind(bare.program, {}, true);
+    if (oursCount.contains(QString()) && bareCount.contains(QString()))
+        instructions =
+            Bench::printMeasure("instructions", "", oursCount[QString()], bareCount[QString()], target.limit, true);
+    const bool rss = Bench::printMeasure("resident", " KiB", ours.rssKiB, bare.rssKiB, target.limit, true);
+    Bench::printVerdict(target, wall && rss, instructions);
+    return 0;
 }
-
-QTEST_MAIN(BenchStartup)
-#include "bench_startup.moc"

@@ -1,109 +1,120 @@
+// Wendmoor's Calculate as a user meets it: the window shown, all four pages computed (440
+// cells, 110 of them rate solves) and what changed painted, against a bare QTreeWidget per
+// page filled with the same texts and painted alike.
+
+#include "BenchCompare.h"
 #include "GridControl/LVG.h"
-#include "Wendmoor/window/WindowAdapters.h"
+#include "GridControl/LvgListView.h"
 #include "Wendmoor/window/frmMain.h"
 
-#include <QElapsedTimer>
-#include <QLineEdit>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QTest>
-#include <array>
-#include <memory>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 using namespace Wendmoor;
 
 namespace {
 
-// What a Calculate writes, with every figure fixed: three summary boxes and, per grid, the
-// rows removed, ten headings, eleven rows of twelve texts, the row stripes and base marks.
-void fillWithFixedTexts(frmMain &window, std::array<LvgPageGrid, PageCount> &grids)
+// The texts of one grid: the twelve headings, then eleven rows of twelve.
+struct GridTexts {
+    QStringList headings;
+    QList<QStringList> rows;
+};
+
+GridTexts textsOf(const QTreeWidget &tree)
 {
-    for (int page = 0; page < PageCount; ++page) {
-        const PageBoxes own = pageBoxes(Page(page));
-        window.box(own.payment)->setText(QStringLiteral("R1 032,19"));
-        window.box(own.total)->setText(QStringLiteral("R247 725,21"));
-        window.box(own.interest)->setText(QStringLiteral("R147 725,21"));
-        LvgPageGrid &grid = grids[std::size_t(page)];
-        grid.ClearRows();
-        for (int column = 3; column <= GridColumns; ++column)
-            grid.SetHeadingText(column, QStringLiteral("R100 000,00"));
-        QStringList texts(GridColumns, QStringLiteral("R100 000,16"));
-        for (int row = 1; row <= GridRows; ++row) {
-            texts[0] = QString::number(row);
-            texts[1] = QStringLiteral("11,00%");
-            grid.AddRow(texts);
-            if (row % 2 == 1)
-                grid.SetBackRowColor(row, StripeColor);
-            if (row == BaseRow)
-                grid.SetBackRowColor(row, BaseLineColor);
-        }
-        grid.SetBackColumnColor(BaseColumn, BaseLineColor);
-        grid.SetCellColor(BaseRow, BaseColumn, BaseCellColor);
-        grid.SetBold(BaseRow, BaseColumn);
+    GridTexts texts;
+    for (int column = 0; column < tree.columnCount(); ++column)
+        texts.headings.append(tree.headerItem()->text(column));
+    for (int row = 0; row < tree.topLevelItemCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < tree.columnCount(); ++column)
+            cells.append(tree.topLevelItem(row)->text(column));
+        texts.rows.append(cells);
     }
+    return texts;
 }
 
-std::array<LvgPageGrid, PageCount> adaptersOf(const frmMain &window)
+// What the event loop paints once the work is done.
+void paintPending()
 {
-    return {LvgPageGrid(window.grid(RatePage)), LvgPageGrid(window.grid(LoanPage)),
-            LvgPageGrid(window.grid(PaymentPage)), LvgPageGrid(window.grid(TermPage))};
+    QCoreApplication::processEvents();
 }
+
+// A window of Wendmoor's size with a tab per page, each a plain tree as large as its grid.
+class BareWindow {
+public:
+    BareWindow(const frmMain &model, const std::array<GridTexts, PageCount> &texts) : m_texts(texts)
+    {
+        m_window.resize(model.size());
+        auto *layout = new QVBoxLayout(&m_window);
+        auto *tabs = new QTabWidget(&m_window);
+        layout->addWidget(tabs);
+        for (int page = 0; page < PageCount; ++page) {
+            auto *tree = new QTreeWidget;
+            tree->setRootIsDecorated(false);
+            tree->setUniformRowHeights(true);
+            tree->setColumnCount(GridColumns);
+            tree->setFixedSize(model.grid(Page(page))->lv()->size());
+            tabs->addTab(tree, QString::number(page));
+            m_trees[std::size_t(page)] = tree;
+        }
+        m_window.show();
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            qFatal("the bare window was not exposed");
+    }
+
+    void fill()
+    {
+        for (int page = 0; page < PageCount; ++page) {
+            QTreeWidget *tree = m_trees[std::size_t(page)];
+            const GridTexts &texts = m_texts[std::size_t(page)];
+            tree->clear();
+            tree->setHeaderLabels(texts.headings);
+            QList<QTreeWidgetItem *> items;
+            for (const QStringList &row : texts.rows)
+                items.append(new QTreeWidgetItem(row));
+            tree->addTopLevelItems(items);
+        }
+        paintPending();
+    }
+
+private:
+    QWidget m_window;
+    std::array<QTreeWidget *, PageCount> m_trees{};
+    std::array<GridTexts, PageCount> m_texts;
+};
 
 } // namespace
 
-class BenchWendmoor : public QObject {
-    Q_OBJECT
-
-private slots:
-    void calculateAll();
-    void fixedTexts();
-    void ratio();
-};
-
-// All four pages: 440 cells, 110 of them rate solves.
-void BenchWendmoor::calculateAll()
+int main(int argc, char *argv[])
 {
+    QApplication app(argc, argv);
     frmMain window;
     window.Form_Load();
-    QBENCHMARK
-    {
-        window.CalculateAll();
-    }
-}
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("the window was not exposed");
+    std::array<GridTexts, PageCount> texts;
+    for (int page = 0; page < PageCount; ++page)
+        texts[std::size_t(page)] = textsOf(*window.grid(Page(page))->lv());
+    BareWindow bare(window, texts);
 
-void BenchWendmoor::fixedTexts()
-{
-    frmMain window;
-    window.Form_Load();
-    auto grids = adaptersOf(window);
-    QBENCHMARK
-    {
-        fillWithFixedTexts(window, grids);
+    const Bench::Side ours{QStringLiteral("wendmoor"), [&window] {
+                               window.CalculateAll();
+                               paintPending();
+                           }};
+    const Bench::Side baseline{QStringLiteral("bare"), [&bare] { bare.fill(); }};
+    if (Bench::isCountingChild(argc, argv)) {
+        Bench::countSides(ours, baseline);
+        return 0;
     }
+    const Bench::Target target{
+        QStringLiteral("Wendmoor Calculate (4 pages, 440 cells, shown and painted) within 1.5x a bare "
+                       "QTreeWidget fill and paint of the same texts, by instructions"),
+        1.5, false, true};
+    return Bench::compareInProcess(target, ours, baseline, 20, 10);
 }
-
-// Both in one run, interleaved, so that the machine's load falls on both alike.
-void BenchWendmoor::ratio()
-{
-    frmMain window;
-    window.Form_Load();
-    auto grids = adaptersOf(window);
-    constexpr int Rounds = 20, PerRound = 25;
-    qint64 calculated = 0, fixed = 0;
-    QElapsedTimer timer;
-    for (int round = 0; round < Rounds; ++round) {
-        timer.start();
-        for (int i = 0; i < PerRound; ++i)
-            window.CalculateAll();
-        calculated += timer.nsecsElapsed();
-        timer.start();
-        for (int i = 0; i < PerRound; ++i)
-            fillWithFixedTexts(window, grids);
-        fixed += timer.nsecsElapsed();
-    }
-    const double perCalculate = double(calculated) / (Rounds * PerRound) / 1000.0;
-    const double perFixed = double(fixed) / (Rounds * PerRound) / 1000.0;
-    qInfo("CalculateAll %.1f us, fixed texts %.1f us, ratio %.2f", perCalculate, perFixed,
-          perCalculate / perFixed);
-}
-
-QTEST_MAIN(BenchWendmoor)
-#include "bench_wendmoor.moc"

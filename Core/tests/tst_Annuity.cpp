@@ -1,4 +1,5 @@
 #include "Core/Annuity.h"
+#include "ReferenceRate.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void rateTwoRoots();
     void rateSweepAgainstExactRoots();
     void rateIndependentOfEarlierSolves();
+    void rateSameBitsAsFullSearch_data();
+    void rateSameBitsAsFullSearch();
 };
 
 void tst_Annuity::pmt_data()
@@ -349,6 +352,8 @@ void tst_Annuity::rateTwoRoots()
     const Result found = Annuity::Rate(nper, pmt, pv, fv, Due::EndOfPeriod, guess);
     QVERIFY(found);
     QVERIFY2(std::fabs(*found - expected) <= tolerance, qPrintable(QString::number(*found, 'g', 17)));
+    QCOMPARE(std::bit_cast<quint64>(*found),
+             std::bit_cast<quint64>(ReferenceRate::Rate(nper, pmt, pv, fv, Due::EndOfPeriod, guess).value()));
 }
 
 namespace {
@@ -505,6 +510,92 @@ void tst_Annuity::rateIndependentOfEarlierSolves()
         QVERIFY(again);
         QCOMPARE(std::bit_cast<quint64>(*again), std::bit_cast<quint64>(*forward[i]));
     }
+}
+
+namespace {
+QString bits(const Result &value)
+{
+    return value ? QString::number(*value, 'g', 17) : QStringLiteral("no value");
+}
+} // namespace
+
+// The solver decides from the signs of the payment and the present and future values whether
+// a second root can exist, and where not skips most of the search: its answers must be the
+// full search's, bit for bit, with and without a root, on both sides of the cases it takes.
+void tst_Annuity::rateSameBitsAsFullSearch_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("loans: payment against the loan") << 0;
+    QTest::newRow("loans with a residual of the payment's sign") << 1;
+    QTest::newRow("savings: payments and a value to come against nothing now") << 2;
+    QTest::newRow("any signs, two roots possible") << 3;
+    QTest::newRow("payments at the start, terms about one period") << 4;
+    QTest::newRow("extreme sizes") << 5;
+}
+
+void tst_Annuity::rateSameBitsAsFullSearch()
+{
+    QFETCH(int, kind);
+    QRandomGenerator random(4711 + quint32(kind));
+    int withValue = 0;
+    for (int i = 0; i < 1200; ++i) {
+        double n = 1 + int(random.bounded(600));
+        Due due = random.bounded(2) ? Due::StartOfPeriod : Due::EndOfPeriod;
+        double pv = std::round(random.bounded(2e6)) + 1;
+        double rate = -0.05 + random.bounded(0.2);
+        double pmt = 0, fv = 0;
+        switch (kind) {
+        case 0: // the rate page: whole years of months, a payment near that of a rate
+            n = 12.0 * (1 + int(random.bounded(50)));
+            pmt = std::round(Annuity::Pmt(rate, n, pv).value_or(-pv / n) * (0.5 + random.bounded(1.0)) * 100) / 100;
+            if (random.bounded(4) == 0)
+                pmt = -std::round(random.bounded(pv / 10) * 100) / 100;
+            break;
+        case 1:
+            fv = -std::round(random.bounded(2.0) * pv);
+            pmt = std::round(Annuity::Pmt(rate, n, pv, fv, due).value_or(-pv / n) * 100) / 100;
+            break;
+        case 2:
+            pv = -pv;
+            fv = std::round(random.bounded(3.0) * -pv);
+            pmt = std::round(random.bounded(-pv / n) * 100) / 100;
+            break;
+        case 3:
+            fv = std::round((random.bounded(4.0) - 2.0) * pv);
+            pmt = std::round((random.bounded(2.0) - 1.0) * pv / std::sqrt(n) * 100) / 100;
+            if (random.bounded(2))
+                pv = -pv;
+            break;
+        case 4:
+            due = Due::StartOfPeriod;
+            n = QList<double>{0.25, 0.5, 0.999, 1, 1.0000001, 1.001, 1.5, 2, 3}[random.bounded(9)];
+            pmt = -std::round(random.bounded(pv) * 100) / 100;
+            fv = random.bounded(2) ? 0.0 : -std::round(random.bounded(pv));
+            break;
+        default:
+            n = std::ldexp(1.0, int(random.bounded(20)) - 4) * (1 + random.bounded(1.0));
+            pv = std::ldexp(1.0, int(random.bounded(1200)) - 600) * (random.bounded(2) ? 1 : -1);
+            pmt = -pv * std::ldexp(random.bounded(1.0), int(random.bounded(80)) - 40);
+            fv = random.bounded(3) == 0 ? 0.0 : -pv * std::ldexp(random.bounded(1.0), int(random.bounded(80)) - 40);
+            break;
+        }
+        const double guess = random.bounded(2) ? 0.1 : -0.5 + random.bounded(1.0);
+        const Result found = Annuity::Rate(n, pmt, pv, fv, due, guess);
+        const Result expected = ReferenceRate::Rate(n, pmt, pv, fv, due, guess);
+        const QString inputs = QStringLiteral("Rate(%1, %2, %3, %4, %5, %6)")
+                                   .arg(n, 0, 'g', 17)
+                                   .arg(pmt, 0, 'g', 17)
+                                   .arg(pv, 0, 'g', 17)
+                                   .arg(fv, 0, 'g', 17)
+                                   .arg(int(due))
+                                   .arg(guess, 0, 'g', 17);
+        QVERIFY2(found.has_value() == expected.has_value() &&
+                     (!found || std::bit_cast<quint64>(*found) == std::bit_cast<quint64>(*expected)),
+                 qPrintable(inputs + QStringLiteral(": %1, full search %2").arg(bits(found), bits(expected))));
+        if (found)
+            ++withValue;
+    }
+    QVERIFY2(withValue > 300, qPrintable(QString::number(withValue)));
 }
 
 QTEST_GUILESS_MAIN(tst_Annuity)

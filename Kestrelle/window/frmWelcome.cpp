@@ -98,6 +98,8 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     setObjectName(QStringLiteral("frmWelcome"));
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Kestrelle"));
+    m_progressTimer.setSingleShot(true);
+    connect(&m_progressTimer, &QTimer::timeout, this, &frmWelcome::paintProgress);
     setWindowFlags(Platform::FixedWindowFlags);
     setFont(tahoma());
     Platform::fixAndCentre(this, Platform::twipsSize(8085, 4935));
@@ -512,17 +514,45 @@ void frmWelcome::end()
 
 void frmWelcome::setTask(const QString &text)
 {
-    lblTask->setText(text);
+    if (lblTask->text() != text)
+        changeProgress(lblTask, [this, &text] { lblTask->setText(text); });
 }
 
 void frmWelcome::setBar(int value)
 {
-    PBar1->setValue(qBound(0, value, 100));
+    value = qBound(0, value, 100);
+    if (PBar1->value() != value)
+        changeProgress(PBar1, [this, value] { PBar1->setValue(value); });
 }
 
 void frmWelcome::setPercentText(const QString &text)
 {
-    lblPercent->setText(text);
+    if (lblPercent->text() != text)
+        changeProgress(lblPercent, [this, &text] { lblPercent->setText(text); });
+}
+
+// A progress bar repaints itself at once on every visible step, a whole frame per file
+// (several times the copying itself): the controls take their values at once, and are
+// painted with updates held until a frame's time has passed since the last paint.
+void frmWelcome::changeProgress(QWidget *shown, const std::function<void()> &change)
+{
+    constexpr int FrameMs = 16;
+    shown->setUpdatesEnabled(false);
+    change();
+    if (!m_progressPainted.isValid() || m_progressPainted.hasExpired(FrameMs))
+        paintProgress();
+    else if (!m_progressTimer.isActive())
+        m_progressTimer.start(FrameMs);
+}
+
+void frmWelcome::paintProgress()
+{
+    m_progressTimer.stop();
+    // Updates enabled again ask for a paint, which the next pass of the event loop does.
+    for (QWidget *shown : {static_cast<QWidget *>(PBar1), static_cast<QWidget *>(lblTask),
+                           static_cast<QWidget *>(lblPercent)})
+        shown->setUpdatesEnabled(true);
+    m_progressPainted.start();
 }
 
 void frmWelcome::setNextEnabled(bool enabled)

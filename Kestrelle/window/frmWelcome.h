@@ -5,7 +5,9 @@
 #include "Installer/RegistryStore.h"
 #include "Kestrelle/window/frmDocReader.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -101,6 +103,12 @@ private:
     std::optional<Installer::InstallOutcome> m_outcome;
     QPointer<frmDocReader> m_reader;
     bool m_ended = false;
+    // The bar, the task and the percentage change once a file: painted at most once a frame,
+    // and the last change always, through the event loop.
+    void changeProgress(QWidget *shown, const std::function<void()> &change);
+    void paintProgress();
+    QElapsedTimer m_progressPainted;
+    QTimer m_progressTimer;
 
     QFrame *Frame1 = nullptr;
     QLabel *Image1 = nullptr;

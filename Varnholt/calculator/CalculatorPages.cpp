@@ -6,9 +6,11 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
+#include <QVariant>
 
 namespace {
 
@@ -106,11 +108,24 @@ QGroupBox *frame(DesignPage *page, const char *name, const QString &caption, dou
     return box;
 }
 
+// The style's arrow is read from several image files each time it is asked for: the six year
+// buttons share one picture per direction, kept with the style that drew it.
+QIcon arrowIcon(QStyle *style, bool up)
+{
+    const char *const key = up ? "suiteYearUpIcon" : "suiteYearDownIcon";
+    QVariant icon = style->property(key);
+    if (!icon.canConvert<QIcon>()) {
+        icon = QVariant::fromValue(style->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+        style->setProperty(key, icon);
+    }
+    return icon.value<QIcon>();
+}
+
 AdvButton *yearButton(DesignPage *page, const char *name, bool up, double left, double top)
 {
     auto *button = page->place(new AdvButton, left, top, 375, 255);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(page->style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    button->setIcon(arrowIcon(page->style(), up));
     return button;
 }
 

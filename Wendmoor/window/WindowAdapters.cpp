@@ -35,9 +35,8 @@ void LvgPageGrid::SetHeadingText(int column, const QString &text)
 
 void LvgPageGrid::AddRow(const QStringList &texts)
 {
-    LvgListItem item = m_grid->lv()->ListItems().Add(texts.value(0));
-    for (qsizetype n = 1; n < texts.size(); ++n)
-        item.setSubItems(int(n), texts.at(n));
+    // The row arrives with all its texts: no change signal and layout per cell.
+    m_grid->lv()->ListItems().AddRows({texts});
 }
 
 QString LvgPageGrid::CellText(int row, int column) const

@@ -430,6 +430,9 @@ void tst_frmWelcome::installRunsAndRegistersEntry()
     QVERIFY(!w.button("cmdPrevious")->isEnabled());
     QCOMPARE(w.get<QProgressBar>("PBar1")->value(), 100);
     QCOMPARE(w.get<QLabel>("lblPercent")->text(), QString("100%"));
+    // Progress is painted at most once a frame: the last state must still reach the screen.
+    for (const char *name : {"PBar1", "lblTask", "lblPercent"})
+        QTRY_VERIFY2(w.get<QWidget>(name)->updatesEnabled(), name);
     const QString key = Installer::uninstallKey("Bond Suite");
     QCOMPARE(w.registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"),
              QString("Bond Suite"));
