@@ -695,7 +695,12 @@ bool InstallEngine::CreateCustomFolders()
             fail();
             continue;
         }
-        m_failures += CreateFolderChain(m_context, *folder).failures;
+        const FolderChainResult chain = CreateFolderChain(m_context, *folder);
+        m_failures += chain.failures;
+        if (chain.ended) {
+            m_userEnded = true;
+            return true;
+        }
     }
     return true;
 }
