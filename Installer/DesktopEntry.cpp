@@ -1,5 +1,6 @@
 #include "Installer/DesktopEntry.h"
 
+#include "Installer/FileOps.h"
 #include "Installer/Folders.h"
 
 #include <QFile>
@@ -31,15 +32,29 @@ QString escapeValue(const QString &value)
     return out;
 }
 
-QString entryPath(const QString &folder, const QString &name)
-{
-    return folder + u'/' + name + QStringLiteral(".desktop");
-}
-
 bool acceptableName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") &&
-           name != QStringLiteral("..") && !name.contains(u'\n') && !name.contains(u'\r');
+           name != QStringLiteral("..") && !hasControlCharacter(name);
+}
+
+QByteArray markerLine(const QString &program)
+{
+    return (DesktopEntryMarker + u'=' + escapeValue(program)).toUtf8();
+}
+
+bool isRegular(const QString &path)
+{
+    struct stat st {};
+    const auto name = nativePath(path);
+    return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool entryExists(const QString &path)
+{
+    struct stat st {};
+    const auto name = nativePath(path);
+    return name && ::lstat(name->constData(), &st) == 0;
 }
 
 } // namespace
@@ -92,8 +107,14 @@ QString quoteExecArgument(const QString &argument)
     return u'"' + inner + u'"';
 }
 
+QString desktopEntryPath(const QString &folder, const QString &name)
+{
+    return folder + u'/' + name + QStringLiteral(".desktop");
+}
+
 QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
-                            const QString &workingFolder, const DesktopEntryLook &look)
+                            const QString &workingFolder, const QString &program,
+                            const DesktopEntryLook &look)
 {
     const QString exec =
         executable ? quoteExecArgument(target) : QStringLiteral("xdg-open ") + quoteExecArgument(target);
@@ -108,40 +129,38 @@ QByteArray desktopEntryText(const QString &name, const QString &target, bool exe
     text += QStringLiteral("Exec=") + escapeValue(exec) + u'\n';
     if (!workingFolder.isEmpty())
         text += QStringLiteral("Path=") + escapeValue(workingFolder) + u'\n';
-    text += DesktopEntryMarker + QStringLiteral("=true\n");
-    return text.toUtf8();
+    return text.toUtf8() + markerLine(program) + '\n';
 }
 
-bool isOurDesktopEntry(const QString &path)
+bool isOurDesktopEntry(const QString &path, const QString &program)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!isRegular(path))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray marker = markerLine(program);
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.trimmed() == (DesktopEntryMarker + QStringLiteral("=true")).toUtf8())
+        if (line.trimmed() == marker)
             return true;
     }
     return false;
 }
 
 ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target,
-                                  const DesktopEntryLook &look)
+                                  const QString &program, const DesktopEntryLook &look)
 {
-    if (!acceptableName(name) || folder.isEmpty() || target.isEmpty())
+    if (!acceptableName(name) || folder.isEmpty() || target.isEmpty() || hasControlCharacter(target))
         return ShortcutResult::Refused;
-    const QString path = entryPath(folder, name);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !isOurDesktopEntry(path))
+    const QString path = desktopEntryPath(folder, name);
+    if (entryExists(path) && !isOurDesktopEntry(path, program))
         return ShortcutResult::Refused;
     const qsizetype slash = target.lastIndexOf(u'/');
     const QString workingFolder = slash > 0 ? target.left(slash) : QString();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ShortcutResult::Failed;
-    file.write(desktopEntryText(name, target, isExecutableFile(target), workingFolder, look));
+    file.write(desktopEntryText(name, target, isExecutableFile(target), workingFolder, program, look));
     if (!file.commit())
         return ShortcutResult::Failed;
     // Desktops start only entries that may be executed.
@@ -150,17 +169,17 @@ ShortcutResult createDesktopEntry(const QString &folder, const QString &name, co
     return ShortcutResult::Made;
 }
 
-bool removeDesktopEntry(const QString &folder, const QString &name)
+bool removeDesktopEntry(const QString &folder, const QString &name, const QString &program)
 {
     if (!acceptableName(name) || folder.isEmpty())
         return false;
-    const QString path = entryPath(folder, name);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const QString path = desktopEntryPath(folder, name);
+    if (!entryExists(path))
         return true;
-    if (!isOurDesktopEntry(path))
+    if (!isOurDesktopEntry(path, program))
         return false;
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    const auto native = nativePath(path);
+    return native && ::unlink(native->constData()) == 0;
 }
 
 } // namespace Installer

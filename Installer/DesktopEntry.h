@@ -8,8 +8,9 @@
 namespace Installer {
 
 // Shortcuts are freedesktop desktop entries: "<link folder>/<link name>.desktop". Every
-// entry we write carries the key below, and only such entries are ever replaced or
-// removed, so a user's own entries are safe.
+// entry we write carries the key below with the display name of the program it belongs to,
+// and only an entry of the same program is ever replaced or removed, so a user's own entries
+// and another program's are safe.
 inline const QString DesktopEntryMarker = QStringLiteral("X-Kestrelle-Shortcut");
 
 // The folder that a shortcut's link folder names, taken as the setup toolkit takes it:
@@ -31,20 +32,25 @@ struct DesktopEntryLook {
 // The entry's text: an executable target is started directly, any other target is opened
 // with xdg-open. `workingFolder` becomes Path.
 QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
-                            const QString &workingFolder, const DesktopEntryLook &look = {});
+                            const QString &workingFolder, const QString &program,
+                            const DesktopEntryLook &look = {});
+
+// The entry's file: folder + "/" + name + ".desktop".
+QString desktopEntryPath(const QString &folder, const QString &name);
 
 enum class ShortcutResult { Made, Refused, Failed };
 
-// Writes the entry atomically. Refused: an empty name or one holding '/', or an entry
-// already there that is not ours (or not a regular file). The folder must exist.
+// Writes the entry of `program` atomically. Refused: an empty name or one holding '/' or a
+// control character, or an entry already there that is not this program's (or not a
+// regular file). The folder must exist.
 ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target,
-                                  const DesktopEntryLook &look = {});
+                                  const QString &program, const DesktopEntryLook &look = {});
 
-// Removes the entry when it is ours. True when it is gone afterwards (also when it was
-// never there); false when it is someone else's or cannot be removed.
-bool removeDesktopEntry(const QString &folder, const QString &name);
+// Removes the entry when it is this program's. True when it is gone afterwards (also when
+// it was never there); false when it is someone else's or cannot be removed.
+bool removeDesktopEntry(const QString &folder, const QString &name, const QString &program);
 
-// Whether the file is a regular file holding our marker.
-bool isOurDesktopEntry(const QString &path);
+// Whether the file is a regular file holding our marker for this program.
+bool isOurDesktopEntry(const QString &path, const QString &program);
 
 } // namespace Installer

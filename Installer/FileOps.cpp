@@ -1,5 +1,7 @@
 #include "Installer/FileOps.h"
 
+#include "Core/FileAccess.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -14,9 +16,11 @@ namespace Installer {
 
 namespace {
 
+// The native path, or an empty text (which every system call refuses) for a path the
+// layer does not pass on.
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return nativePath(path).value_or(QByteArray());
 }
 
 // A name with its folder: everything up to the last '/', or "." when there is none.
@@ -94,11 +98,25 @@ QStringList listed(const QString &folder, bool folders)
     return names;
 }
 
-int removeAt(int parent, const char *name)
+struct Kept {
+    QList<std::pair<dev_t, ino_t>> entries;
+    bool holds(const struct stat &st) const
+    {
+        return std::find(entries.begin(), entries.end(), std::pair(st.st_dev, st.st_ino)) != entries.end();
+    }
+};
+
+// Removes the entry `name` in the folder `parent`; 0 or the first errno. Sets `*held` when
+// the kept entry was met (it and the folders holding it stay).
+int removeAt(int parent, const char *name, const Kept &kept, bool *held)
 {
     struct stat st {};
     if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
+    if (kept.holds(st)) {
+        *held = true;
+        return 0;
+    }
     if (!S_ISDIR(st.st_mode))
         return ::unlinkat(parent, name, 0) == 0 ? 0 : errno;
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -118,18 +136,35 @@ int removeAt(int parent, const char *name)
             continue;
         names.append(QByteArray(child));
     }
+    bool holds = false;
     for (const QByteArray &child : names) {
-        const int error = removeAt(fd, child.constData());
+        const int error = removeAt(fd, child.constData(), kept, &holds);
         if (error != 0 && first == 0)
             first = error;
     }
     ::closedir(dir);
+    if (holds) {
+        *held = true;
+        return first;
+    }
     if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && first == 0)
         first = errno;
     return first;
 }
 
 } // namespace
+
+bool hasControlCharacter(QStringView text)
+{
+    return Platform::hasControlCharacter(text);
+}
+
+std::optional<QByteArray> nativePath(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return std::nullopt;
+    return QFile::encodeName(path);
+}
 
 FileError fileErrorFromErrno(int error)
 {
@@ -151,25 +186,29 @@ FileError fileErrorFromErrno(int error)
 bool FileSystem::folderExists(const QString &path) const
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const auto name = nativePath(path);
+    return name && ::stat(name->constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool FileSystem::fileExists(const QString &path) const
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const auto name = nativePath(path);
+    return name && ::stat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileSystem::entryExists(const QString &path) const
 {
     struct stat st {};
-    return !path.isEmpty() && ::lstat(encoded(path).constData(), &st) == 0;
+    const auto name = nativePath(path);
+    return name && ::lstat(name->constData(), &st) == 0;
 }
 
 std::optional<qint64> FileSystem::modifiedTime(const QString &path) const
 {
     struct stat st {};
-    if (path.isEmpty() || ::stat(encoded(path).constData(), &st) != 0)
+    const auto name = nativePath(path);
+    if (!name || ::stat(name->constData(), &st) != 0)
         return std::nullopt;
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
@@ -191,14 +230,14 @@ QStringList FileSystem::listFolders(const QString &folder) const
 
 FileError FileSystem::createFolder(const QString &path)
 {
-    if (path.isEmpty())
+    if (!nativePath(path))
         return FileError::PathNotFound;
     return ::mkdir(encoded(path).constData(), 0777) == 0 ? FileError::None : fileErrorFromErrno(errno);
 }
 
 FileError FileSystem::copyFile(const QString &source, const QString &target, bool overwrite)
 {
-    if (source.isEmpty() || target.isEmpty())
+    if (!nativePath(source) || !nativePath(target))
         return FileError::PathNotFound;
     const QByteArray to = encoded(target);
     struct stat existing {};
@@ -247,7 +286,7 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
 
 FileError FileSystem::removeFile(const QString &path)
 {
-    if (path.isEmpty())
+    if (!nativePath(path))
         return FileError::PathNotFound;
     const QByteArray name = encoded(path);
     struct stat st {};
@@ -260,23 +299,62 @@ FileError FileSystem::removeFile(const QString &path)
 
 FileError FileSystem::removeTree(const QString &path)
 {
-    if (path.isEmpty())
+    return removeTreeKeeping(path, {});
+}
+
+FileError FileSystem::removeTreeKeeping(const QString &path, const QStringList &keep)
+{
+    if (!nativePath(path))
         return FileError::PathNotFound;
-    return fileErrorFromErrno(removeAt(AT_FDCWD, encoded(path).constData()));
+    Kept kept;
+    for (const QString &entry : keep) {
+        struct stat st {};
+        if (const auto name = nativePath(entry); name && ::lstat(name->constData(), &st) == 0)
+            kept.entries.append({st.st_dev, st.st_ino});
+    }
+    bool held = false;
+    return fileErrorFromErrno(removeAt(AT_FDCWD, encoded(path).constData(), kept, &held));
+}
+
+FileError FileSystem::removeFolder(const QString &path)
+{
+    const auto name = nativePath(path);
+    if (!name)
+        return FileError::PathNotFound;
+    struct stat st {};
+    if (::lstat(name->constData(), &st) != 0)
+        return fileErrorFromErrno(errno);
+    if (!S_ISDIR(st.st_mode))
+        return FileError::AccessError;
+    return ::rmdir(name->constData()) == 0 ? FileError::None : fileErrorFromErrno(errno);
 }
 
 bool isExecutableFile(const QString &path)
 {
     struct stat st {};
-    const QByteArray name = encoded(path);
-    return !path.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(name.constData(), X_OK) == 0;
+    const auto name = nativePath(path);
+    return name && ::stat(name->constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(name->constData(), X_OK) == 0;
 }
 
 FileSystem &diskFileSystem()
 {
     static FileSystem disk;
     return disk;
+}
+
+bool makeFolderPath(FileSystem &files, const QString &folder)
+{
+    if (folder.isEmpty() || !folder.startsWith(u'/'))
+        return false;
+    for (qsizetype at = folder.indexOf(u'/', 1); at >= 0; at = folder.indexOf(u'/', at + 1)) {
+        const QString level = folder.left(at);
+        if (!files.folderExists(level))
+            files.createFolder(level);
+    }
+    if (!files.folderExists(folder))
+        files.createFolder(folder);
+    return files.folderExists(folder);
 }
 
 FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite)

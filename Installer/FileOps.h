@@ -20,8 +20,19 @@ enum class FileError : int {
 // ENOSPC/EDQUOT 61, anything else 75.
 FileError fileErrorFromErrno(int error);
 
+// Whether a text holds a NUL or another control character (C0, DEL, C1), as the suite's file
+// access judges it. Paths read from a file (the install log, the setup script) are refused
+// with one where they are read: a NUL would cut the path the system sees short of the one
+// that was checked.
+bool hasControlCharacter(QStringView text);
+
+// The path in the file system's encoding; nullopt for an empty path or one holding a NUL,
+// which no operation of this layer ever passes on.
+std::optional<QByteArray> nativePath(const QString &path);
+
 // The file operations of the installer and the uninstaller. Paths use '/'. The real one
-// works on the disk; tests derive from it to make chosen operations fail.
+// works on the disk; tests derive from it to make chosen operations fail. Every operation
+// refuses a path holding a NUL (as a missing path, or PathNotFound).
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -54,6 +65,11 @@ public:
     // returning the first failure. Symbolic links are unlinked, never followed; a link or a
     // file at the path itself is unlinked.
     virtual FileError removeTree(const QString &path);
+    // removeTree, except that the entries `keep` (found by device and inode, wherever they
+    // lie below the path) and the folders holding them stay; they are no failure.
+    virtual FileError removeTreeKeeping(const QString &path, const QStringList &keep);
+    // Removes an empty folder (never a link, never what is in it).
+    virtual FileError removeFolder(const QString &path);
 };
 
 // A regular file (through symbolic links) that the process may execute.
@@ -67,6 +83,10 @@ struct FolderCopyResult {
     int kept = 0;       // existing files not overwritten
     QStringList failed; // targets that could not be made
 };
+
+// Creates the folder and the levels above it that are missing, through `files`; true when
+// the folder exists afterwards. Logs nothing: for layout folders only.
+bool makeFolderPath(FileSystem &files, const QString &folder);
 
 // Copies the folder `source` with all it holds into `target` (created when missing),
 // file by file; goes on past a file that cannot be copied and records it.

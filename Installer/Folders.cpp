@@ -116,6 +116,11 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
         if (!level.endsWith(u'/'))
             level += u'/';
         const bool existed = context.files->folderExists(level);
+        // Levels above the install folder are never logged, so never recorded either.
+        const bool loggable = !context.layout->isProtected(level) &&
+                              !(context.installFolder.startsWith(level) && context.installFolder != level);
+        const bool recorded =
+            !existed && loggable && context.record && context.record->add(InstallRecord::Kind::Folder, level);
         status = FileError::None;
         if (context.overwriteExisting || !existed) {
             status = context.files->createFolder(level);
@@ -126,6 +131,8 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
         }
         if (!existed) {
             if (status != FileError::None) {
+                if (recorded && !context.files->folderExists(level))
+                    context.record->drop(InstallRecord::Kind::Folder, level);
                 if (status != FileError::AlreadyExists)
                     ++result.failures;
             } else if (context.log && !context.layout->isProtected(level)) {
@@ -133,6 +140,10 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
                 if (!context.log->writeLine(LogPrefix::Dir, level))
                     status = FileError::PathNotFound;
             }
+        } else if (loggable && context.log && context.record &&
+                   context.record->takeEarlier(InstallRecord::Kind::Folder, level)) {
+            // A folder an earlier run of this install made is still the install's own.
+            context.log->writeLine(LogPrefix::Dir, level);
         }
         if (!handEvents()) {
             result.ended = true;

@@ -2,6 +2,7 @@
 
 #include "Installer/FileOps.h"
 #include "Installer/InstallLog.h"
+#include "Installer/InstallRecord.h"
 #include "Installer/SystemLayout.h"
 
 #include <QString>
@@ -15,9 +16,10 @@ struct InstallContext {
     const SystemLayout *layout = nullptr;
     FileSystem *files = nullptr;
     InstallLog *log = nullptr;
-    QString installFolder; // ends with '/'
-    QString windowsFolder; // no closing '/'
-    QString fileDir;       // the script's FILEDIR: value
+    InstallRecord *record = nullptr; // what installs into this folder made; none: nothing kept
+    QString installFolder;           // ends with '/'
+    QString windowsFolder;           // no closing '/'
+    QString fileDir;                 // the script's FILEDIR: value
     bool overwriteExisting = false;
     // Lets the window handle pending events while folders are made; false once the user
     // chose to end. Empty: nothing to hand over to.
@@ -46,9 +48,12 @@ struct FolderChainResult {
 // Creates every level of an absolute folder path ('\' or '/'), shortest first; the text
 // after the last separator is no level. A level is logged as "DIR=" + level (closing '/')
 // only when this call created it and it is neither a layout folder nor an ancestor of one,
-// and only when the install log can take the line. A path that is relative or holds ".."
-// is refused: nothing is made and the result is not ok. The window may handle events after
-// each folder asked for and after each level; the chain stops when the user has ended.
+// and only when the install log can take the line. A level is entered in the install record
+// before it is made (levels above the install folder excepted, which are never logged); a
+// level that exists because an earlier run of this install made it is logged again, so a
+// rerun keeps a whole log. A path that is relative or holds ".." is refused: nothing is made
+// and the result is not ok. The window may handle events after each folder asked for and
+// after each level; the chain stops when the user has ended.
 FolderChainResult CreateFolderChain(InstallContext &context, const QString &path);
 
 // The users of the path macros, which differ in the macros they know and in what a value

@@ -62,10 +62,67 @@ InstallEngine::InstallEngine(SetupScript script, QString packageFolder, InstallS
     m_context.layout = m_services.layout;
     m_context.files = m_services.files;
     m_context.log = &m_log;
+    m_context.record = &m_record;
     m_context.windowsFolder = GetWindowsFolder(*m_services.layout);
     m_context.fileDir = m_script.fileDir;
     if (m_services.ui)
         m_context.yield = [ui = m_services.ui] { return ui->yield(); };
+    indexShortcutMap();
+}
+
+void InstallEngine::indexShortcutMap()
+{
+    for (qsizetype i = 0; i + 1 < m_script.shortcutMap.size(); ++i) {
+        const QString &entry = m_script.shortcutMap[i];
+        if (entry.isEmpty())
+            continue;
+        MapEntry split;
+        split.source = withSlashes(SplitShortcutEntry(entry, 1));
+        if (split.source.isEmpty())
+            continue;
+        split.linkFolder = SplitShortcutEntry(entry, 2);
+        split.linkName = SplitShortcutEntry(entry, 3);
+        split.full = m_packageFolder + (split.source.startsWith(u'/') ? QString() : QStringLiteral("/")) +
+                     split.source;
+        m_mapBySource[split.full].append(m_map.size());
+        m_map.append(split);
+    }
+}
+
+bool InstallEngine::yieldNow()
+{
+    m_sinceYield.start();
+    if (!m_userEnded && !m_services.ui->yield())
+        m_userEnded = true;
+    return !m_userEnded;
+}
+
+bool InstallEngine::yieldSometimes()
+{
+    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < 100)
+        return !m_userEnded;
+    return yieldNow();
+}
+
+bool InstallEngine::copyOwned(const QString &source, const QString &target, bool overwrite)
+{
+    FileSystem &files = *m_services.files;
+    const bool existed = files.entryExists(target);
+    const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, target);
+    if (files.copyFile(source, target, overwrite) == FileError::None) {
+        if (existed)
+            m_record.add(InstallRecord::Kind::File, target);
+        return true;
+    }
+    if (ahead && !files.entryExists(target))
+        m_record.drop(InstallRecord::Kind::File, target);
+    return false;
+}
+
+void InstallEngine::keptFile(const QString &prefix, const QString &target)
+{
+    if (m_record.takeEarlier(InstallRecord::Kind::File, target))
+        writeLine(prefix, target);
 }
 
 int InstallEngine::ProgressShare(int stepCount, int files)
@@ -170,13 +227,17 @@ void InstallEngine::systemFile(const QString &sourceFolder, const QString &targe
                 QStringLiteral("' already exists and was modified more recently than file you are trying "
                                "to install. We recommend you keep this file. \r\n\r\n Would you like to keep "
                                "the existing file?");
-            if (m_services.ui->askYesNo(QStringLiteral("File allready exists"), text))
+            if (m_services.ui->askYesNo(QStringLiteral("File allready exists"), text)) {
+                keptFile(prefix, target);
                 return;
+            }
         }
     }
-    if (!m_overwriteSystem && exists)
+    if (!m_overwriteSystem && exists) {
+        keptFile(prefix, target);
         return;
-    if (files.copyFile(source, target, m_overwriteSystem) == FileError::None)
+    }
+    if (copyOwned(source, target, m_overwriteSystem))
         writeLine(prefix, target);
     else
         fail();
@@ -188,10 +249,12 @@ void InstallEngine::extraFile(const QString &sourceFolder, const QString &name)
     const QString source = sourceFolder + u'/' + name;
     const QString target = m_context.installFolder + name;
     if (m_context.overwriteExisting || !files.entryExists(target)) {
-        if (files.copyFile(source, target, m_context.overwriteExisting) == FileError::None)
+        if (copyOwned(source, target, m_context.overwriteExisting))
             writeLine(LogPrefix::File, target);
         else
             fail();
+    } else {
+        keptFile(LogPrefix::File, target);
     }
     ApplyShortcutMap(source, target, 1);
 }
@@ -239,6 +302,10 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
         m_context.installFolder.clear();
     m_log.setInstallFolder(m_context.installFolder);
     m_log.empty();
+    m_record = m_context.installFolder.isEmpty() ? InstallRecord()
+                                                 : InstallRecord(*m_services.layout, m_context.installFolder);
+    m_userEnded = false;
+    m_sinceYield.start();
 
     m_systemFolder = m_context.windowsFolder.isEmpty()
                          ? QString()
@@ -269,11 +336,15 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 
     ui.setTask(QStringLiteral("Creating custom directorys.."));
     CreateCustomFolders();
+    if (m_userEnded)
+        return cancelled();
     singleStep();
 
     ui.setTask(QStringLiteral("Copying files.."));
     const std::optional<QString> customFolder = packageSub(m_script.cusPath);
     CopyCustomFiles(customFolder ? *customFolder + u'/' : QString(), m_context.overwriteExisting);
+    if (m_userEnded)
+        return cancelled();
     singleStep();
 
     if (!m_log.open())
@@ -287,6 +358,8 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
         const std::optional<QString> source = packageSub(m_script.fileDir);
         programFolder = m_context.installFolder + fileDir;
         const bool existed = files.folderExists(programFolder);
+        const bool ahead = !existed && !m_services.layout->isProtected(programFolder) &&
+                           m_record.add(InstallRecord::Kind::Folder, programFolder);
         if (!source || !files.folderExists(*source)) {
             fail();
         } else {
@@ -295,6 +368,11 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             m_failures += int(copy.failed.size());
             programFolderMade = !existed && files.folderExists(programFolder);
         }
+        if (ahead && !programFolderMade && !files.folderExists(programFolder))
+            m_record.drop(InstallRecord::Kind::Folder, programFolder);
+        // An earlier run of this install made it: it is still the install's own.
+        if (existed && m_record.takeEarlier(InstallRecord::Kind::Folder, programFolder))
+            programFolderMade = true;
     }
     singleStep();
     if (programFolderMade)
@@ -310,7 +388,7 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     const QString installedData = m_context.installFolder + dataDir;
     const bool haveSystemFolder = !m_systemFolder.isEmpty();
     if (haveSystemFolder)
-        QDir().mkpath(m_systemFolder); // a layout folder, never logged
+        makeFolderPath(files, m_systemFolder); // a layout folder, never logged
 
     const auto toSystem = [&](const QString &folder, const QString &prefix) {
         return [&, folder, prefix](const QString &name) {
@@ -328,12 +406,20 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
                    toSystem(ocxFolder, LogPrefix::SharedOcx), true) == Step::Cancelled)
         return cancelled();
     const auto prepareData = [&] {
-        if (files.folderExists(installedData))
+        if (files.folderExists(installedData)) {
+            if (m_record.takeEarlier(InstallRecord::Kind::Folder, installedData))
+                writeDirLine(installedData);
             return;
-        if (files.createFolder(installedData) == FileError::None)
+        }
+        const bool ahead = !m_services.layout->isProtected(installedData) &&
+                           m_record.add(InstallRecord::Kind::Folder, installedData);
+        if (files.createFolder(installedData) == FileError::None) {
             writeDirLine(installedData);
-        else
+        } else {
+            if (ahead && !files.folderExists(installedData))
+                m_record.drop(InstallRecord::Kind::Folder, installedData);
             fail();
+        }
     };
     if (folderStep(
             QStringLiteral("Copying data files.."), m_script.dataDir,
@@ -412,18 +498,28 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 
 bool InstallEngine::makeShortcut(const QString &folder, const QString &name, const QString &target)
 {
+    FileSystem &files = *m_services.files;
     if (m_services.layout->isProtected(folder))
-        QDir().mkpath(folder); // the Programs folder or the desktop of a fresh account
+        makeFolderPath(files, folder); // the Programs folder or the desktop of a fresh account
     const DesktopEntryLook look{m_iconName, EntryComment, EntryCategories};
-    if (createDesktopEntry(folder, name, target, look) == ShortcutResult::Made)
+    const QString entry = desktopEntryPath(folder, name);
+    const bool existed = files.entryExists(entry);
+    const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, entry);
+    if (createDesktopEntry(folder, name, target, m_script.programName, look) == ShortcutResult::Made) {
+        if (existed)
+            m_record.add(InstallRecord::Kind::File, entry);
         return true;
+    }
+    if (ahead && !files.entryExists(entry))
+        m_record.drop(InstallRecord::Kind::File, entry);
     fail();
     return false;
 }
 
 // The program's icon, when its folder holds one beside the program file (<program>.svg,
 // <program>-<size>.png), goes into the user's icon theme under the program's name, where
-// the menu finds the entries' Icon. Each file is logged, so the uninstaller removes it.
+// the menu finds the entries' Icon. Each file is recorded and logged, so the uninstaller
+// removes it.
 void InstallEngine::InstallIcon()
 {
     m_iconName.clear();
@@ -444,8 +540,14 @@ void InstallEngine::InstallIcon()
     for (const auto &[source, target] : pictures) {
         if (!files.fileExists(source))
             continue;
-        QDir().mkpath(target.section(u'/', 0, -2));
-        if (files.copyFile(source, target, true) != FileError::None)
+        // An icon of that name that no install of this folder put there is someone else's:
+        // kept, and never logged as ours.
+        if (files.entryExists(target) && !m_record.contains(InstallRecord::Kind::File, target)) {
+            m_iconName = name;
+            continue;
+        }
+        makeFolderPath(files, target.section(u'/', 0, -2));
+        if (!copyOwned(source, target, true))
             fail();
         else if (writeLine(LogPrefix::File, target))
             m_iconName = name;
@@ -503,33 +605,31 @@ void InstallEngine::ApplyShortcutMap(const QString &source, const QString &targe
     if (!(m_menus || m_desktop) || m_script.shortcuts != QStringLiteral("NOAUTO"))
         return;
     const QString wanted = withSlashes(source);
-    for (qsizetype i = 0; i + 1 < m_script.shortcutMap.size(); ++i) {
-        const QString &entry = m_script.shortcutMap[i];
-        if (entry.isEmpty())
-            continue;
-        const QString entrySource = withSlashes(SplitShortcutEntry(entry, 1));
-        if (entrySource.isEmpty())
-            continue;
-        const QString linkFolder = SplitShortcutEntry(entry, 2);
-        const QString linkName = SplitShortcutEntry(entry, 3);
-        const QString full =
-            m_packageFolder + (entrySource.startsWith(u'/') ? QString() : QStringLiteral("/")) + entrySource;
-        if (mode == 1) {
-            if (full == wanted)
-                CreateMapShortcut(target, linkFolder, linkName);
-        } else if (mode == 2) {
-            // The program folder's tree: the folder itself followed by a separator.
-            if (!full.startsWith(wanted + u'/'))
-                continue;
-            QString inner = entrySource.startsWith(u'/') ? entrySource : u'/' + entrySource;
-            const qsizetype next = inner.indexOf(u'/', 1);
-            if (next > 0)
-                inner = inner.mid(next);
-            QString base = withSlashes(target);
-            if (base.endsWith(u'/'))
-                base.chop(1);
-            CreateMapShortcut(base + inner, linkFolder, linkName);
+    if (mode == 1) {
+        // Looked up, not searched: a long custom file map meets a long shortcut map.
+        const auto found = m_mapBySource.constFind(wanted);
+        if (found == m_mapBySource.constEnd())
+            return;
+        for (const qsizetype index : *found) {
+            const MapEntry &entry = m_map[index];
+            CreateMapShortcut(target, entry.linkFolder, entry.linkName);
         }
+        return;
+    }
+    if (mode != 2)
+        return;
+    for (const MapEntry &entry : std::as_const(m_map)) {
+        // The program folder's tree: the folder itself followed by a separator.
+        if (!entry.full.startsWith(wanted + u'/'))
+            continue;
+        QString inner = entry.source.startsWith(u'/') ? entry.source : u'/' + entry.source;
+        const qsizetype next = inner.indexOf(u'/', 1);
+        if (next > 0)
+            inner = inner.mid(next);
+        QString base = withSlashes(target);
+        if (base.endsWith(u'/'))
+            base.chop(1);
+        CreateMapShortcut(base + inner, entry.linkFolder, entry.linkName);
     }
 }
 
@@ -580,6 +680,12 @@ bool InstallEngine::CreateCustomFolders()
     if (!file.open(QIODevice::ReadOnly))
         return true;
     for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+        if (!yieldSometimes())
+            return true;
+        if (entry.refused) {
+            fail();
+            continue;
+        }
         // The folder pass stops at an entry it cannot read, as it always has.
         if (!entry.hasSeparator || entry.destination.size() < 5)
             break;
@@ -589,7 +695,12 @@ bool InstallEngine::CreateCustomFolders()
             fail();
             continue;
         }
-        m_failures += CreateFolderChain(m_context, *folder).failures;
+        const FolderChainResult chain = CreateFolderChain(m_context, *folder);
+        m_failures += chain.failures;
+        if (chain.ended) {
+            m_userEnded = true;
+            return true;
+        }
     }
     return true;
 }
@@ -606,6 +717,12 @@ bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
     if (!from.isEmpty() && !from.endsWith(u'/'))
         from += u'/';
     for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+        if (!yieldSometimes())
+            return true;
+        if (entry.refused) {
+            fail();
+            continue;
+        }
         if (!entry.hasSeparator)
             continue;
         const QString source = from + entry.fileName;
@@ -619,13 +736,21 @@ bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
                 continue;
             }
             target = *folder + withSlashes(entry.fileName);
-            if (overwrite || !files.entryExists(target)) {
-                if (files.copyFile(source, target, overwrite) == FileError::None) {
-                    if (!withSlashes(entry.destination).startsWith(QStringLiteral("$Win/")))
+            const bool logged = !withSlashes(entry.destination).startsWith(QStringLiteral("$Win/"));
+            const bool exists = files.entryExists(target);
+            if (exists && !target.startsWith(m_context.installFolder) &&
+                !m_record.contains(InstallRecord::Kind::File, target)) {
+                // Someone else's file outside the install folder: kept, never taken for ours.
+                fail();
+            } else if (overwrite || !exists) {
+                if (copyOwned(source, target, overwrite)) {
+                    if (logged)
                         writeLine(LogPrefix::File, target);
                 } else {
                     fail();
                 }
+            } else if (logged) {
+                keptFile(LogPrefix::File, target);
             }
         }
         ApplyShortcutMap(source, target, 1);

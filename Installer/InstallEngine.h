@@ -8,6 +8,8 @@
 #include "Installer/SetupScript.h"
 #include "Installer/SystemLayout.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -69,6 +71,7 @@ public:
     // State of the current run, also for the wizard's last page and for tests.
     InstallContext &context() { return m_context; }
     InstallLog &log() { return m_log; }
+    InstallRecord &record() { return m_record; }
     QString windowsFolder() const { return m_context.windowsFolder; }
     QString currentImage() const { return m_currentImage; }
     int failures() const { return m_failures; }
@@ -94,6 +97,25 @@ private:
     bool automaticShortcut(const QString &linkFolder);
     bool writeLine(const QString &prefix, const QString &payload);
     void writeDirLine(const QString &folder);
+    // Copies a file, entering the target in the install record first when the copy makes
+    // it new (and dropping it again when the copy did not happen).
+    bool copyOwned(const QString &source, const QString &target, bool overwrite);
+    // A target that is kept as it is: logged again when an earlier run of this install put
+    // it there, so a rerun keeps a whole log.
+    void keptFile(const QString &prefix, const QString &target);
+    // Lets the window handle events about every tenth of a second in long loops; false
+    // (and the run marked as ended) when the user ended the program meanwhile.
+    bool yieldNow();
+    bool yieldSometimes();
+    // The shortcut map split once: its entries and, for each full source path, the
+    // entries that name it, in script order.
+    struct MapEntry {
+        QString source; // as written, '/' for '\'
+        QString full;   // PackageFolder + source
+        QString linkFolder;
+        QString linkName;
+    };
+    void indexShortcutMap();
     void fail() { ++m_failures; }
     // PackageFolder + "/" + key, or nullopt for a key that would leave the package.
     std::optional<QString> packageSub(const QString &key) const;
@@ -102,7 +124,12 @@ private:
     QString m_packageFolder;
     InstallServices m_services;
     InstallLog m_log;
+    InstallRecord m_record;
     InstallContext m_context;
+    QList<MapEntry> m_map;
+    QHash<QString, QList<qsizetype>> m_mapBySource;
+    QElapsedTimer m_sinceYield;
+    bool m_userEnded = false;
 
     bool m_menus = false;
     bool m_desktop = false;

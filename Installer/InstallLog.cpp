@@ -1,5 +1,8 @@
 #include "Installer/InstallLog.h"
 
+#include "Core/FileAccess.h"
+#include "Installer/FileOps.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -11,9 +14,10 @@ namespace Installer {
 namespace {
 int openLog(const QString &path, int flags)
 {
-    if (path.isEmpty())
+    const auto name = nativePath(path);
+    if (!name)
         return -1;
-    return ::open(QFile::encodeName(path).constData(), flags | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return ::open(name->constData(), flags | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 } // namespace
 
@@ -68,7 +72,7 @@ bool InstallLog::writeAll(int fd, const QByteArray &bytes)
 
 bool InstallLog::writeLine(QStringView prefix, const QString &payload)
 {
-    if (payload.contains(u'\r') || payload.contains(u'\n'))
+    if (hasControlCharacter(payload))
         return false;
     const QByteArray line = (prefix.toString() + payload).toUtf8() + "\r\n";
     if (m_fd >= 0)
@@ -101,11 +105,19 @@ UninstallLogContents parseUninstallLog(const QByteArray &bytes)
         const auto take = [&](QStringView prefix, QStringList &list) {
             if (!line.startsWith(prefix))
                 return false;
-            list.append(line.mid(prefix.size()).toString());
+            const QStringView payload = line.mid(prefix.size());
+            if (hasControlCharacter(payload))
+                ++log.refused;
+            else
+                list.append(payload.toString());
             return true;
         };
         if (line.startsWith(QStringView(LogPrefix::ProgramName))) {
-            log.programName = line.mid(QStringView(LogPrefix::ProgramName).size()).toString();
+            const QStringView name = line.mid(QStringView(LogPrefix::ProgramName).size());
+            if (hasControlCharacter(name))
+                ++log.refused;
+            else
+                log.programName = name.toString();
             continue;
         }
         take(LogPrefix::SharedDll, log.sharedDlls) || take(LogPrefix::Dat, log.dats) ||
@@ -117,13 +129,12 @@ UninstallLogContents parseUninstallLog(const QByteArray &bytes)
 
 std::optional<UninstallLogContents> ReadUninstallLog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The log is only ever written as a regular file (never through a link): anything else
+    // at its name is not a log of ours, and a pipe there must not hold the window back.
+    const Platform::FileReadResult read = Platform::readRegularFile(path, MaxUninstallLogSize);
+    if (!read.ok())
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || !file.atEnd())
-        return std::nullopt;
-    return parseUninstallLog(bytes);
+    return parseUninstallLog(read.data);
 }
 
 } // namespace Installer

@@ -62,13 +62,17 @@ struct UninstallLogContents {
     QStringList sharedDlls;
     QStringList dats;
     QStringList shortcuts;
+    int refused = 0; // lines of a known kind whose payload holds a control character
 };
 
 // Sorts the lines of a log (CR LF, LF or CR ends a line) by their prefixes, tested in the
 // order PROGRAMNAME=, SHAREDDLL=, DAT=, DIR=, SHORTCUT:, FILE=, exactly and with case;
-// every other line is ignored.
+// every other line is ignored. A line of a known kind whose payload holds a NUL or another
+// control character is refused and counted, never listed.
 UninstallLogContents parseUninstallLog(const QByteArray &bytes);
-// nullopt when the log cannot be opened or read to its end.
+// A log larger than this is not one an install wrote.
+inline constexpr qint64 MaxUninstallLogSize = qint64(1) << 30;
+// nullopt when the log is not a regular file (a link, a pipe) or cannot be read to its end.
 std::optional<UninstallLogContents> ReadUninstallLog(const QString &path);
 
 } // namespace Installer

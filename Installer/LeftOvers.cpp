@@ -23,6 +23,7 @@ void removeEmptyInstallerFolders(const SystemLayout &layout)
 {
     removeIfEmpty(layout.systemFolder());
     removeIfEmpty(layout.windowsFolder);
+    removeIfEmpty(layout.recordsFolder);
     removeIfEmpty(QFileInfo(layout.registryFile).path());
     removeIfEmpty(QFileInfo(layout.ledgerFile).path());
     if (layout.iconTheme.isEmpty())

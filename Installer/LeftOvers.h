@@ -5,9 +5,9 @@
 namespace Installer {
 
 // Removes the folders of the installer's own making that hold nothing any more, deepest
-// first: the Windows folder stand-in with its system folder, the folder of the registry
-// and the ledger, and the icon theme's folders (size/apps, size, the theme, its parent)
-// that held the icons of removed programs. A folder with anything in it stays.
+// first: the Windows folder stand-in with its system folder, the folder of the install
+// records, the folder of the registry and the ledger, and the icon theme's folders (size/apps, size, the
+// theme, its parent) that held the icons of removed programs. A folder with anything in it stays.
 void removeEmptyInstallerFolders(const SystemLayout &layout);
 
 } // namespace Installer

@@ -34,6 +34,18 @@ std::optional<QJsonObject> loadStore(const QString &path)
     return document.object();
 }
 
+// The hive of a root; nullopt when the store holds something else under its name, which is
+// not ours to replace.
+std::optional<QJsonObject> hiveOf(const QJsonObject &store, RegistryRoot root)
+{
+    const QJsonValue hive = store.value(registryRootName(root));
+    if (hive.isUndefined())
+        return QJsonObject();
+    if (!hive.isObject())
+        return std::nullopt;
+    return hive.toObject();
+}
+
 // Loads, changes and writes back the store under its lock.
 long changeStore(const QString &path, const std::function<long(QJsonObject &)> &change)
 {
@@ -75,7 +87,10 @@ long FileRegistryStore::setString(RegistryRoot root, const QString &key, const Q
                                   const QString &value)
 {
     return changeStore(m_file, [&](QJsonObject &store) {
-        QJsonObject hive = store.value(registryRootName(root)).toObject();
+        std::optional<QJsonObject> found = hiveOf(store, root);
+        if (!found || (found->contains(key) && !found->value(key).isObject()))
+            return RegistryAccessDenied;
+        QJsonObject hive = *found;
         QJsonObject values = hive.value(key).toObject();
         values.insert(name, value);
         hive.insert(key, values);
@@ -87,7 +102,10 @@ long FileRegistryStore::setString(RegistryRoot root, const QString &key, const Q
 long FileRegistryStore::deleteKey(RegistryRoot root, const QString &key)
 {
     return changeStore(m_file, [&](QJsonObject &store) {
-        QJsonObject hive = store.value(registryRootName(root)).toObject();
+        std::optional<QJsonObject> found = hiveOf(store, root);
+        if (!found)
+            return RegistryAccessDenied;
+        QJsonObject hive = *found;
         if (!hive.contains(key))
             return RegistryNotFound;
         hive.remove(key);

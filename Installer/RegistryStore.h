@@ -32,7 +32,8 @@ public:
 // The registry as one JSON file, {"HKEY_LOCAL_MACHINE": {"<key>": {"<name>": "<text>"}}},
 // replaced atomically on every change under a lock file, so a reader never sees half a
 // file and two programs never lose each other's changes. A file that exists but cannot be
-// read as such is never overwritten: changes are refused.
+// read as such is never overwritten: changes are refused, as they are where the file holds
+// something other than an object under a root's name or a key's name.
 class FileRegistryStore : public RegistryStore {
 public:
     explicit FileRegistryStore(QString file) : m_file(std::move(file)) {}

@@ -1,6 +1,7 @@
 #include "Installer/SetupScript.h"
 
 #include "Core/TextItems.h"
+#include "Installer/FileOps.h"
 
 #include <QFile>
 
@@ -69,6 +70,8 @@ SetupScript parseSetupScript(const QString &text)
     Core::TextItemReader reader(text);
     while (const auto next = reader.next()) {
         const QString &item = *next;
+        if (hasControlCharacter(item))
+            continue;
         bool isKey = false;
         for (const KeyField &entry : Keys) {
             if (item.startsWith(entry.key)) {
@@ -118,6 +121,10 @@ CustomFileEntry splitCustomFileEntry(const QString &item)
 {
     CustomFileEntry entry;
     entry.item = item;
+    if (hasControlCharacter(item)) {
+        entry.refused = true;
+        return entry;
+    }
     const qsizetype p = item.indexOf(u"*:*");
     if (p < 0)
         return entry;

@@ -44,7 +44,8 @@ struct SetupScript {
 // The script's text: the system's code page (UTF-8 here) with invalid bytes replaced.
 QString decodeScriptText(const QByteArray &bytes);
 
-// Reads a script's text into its values and lists.
+// Reads a script's text into its values and lists. An item holding a NUL or another control
+// character is refused: it sets no value, opens or closes no section and is no entry.
 SetupScript parseSetupScript(const QString &text);
 
 // Reads packageFolder + "/InstallLog.dat". nullopt when the script is missing or cannot be
@@ -56,6 +57,7 @@ std::optional<SetupScript> LoadSetupScript(const QString &packageFolder);
 struct CustomFileEntry {
     QString item; // the whole item as read
     bool hasSeparator = false;
+    bool refused = false; // the item holds a control character: no file name, no destination
     QString fileName;
     QString destination; // with a closing '\' added when not empty and lacking one
 };

@@ -20,6 +20,7 @@ SystemLayout SystemLayout::underRoot(const QString &root)
     layout.registryFile = share + "/Kestrelle/registry.json";
     layout.ledgerFile = share + "/Kestrelle/registered-components";
     layout.iconTheme = share + "/icons/hicolor";
+    layout.recordsFolder = share + "/Kestrelle/installs";
     return layout;
 }
 
@@ -45,6 +46,7 @@ SystemLayout SystemLayout::current()
     layout.registryFile = share + "/Kestrelle/registry.json";
     layout.ledgerFile = share + "/Kestrelle/registered-components";
     layout.iconTheme = share + "/icons/hicolor";
+    layout.recordsFolder = share + "/Kestrelle/installs";
     return layout;
 }
 

@@ -24,6 +24,7 @@ struct SystemLayout {
     QString registryFile;  // the Add/Remove Programs store
     QString ledgerFile;    // paths of registered components
     QString iconTheme;     // the user's hicolor icon theme, where the entries' icons go
+    QString recordsFolder; // what each install made, one record per install folder
 
     // The layout under one folder standing for the home folder, with the default names.
     static SystemLayout underRoot(const QString &root);

@@ -10,7 +10,10 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Installer {
 
@@ -37,7 +40,8 @@ QString withoutClosingSlash(QString path)
 bool isRegularFile(const QString &path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const auto name = nativePath(path);
+    return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -45,6 +49,43 @@ bool isRegularFile(const QString &path)
 Uninstaller::Uninstaller(UninstallLogContents log, QString ownFolder, UninstallServices services)
     : m_log(std::move(log)), m_ownFolder(withoutClosingSlash(std::move(ownFolder))), m_services(services)
 {
+    m_ownExecutable = m_ownFolder + u'/' + UninstallerFileName;
+    m_record = InstallRecord(*m_services.layout, m_ownFolder);
+    m_protected = m_services.layout->protectedFolders();
+    m_home = cleanAbsolute(QDir::homePath());
+    m_skipped = m_log.refused;
+}
+
+bool Uninstaller::isInside(const QString &path) const
+{
+    const QString clean = withoutClosingSlash(path);
+    return clean == m_ownFolder || clean.startsWith(m_ownFolder + u'/');
+}
+
+bool Uninstaller::isProtected(const QString &path) const
+{
+    const QString clean = cleanAbsolute(path);
+    if (clean.isEmpty() || clean == u'/')
+        return true;
+    for (const QString &folder : m_protected) {
+        if (folder == clean || folder.startsWith(clean + u'/'))
+            return true;
+    }
+    return clean == m_home || m_home.startsWith(clean + u'/');
+}
+
+bool Uninstaller::backed(InstallRecord::Kind kind, const QString &path) const
+{
+    // What is gone already is nothing to refuse (a run again after a stopped one).
+    return isInside(path) || m_record.contains(kind, path) || !m_services.files->entryExists(path);
+}
+
+void Uninstaller::removedOutside(InstallRecord::Kind kind, const QString &path)
+{
+    // Once removed, the entry backs nothing more: a later run never takes a file someone
+    // puts at that path for the install's.
+    if (!isInside(path))
+        m_record.drop(kind, path);
 }
 
 QString Uninstaller::prompt() const
@@ -91,14 +132,39 @@ QString Uninstaller::SplitShortcutItem(const QString &entry, int part)
 bool Uninstaller::passesThroughLink(const QString &path) const
 {
     // Every folder above the entry must be a real folder: a link on the way would lead the
-    // removal somewhere else.
+    // removal somewhere else. Walked one level at a time from the folder before, so a long
+    // path costs its length once.
     const QString body = withoutClosingSlash(path);
-    for (qsizetype at = body.indexOf(u'/', 1); at > 0; at = body.indexOf(u'/', at + 1)) {
+    const auto native = nativePath(body);
+    if (!native || !native->startsWith('/'))
+        return true;
+    const QList<QByteArray> parts = native->split('/');
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return true;
+    bool link = false;
+    // The last part is the entry itself, which may be a link (it is unlinked, not followed).
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        const QByteArray &part = parts[i];
+        if (part.isEmpty())
+            continue;
         struct stat st {};
-        if (::lstat(QFile::encodeName(body.left(at)).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            return true;
+        if (::fstatat(folder, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            break; // nothing below a missing level
+        if (S_ISLNK(st.st_mode)) {
+            link = true;
+            break;
+        }
+        if (!S_ISDIR(st.st_mode))
+            break;
+        const int next = ::openat(folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            break;
+        ::close(folder);
+        folder = next;
     }
-    return false;
+    ::close(folder);
+    return link;
 }
 
 std::optional<QString> Uninstaller::folderToRemove(const QString &entry) const
@@ -106,11 +172,9 @@ std::optional<QString> Uninstaller::folderToRemove(const QString &entry) const
     if (entry.isEmpty() || !isNormalised(entry))
         return std::nullopt;
     const QString folder = withoutClosingSlash(entry);
-    const SystemLayout &layout = *m_services.layout;
-    if (folder == u'/' || layout.isProtected(folder) || passesThroughLink(folder))
+    if (isProtected(folder) || passesThroughLink(folder))
         return std::nullopt;
-    const QString home = cleanAbsolute(QDir::homePath());
-    if (folder == home || home.startsWith(folder + u'/'))
+    if (!backed(InstallRecord::Kind::Folder, folder))
         return std::nullopt;
     return folder;
 }
@@ -118,6 +182,8 @@ std::optional<QString> Uninstaller::folderToRemove(const QString &entry) const
 std::optional<QString> Uninstaller::fileToRemove(const QString &entry) const
 {
     if (!isNormalised(entry) || entry.endsWith(u'/') || passesThroughLink(entry))
+        return std::nullopt;
+    if (!backed(InstallRecord::Kind::File, entry))
         return std::nullopt;
     return entry;
 }
@@ -188,22 +254,28 @@ bool Uninstaller::RemoveShortcuts()
     for (const QString &entry : m_log.shortcuts) {
         const QString name = SplitShortcutItem(entry, 2);
         const std::optional<QString> folder = shortcutFolder(SplitShortcutItem(entry, 1));
-        if (!folder || name.isEmpty()) {
+        const QString file = folder ? desktopEntryPath(*folder, name) : QString();
+        if (!folder || name.isEmpty() || !backed(InstallRecord::Kind::File, file)) {
             ++m_skipped;
             continue;
         }
-        if (removeDesktopEntry(*folder, name))
+        if (removeDesktopEntry(*folder, name, m_log.programName)) {
             ++m_removed;
-        else
+            removedOutside(InstallRecord::Kind::File, file);
+        } else {
             ++m_skipped;
+        }
     }
     return true;
 }
 
 bool Uninstaller::UnregisterDataFiles()
 {
+    // Only what the deleting step may remove is unregistered: a log cannot unregister
+    // another program's component (the deleting step counts what it refuses).
     for (const QString &entry : m_log.dats) {
-        m_services.registrar->unregisterComponent(entry);
+        if (dataFileToRemove(entry))
+            m_services.registrar->unregisterComponent(entry);
         if (!m_services.ui->yield())
             return false;
     }
@@ -213,7 +285,8 @@ bool Uninstaller::UnregisterDataFiles()
 bool Uninstaller::UnregisterSharedFiles()
 {
     for (const QString &entry : m_log.sharedDlls) {
-        m_services.registrar->unregisterComponent(entry);
+        if (sharedFileToRemove(entry))
+            m_services.registrar->unregisterComponent(entry);
         if (!m_services.ui->yield())
             return false;
     }
@@ -228,12 +301,18 @@ bool Uninstaller::deleteFiles(const QStringList &entries,
         const std::optional<QString> path = (this->*check)(entry);
         if (!path) {
             ++m_skipped;
+        } else if (*path == m_ownExecutable) {
+            ++m_removed; // the self-delete script takes it once the program has ended
         } else if (!files.entryExists(*path)) {
             ++m_removed;
+            removedOutside(InstallRecord::Kind::File, *path);
         } else if (!isRegularFile(*path)) {
             ++m_skipped;
         } else {
-            tally(files.removeFile(*path));
+            const FileError error = files.removeFile(*path);
+            tally(error);
+            if (error == FileError::None)
+                removedOutside(InstallRecord::Kind::File, *path);
         }
         if (!m_services.ui->yield())
             return false;
@@ -256,15 +335,57 @@ bool Uninstaller::DeleteSharedFiles()
     return deleteFiles(m_log.sharedDlls, &Uninstaller::sharedFileToRemove);
 }
 
+void Uninstaller::deferFoldersOf(const QString &folder)
+{
+    // The folders between the own file and the removed folder, innermost first.
+    for (QString level = m_ownFolder; level.size() >= folder.size();
+         level = level.left(level.lastIndexOf(u'/'))) {
+        if (!m_deferredFolders.contains(level))
+            m_deferredFolders.append(level);
+        if (level == folder)
+            break;
+    }
+}
+
+FileError Uninstaller::removeOwnedFolder(const QString &folder)
+{
+    FileSystem &files = *m_services.files;
+    if (!files.entryExists(folder))
+        return FileError::None;
+    // Only real folders are entered; a link or a file in it keeps the folder.
+    for (const QString &name : files.listFolders(folder)) {
+        const QString inner = folder + u'/' + name;
+        if (m_record.contains(InstallRecord::Kind::Folder, inner) &&
+            removeOwnedFolder(inner) == FileError::None)
+            m_record.drop(InstallRecord::Kind::Folder, inner);
+    }
+    return files.removeFolder(folder);
+}
+
 bool Uninstaller::DeleteFolders()
 {
     FileSystem &files = *m_services.files;
     for (const QString &entry : m_log.dirs) {
         const std::optional<QString> folder = folderToRemove(entry);
-        if (!folder)
+        if (!folder) {
             ++m_skipped;
-        else
+        } else if (!isInside(*folder)) {
+            const FileError error = removeOwnedFolder(*folder);
+            if (error == FileError::None || error == FileError::PathNotFound) {
+                ++m_removed;
+                removedOutside(InstallRecord::Kind::Folder, *folder);
+            } else {
+                ++m_skipped; // it holds what the install did not put there
+            }
+        } else if (m_ownExecutable.startsWith(*folder + u'/')) {
+            // The uninstaller and its log stay until the end: a stopped run can be run again.
+            const QString log = m_ownFolder + u'/' + UninstallLogName;
+            tally(files.removeTreeKeeping(*folder, {m_ownExecutable, log}));
+            if (files.entryExists(*folder))
+                deferFoldersOf(*folder);
+        } else {
             tally(files.removeTree(*folder));
+        }
         if (!m_services.ui->yield())
             return false;
     }
@@ -278,6 +399,14 @@ bool Uninstaller::RemoveApplicationData()
     if (!m_services.ui->yield())
         return false;
     RemoveUninstallEntry(*m_services.registry, m_log.programName);
+    m_record.erase();
+    // Without the uninstaller's file in them (it was started from elsewhere), the folders
+    // kept for the log go now; otherwise the self-delete script takes them.
+    if (!m_services.files->entryExists(m_ownExecutable)) {
+        for (const QString &folder : std::as_const(m_deferredFolders))
+            m_services.files->removeFolder(folder);
+        m_deferredFolders.clear();
+    }
     removeEmptyInstallerFolders(*m_services.layout);
     return true;
 }
@@ -347,13 +476,19 @@ QString writeSelfDeleteScript(const QString &folder)
                "    sleep 0.1 2>/dev/null || sleep 1\n"
                "done\n"
                "rm -f -- \"$file\"\n"
-               "rm -f -- \"$0\"\n");
+               "rm -f -- \"$0\"\n"
+               "shift 2\n"
+               "for folder in \"$@\"; do\n"
+               "    rmdir -- \"$folder\" 2>/dev/null\n"
+               "done\n"
+               "exit 0\n");
     return file.commit() ? path : QString();
 }
 
-QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file)
+QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file,
+                                const QStringList &emptyFolders)
 {
-    return {script, QString::number(processId), file};
+    return QStringList{script, QString::number(processId), file} + emptyFolders;
 }
 
 } // namespace Installer

@@ -2,6 +2,7 @@
 
 #include "Installer/FileOps.h"
 #include "Installer/InstallLog.h"
+#include "Installer/InstallRecord.h"
 #include "Installer/Registration.h"
 #include "Installer/RegistryStore.h"
 #include "Installer/SystemLayout.h"
@@ -41,6 +42,11 @@ inline const QString SharedWarningText = QStringLiteral(
 
 // The removal logic of the uninstaller, without widgets. The install log is not trusted:
 // every entry is checked before anything is removed, and what is refused is counted.
+// Inside its own folder the log decides; outside it, an entry is removed only when the
+// installer's record of this install folder backs it, and a folder there only when it holds
+// nothing the install did not put there. The uninstaller's own file is never removed during
+// the run (the self-delete script takes it at Exit), so a run that was stopped can be run
+// again to its end.
 class Uninstaller {
 public:
     Uninstaller(UninstallLogContents log, QString ownFolder, UninstallServices services);
@@ -49,6 +55,10 @@ public:
     bool RunUninstall(bool removeShared);
 
     const UninstallLogContents &log() const { return m_log; }
+    // The uninstaller's own file, and the folders that only it keeps from going, innermost
+    // first: what the self-delete script removes after the program has ended.
+    QString ownExecutable() const { return m_ownExecutable; }
+    QStringList foldersLeftForScript() const { return m_deferredFolders; }
     QString prompt() const;        // "You are about to uninstall '...' and all its components."
     QString windowCaption() const; // "Uninstall - " + name
     // After the run: the success text, or how many items were left in place when any were.
@@ -85,10 +95,24 @@ private:
                      std::optional<QString> (Uninstaller::*check)(const QString &) const);
     void tally(FileError error);
     bool passesThroughLink(const QString &path) const;
+    bool isInside(const QString &path) const;
+    bool isProtected(const QString &path) const;
+    // Outside the own folder: whether the record backs the entry.
+    bool backed(InstallRecord::Kind kind, const QString &path) const;
+    void removedOutside(InstallRecord::Kind kind, const QString &path);
+    // Removes a backed folder outside the own folder with the backed folders in it, each
+    // only once it is empty.
+    FileError removeOwnedFolder(const QString &folder);
+    void deferFoldersOf(const QString &folder);
 
     UninstallLogContents m_log;
     QString m_ownFolder;
+    QString m_ownExecutable;
     UninstallServices m_services;
+    InstallRecord m_record;
+    QStringList m_protected;
+    QString m_home;
+    QStringList m_deferredFolders;
     int m_removed = 0;
     int m_failed = 0;
     int m_skipped = 0;
@@ -96,11 +120,13 @@ private:
 };
 
 // The self-delete script for an uninstaller file that is still there after the run: it gets
-// the process id and the file as arguments (never in its text), waits a bounded time for the
-// process to end, removes the file once and then itself. Returns the script's path, or empty
-// when it cannot be written.
+// the process id, the file and the folders to remove once empty as arguments (never in its
+// text), waits a bounded time for the process to end, removes the file once, then itself,
+// then each folder if it is empty. Returns the script's path, or empty when it cannot be
+// written.
 QString writeSelfDeleteScript(const QString &folder);
 // The argument vector for /bin/sh.
-QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file);
+QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file,
+                                const QStringList &emptyFolders = {});
 
 } // namespace Installer

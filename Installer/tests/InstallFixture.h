@@ -11,8 +11,11 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace InstallTest {
 
@@ -88,6 +91,62 @@ inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The disk, where the process ends at once (as when it is killed) just before, or just
+// after, its n-th operation that changes something. Used in a child process (stopped()).
+class StoppingFileSystem : public Installer::FileSystem {
+public:
+    int stopAt = 0;     // the n-th changing operation; 0 never
+    bool after = false; // end right after that operation instead of before it
+    int operations = 0;
+
+    Installer::FileError createFolder(const QString &path) override
+    {
+        return changing([&] { return FileSystem::createFolder(path); });
+    }
+    Installer::FileError copyFile(const QString &source, const QString &target, bool overwrite) override
+    {
+        return changing([&] { return FileSystem::copyFile(source, target, overwrite); });
+    }
+    Installer::FileError removeFile(const QString &path) override
+    {
+        return changing([&] { return FileSystem::removeFile(path); });
+    }
+    Installer::FileError removeTreeKeeping(const QString &path, const QStringList &keep) override
+    {
+        return changing([&] { return FileSystem::removeTreeKeeping(path, keep); });
+    }
+    Installer::FileError removeFolder(const QString &path) override
+    {
+        return changing([&] { return FileSystem::removeFolder(path); });
+    }
+
+private:
+    Installer::FileError changing(const std::function<Installer::FileError()> &operation)
+    {
+        ++operations;
+        if (stopAt != 0 && operations == stopAt && !after)
+            ::_exit(3);
+        const Installer::FileError result = operation();
+        if (stopAt != 0 && operations == stopAt && after)
+            ::_exit(3);
+        return result;
+    }
+};
+
+// Runs `body` in a child process and waits for it: true when the child was stopped (3),
+// false when it ran to its end (0).
+inline bool stopped(const std::function<void()> &body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 3;
 }
 
 struct Fixture {

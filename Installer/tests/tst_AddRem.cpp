@@ -19,6 +19,7 @@ private slots:
     void namesAreOpaque();
     void uninstallCommand_data();
     void uninstallCommand();
+    void damagedStoreIsNeverOverwritten_data();
     void damagedStoreIsNeverOverwritten();
     void ledger();
     void leftOverFolders();
@@ -115,19 +116,38 @@ void TestAddRem::uninstallCommand()
     QCOMPARE(Installer::uninstallCommand(folder), command);
 }
 
+void TestAddRem::damagedStoreIsNeverOverwritten_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("deleting");
+    const QByteArray key = (Key + "x").toUtf8().replace("\\", "\\\\"); // as JSON writes it
+    QTest::newRow("cut short") << QByteArray("{\"HKEY_LOCAL_MACHINE\": {\"a\": ") << false;
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << false;
+    // Values under our names that are not ours to replace.
+    QTest::newRow("hive is a number") << QByteArray("{\"HKEY_LOCAL_MACHINE\": 5, \"other\": 1}") << false;
+    QTest::newRow("hive is a number, deleting") << QByteArray("{\"HKEY_LOCAL_MACHINE\": 5}") << true;
+    QTest::newRow("key is a text") << QByteArray("{\"HKEY_LOCAL_MACHINE\": {\"" + key + "\": \"kept\"}}")
+                                   << false;
+}
+
 void TestAddRem::damagedStoreIsNeverOverwritten()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, deleting);
     QTemporaryDir dir;
     const QString path = dir.filePath("registry.json");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("{\"HKEY_LOCAL_MACHINE\": {\"a\": ");
+    file.write(content);
     file.close();
     FileRegistryStore store(path);
-    QCOMPARE(store.setString(RegistryRoot::LocalMachine, Key + "x", "DisplayName", "x"),
-             RegistryAccessDenied);
+    if (deleting)
+        QCOMPARE(store.deleteKey(RegistryRoot::LocalMachine, Key + "x"), RegistryAccessDenied);
+    else
+        QCOMPARE(store.setString(RegistryRoot::LocalMachine, Key + "x", "DisplayName", "x"),
+                 RegistryAccessDenied);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("{\"HKEY_LOCAL_MACHINE\": {\"a\": "));
+    QCOMPARE(file.readAll(), content);
 }
 
 void TestAddRem::ledger()

@@ -24,6 +24,8 @@ private slots:
     void failureKinds();
     void permissionDenied();
     void removeTreeNeverFollowsLinks();
+    void pathWithNulRefused();
+    void removeTreeKeepsWhatItIsTold();
     void folderCopyGoesOnPastFailures();
 };
 
@@ -164,6 +166,55 @@ void TestFileOps::permissionDenied()
     FileSystem files;
     QCOMPARE(files.createFolder(dir.filePath("locked/new")), FileError::PermissionDenied);
     QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestFileOps::pathWithNulRefused()
+{
+    // Each path names the decoy once cut at its NUL: no operation may reach it.
+    QTemporaryDir dir;
+    write(dir.filePath("decoy/precious.txt"), "keep");
+    write(dir.filePath("source.txt"), "source");
+    const QString nul(QChar(0));
+    const QString folder = dir.filePath("decoy") + nul + "/x";
+    const QString file = dir.filePath("decoy/precious.txt") + nul + ".bak";
+    FileSystem files;
+    QVERIFY(!files.folderExists(folder));
+    QVERIFY(!files.fileExists(file));
+    QVERIFY(!files.entryExists(file));
+    QVERIFY(!files.modifiedTime(file));
+    QVERIFY(!files.isWritableFolder(folder));
+    QVERIFY(files.listFiles(folder).isEmpty());
+    QCOMPARE(files.removeTree(folder), FileError::PathNotFound);
+    QCOMPARE(files.removeTreeKeeping(folder, {}), FileError::PathNotFound);
+    QCOMPARE(files.removeFolder(folder), FileError::PathNotFound);
+    QCOMPARE(files.removeFile(file), FileError::PathNotFound);
+    QCOMPARE(files.copyFile(dir.filePath("source.txt"), file, true), FileError::PathNotFound);
+    QCOMPARE(files.copyFile(file, dir.filePath("copy.txt"), true), FileError::PathNotFound);
+    QCOMPARE(files.createFolder(dir.filePath("new") + nul + "x"), FileError::PathNotFound);
+    QVERIFY(!QFileInfo::exists(dir.filePath("new")));
+    QVERIFY(!isExecutableFile(file));
+    QCOMPARE(read(dir.filePath("decoy/precious.txt")), QByteArray("keep"));
+    QVERIFY(!nativePath(file));
+    QCOMPARE(*nativePath(dir.filePath("a b")), QFile::encodeName(dir.filePath("a b")));
+}
+
+void TestFileOps::removeTreeKeepsWhatItIsTold()
+{
+    QTemporaryDir dir;
+    write(dir.filePath("app/Uninstall"), "u");
+    write(dir.filePath("app/uninstall.log"), "log");
+    write(dir.filePath("app/help/a.htm"), "a");
+    write(dir.filePath("app/b.txt"), "b");
+    FileSystem files;
+    QCOMPARE(files.removeTreeKeeping(dir.filePath("app"),
+                                     {dir.filePath("app/Uninstall"), dir.filePath("app/uninstall.log")}),
+             FileError::None);
+    QCOMPARE(QDir(dir.filePath("app")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"Uninstall", "uninstall.log"}));
+    QCOMPARE(files.removeFolder(dir.filePath("app")), FileError::AlreadyExists); // not empty
+    QVERIFY(files.removeFile(dir.filePath("app/Uninstall")) == FileError::None);
+    QVERIFY(files.removeFile(dir.filePath("app/uninstall.log")) == FileError::None);
+    QCOMPARE(files.removeFolder(dir.filePath("app")), FileError::None);
 }
 
 void TestFileOps::removeTreeNeverFollowsLinks()

@@ -198,12 +198,13 @@ void TestInstallEngine::installOverEarlierInstall()
     QCOMPARE(outcome.failures, 0);
     QCOMPARE(f.log(), "DIR=" + f.inst + "Data\r\nDAT=" + f.inst + "Data/a.dat\r\nPROGRAMNAME=P\r\n");
 
-    // A second install over the first one: nothing new made, nothing failed.
+    // A second install over the first one: nothing new made, nothing failed, and the log
+    // still names what the first install made, so the uninstall removes it.
     f.ui = RecordingUi();
     const InstallOutcome again = f.run(0, false);
     QVERIFY(again.completed);
     QCOMPARE(again.failures, 0);
-    QCOMPARE(f.log(), QString("PROGRAMNAME=P\r\n"));
+    QCOMPARE(f.log(), "DIR=" + f.inst + "Data\r\nDAT=" + f.inst + "Data/a.dat\r\nPROGRAMNAME=P\r\n");
 }
 
 namespace {
@@ -470,7 +471,7 @@ void TestInstallEngine::wholeInstall()
     const QByteArray program = readFile(menu + "/Bond Tool/Bond Tool.desktop");
     QVERIFY(program.contains("Exec=" + (f.inst + "Prog/bond").toUtf8() + "\n") ||
             program.contains("Exec=\"" + (f.inst + "Prog/bond").toUtf8() + "\"\n"));
-    QVERIFY(program.contains("X-Kestrelle-Shortcut=true\n"));
+    QVERIFY(program.contains("X-Kestrelle-Shortcut=Bond Tool, Deluxe\n"));
     QVERIFY(readFile(desk + "/Read me.desktop").contains("Exec=xdg-open "));
     QVERIFY(QFile::exists(menu + "/Bond Tool/Tips.desktop"));
 

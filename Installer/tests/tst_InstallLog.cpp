@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Installer;
 
 class TestInstallLog : public QObject {
@@ -18,6 +20,9 @@ private slots:
     void closedLogOpensPerLine();
     void emptyingNeedsTheFolder();
     void lineBreakInPayloadRefused();
+    void onlyARegularLogIsRead();
+    void controlCharactersRefusedWhenRead_data();
+    void controlCharactersRefusedWhenRead();
     void symbolicLinkNeverFollowed();
     void damagedLogsNeverCrash();
     void goldenLog();
@@ -130,6 +135,47 @@ void TestInstallLog::emptyingNeedsTheFolder()
     QCOMPARE(QFileInfo(log.path()).size(), 0);
 }
 
+void TestInstallLog::onlyARegularLogIsRead()
+{
+    QTemporaryDir dir;
+    QFile other(dir.filePath("elsewhere.log"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("DIR=/home/u/Pictures/\r\n");
+    other.close();
+    // A link to a log elsewhere and a pipe (which would block a plain open) are no log.
+    QVERIFY(QFile::link(dir.filePath("elsewhere.log"), dir.filePath("linked.log")));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.log")).constData(), 0600) == 0);
+    QVERIFY(!ReadUninstallLog(dir.filePath("linked.log")));
+    QVERIFY(!ReadUninstallLog(dir.filePath("pipe.log")));
+    QCOMPARE(ReadUninstallLog(dir.filePath("elsewhere.log"))->dirs, QStringList{"/home/u/Pictures/"});
+}
+
+void TestInstallLog::controlCharactersRefusedWhenRead_data()
+{
+    QTest::addColumn<QByteArray>("line"); // '@' stands for a NUL
+    QTest::newRow("DIR= NUL after a parent part") << QByteArray("DIR=/home/u/App/..@");
+    QTest::newRow("DIR= NUL in the middle") << QByteArray("DIR=/home/u@/App/");
+    QTest::newRow("FILE= NUL") << QByteArray("FILE=/home/u/.ssh/id_rsa@.bak");
+    QTest::newRow("DAT= tab") << QByteArray("DAT=/opt/App/Data/a\t.dat");
+    QTest::newRow("SHAREDDLL= escape") << QByteArray("SHAREDDLL=/w/system32/\x1b[2Jx.so");
+    QTest::newRow("SHORTCUT: NUL") << QByteArray("SHORTCUT:..\\Programs-A@B");
+    QTest::newRow("PROGRAMNAME= NUL") << QByteArray("PROGRAMNAME=P@Q");
+    QTest::newRow("DIR= delete character") << QByteArray("DIR=/opt/App\x7f/");
+}
+
+void TestInstallLog::controlCharactersRefusedWhenRead()
+{
+    QFETCH(QByteArray, line);
+    line.replace('@', '\0');
+    const UninstallLogContents log =
+        parseUninstallLog("FILE=/opt/App/a\r\n" + line + "\r\nDIR=/opt/App/\r\n");
+    QCOMPARE(log.refused, 1);
+    QCOMPARE(log.files, QStringList{"/opt/App/a"});
+    QCOMPARE(log.dirs, QStringList{"/opt/App/"});
+    QVERIFY(log.dats.isEmpty() && log.sharedDlls.isEmpty() && log.shortcuts.isEmpty());
+    QVERIFY(log.programName.isEmpty());
+}
+
 void TestInstallLog::lineBreakInPayloadRefused()
 {
     QTemporaryDir dir;
@@ -137,6 +183,7 @@ void TestInstallLog::lineBreakInPayloadRefused()
     log.setInstallFolder(dir.path());
     QVERIFY(!log.writeLine(LogPrefix::File, "/a\r\nDIR=/home"));
     QVERIFY(!log.writeLine(LogPrefix::File, "/a\nDIR=/home"));
+    QVERIFY(!log.writeLine(LogPrefix::Dir, QString("/home/u/App/..") + QChar(0)));
     QVERIFY(log.writeLine(LogPrefix::File, "/ok"));
     QCOMPARE(readAll(log.path()), QByteArray("FILE=/ok\r\n"));
 }

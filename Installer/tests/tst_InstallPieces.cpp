@@ -183,7 +183,7 @@ void TestInstallPieces::mapShortcuts()
     f.engine->ApplyShortcutMap(f.pkg + "/Extra/a.txt", f.inst + "a.txt", 1);
     QCOMPARE(f.log(), expand(log));
     if (!entryFile.isEmpty()) {
-        QVERIFY(isOurDesktopEntry(expand(entryFile)));
+        QVERIFY(isOurDesktopEntry(expand(entryFile), QString()));
         QCOMPARE(f.engine->failures(), 0);
     } else if (!log.contains("SHORTCUT") && (menus && link.startsWith("$Mnu") && link.size() > 6)) {
         QVERIFY(f.engine->failures() > 0);
@@ -225,12 +225,18 @@ void TestInstallPieces::foreignDesktopEntryNeverOverwritten()
     QCOMPARE(f.engine->failures(), 1);
     QCOMPARE(f.log(), QString("SHORTCUT:..\\Programs-Bond Tool\r\n"));
     QVERIFY(readFile(f.layout.desktop + "/Bond Tool.desktop").contains("Name=Mine"));
-    QVERIFY(!removeDesktopEntry(f.layout.desktop, "Bond Tool"));
-    QVERIFY(removeDesktopEntry(f.layout.programs, "Bond Tool"));
+    QVERIFY(!removeDesktopEntry(f.layout.desktop, "Bond Tool", "Bond Tool"));
+    // Another program's entry of the same name is neither replaced nor removed.
+    const QByteArray ours = readFile(f.layout.programs + "/Bond Tool.desktop");
+    QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/z", "Other Tool"),
+             ShortcutResult::Refused);
+    QVERIFY(!removeDesktopEntry(f.layout.programs, "Bond Tool", "Other Tool"));
+    QCOMPARE(readFile(f.layout.programs + "/Bond Tool.desktop"), ours);
+    QVERIFY(removeDesktopEntry(f.layout.programs, "Bond Tool", "Bond Tool"));
     QVERIFY(!QFile::exists(f.layout.programs + "/Bond Tool.desktop"));
-    // Our own entry is replaced by a new install.
-    QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/x"), ShortcutResult::Made);
-    QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/y"), ShortcutResult::Made);
+    // The program's own entry is replaced by a new install.
+    QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/x", "Bond Tool"), ShortcutResult::Made);
+    QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/y", "Bond Tool"), ShortcutResult::Made);
 }
 
 void TestInstallPieces::desktopEntriesPassValidation()
@@ -244,7 +250,7 @@ void TestInstallPieces::desktopEntriesPassValidation()
     const QStringList targets{dir.filePath("bin/run me"), dir.filePath("doc/it's \"100%\" $(x).txt")};
     const QStringList names{" Bond Tool; 2", "Read\\me"};
     for (int i = 0; i < targets.size(); ++i) {
-        QCOMPARE(createDesktopEntry(dir.path(), names[i], targets[i]), ShortcutResult::Made);
+        QCOMPARE(createDesktopEntry(dir.path(), names[i], targets[i], "Bond Tool"), ShortcutResult::Made);
         QProcess check;
         check.start(validator, {dir.path() + "/" + names[i] + ".desktop"});
         QVERIFY(check.waitForFinished());

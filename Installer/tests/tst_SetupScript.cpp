@@ -22,6 +22,8 @@ private slots:
     void customFileMap();
     void noCapOnListLengths();
     void damagedScriptsNeverCrash();
+    void controlCharactersRefused_data();
+    void controlCharactersRefused();
 };
 
 namespace {
@@ -215,6 +217,35 @@ void TestSetupScript::noCapOnListLengths()
     QCOMPARE(script.shortcutMap.last(), QString());
     // Reading went on past the 32,767th entry.
     QCOMPARE(script.appName, QString("after"));
+}
+
+void TestSetupScript::controlCharactersRefused_data()
+{
+    QTest::addColumn<QByteArray>("item"); // '@' stands for a NUL
+    QTest::newRow("key value with NUL") << QByteArray("FILEDIR:help@/../..");
+    QTest::newRow("quoted value with a line break") << QByteArray("\"ROOTDIR:Suite\r\n/..\"");
+    QTest::newRow("section marker with NUL") << QByteArray("<SHORTCUT MAP>@");
+    QTest::newRow("key value with escape") << QByteArray("DEFPATH:~/\x1b]0;x\x07App/");
+}
+
+void TestSetupScript::controlCharactersRefused()
+{
+    QFETCH(QByteArray, item);
+    QByteArray text = "FILEDIR:Prog\r\nROOTDIR:Extra\r\nDEFPATH:~/App/\r\n" + item +
+                      "\r\nx *:* $Mnu\\A\\a\r\n<CUSTOM FILE MAP>\r\n" + item +
+                      "\r\nb.txt *:* $App\\b\r\n\"c@.txt *:* /etc\"\r\n</CUSTOM FILE MAP>\r\n";
+    text.replace('@', '\0');
+    const SetupScript script = parseSetupScript(decodeScriptText(text));
+    QCOMPARE(script.fileDir, QString("Prog"));
+    QCOMPARE(script.rootDir, QString("Extra"));
+    QCOMPARE(script.defPath, QString("~/App/"));
+    QCOMPARE(script.shortcutMap, Empty);
+    const QList<CustomFileEntry> entries = Installer::customFileMap(decodeScriptText(text));
+    QCOMPARE(entries.size(), 3);
+    QVERIFY(entries[0].refused && entries[0].fileName.isEmpty() && entries[0].destination.isEmpty());
+    QVERIFY(!entries[1].refused);
+    QCOMPARE(entries[1].fileName, QString("b.txt"));
+    QVERIFY(entries[2].refused);
 }
 
 void TestSetupScript::damagedScriptsNeverCrash()

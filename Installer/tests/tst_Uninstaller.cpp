@@ -27,6 +27,15 @@ private slots:
     void outerFolderTakesInner();
     void hostileLog_data();
     void hostileLog();
+    void outsideOnlyWhatTheRecordBacks();
+    void ownFileStaysUntilExit();
+    void stoppedUninstallRunsAgain_data();
+    void stoppedUninstallRunsAgain();
+    void stoppedInstallRunsAgain_data();
+    void stoppedInstallRunsAgain();
+    void customFileOverAUsersFile();
+    void iconOfTheSameNameKept_data();
+    void iconOfTheSameNameKept();
     void endDuringTheRun();
     void everyShortcutLineRemoved();
     void roundTrip_data();
@@ -97,6 +106,56 @@ QStringList snapshot(const QString &root, const QStringList &skip = {})
     }
     lines.sort();
     return lines;
+}
+
+// What Exit leaves to the self-delete script, run at once (the process it waits for has
+// ended already).
+void finishAtExit(const Uninstaller &u, const QString &folder)
+{
+    if (!QFileInfo::exists(u.ownExecutable()))
+        return;
+    QProcess ended;
+    ended.start("sleep", {"0"});
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QProcess shell;
+    shell.start("/bin/sh", selfDeleteArguments(writeSelfDeleteScript(folder), pid, u.ownExecutable(),
+                                               u.foldersLeftForScript()));
+    QVERIFY(shell.waitForFinished(10000));
+}
+
+// The stores of the installer itself, compared by their entries where a test needs them.
+const QStringList Stores{"/.local/share/Kestrelle/registered-components",
+                         "/.local/share/Kestrelle/registry.json", "/.local/share/Kestrelle/installs"};
+
+// A home with a user's file and the folders an account already has; its snapshot.
+QStringList account(Fixture &f)
+{
+    writeFile(f.root + "/Documents/letter.txt", "keep");
+    for (const QString &folder : {f.root + "/Apps", f.layout.desktop, f.layout.programs})
+        QDir().mkpath(folder);
+    return snapshot(f.root, Stores);
+}
+
+// The home without the package folder (the installer's, not the install's).
+QStringList home(Fixture &f)
+{
+    QStringList now = snapshot(f.root, Stores);
+    now.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
+    return now;
+}
+
+// The uninstall of what the log in the install folder names, to its end and Exit.
+void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
+{
+    const auto log = ReadUninstallLog(f.inst + "uninstall.log");
+    QVERIFY(log.has_value());
+    UninstallServices services{&f.layout, &f.disk, &registry, &f.ledger, &ui};
+    Uninstaller u(*log, f.inst, services);
+    QVERIFY(u.RunUninstall(false));
+    QCOMPARE(u.left(), 0);
+    finishAtExit(u, f.inst);
 }
 
 QStringList registryEntries(const FileRegistryStore &store)
@@ -203,6 +262,7 @@ void TestUninstaller::sharedComponents()
     QVERIFY(m.f.ledger.registerComponent(m.f.sys + "a.so"));
     QVERIFY(m.f.ledger.registerComponent(m.f.sys + "b.ocx"));
     QDir().mkpath(m.f.inst);
+    InstallRecord(m.f.layout, m.f.inst).add(InstallRecord::Kind::File, m.f.sys + "a.so");
     auto u = m.uninstaller(
         ("SHAREDDLL=" + m.f.sys + "a.so\r\nSHAREDOCX=" + m.f.sys + "b.ocx\r\nPROGRAMNAME=P\r\n").toUtf8(),
         m.f.inst);
@@ -253,6 +313,22 @@ void TestUninstaller::hostileLog_data()
         << "SHAREDDLL=@R/.local/share/Kestrelle/Windows/system32/d/x.so";
     QTest::newRow("SHORTCUT: foreign desktop entry") << "SHORTCUT:..\\..\\Desktop-Mine";
     QTest::newRow("SHORTCUT: leaving the folder") << "SHORTCUT:..\\..\\Desktop\\..\\..-decoy";
+    // "@0" is a NUL: the system would see the path cut there.
+    QTest::newRow("DIR= parent of the install folder, then NUL") << "DIR=@I/..@0";
+    QTest::newRow("DIR= the root folder, then NUL") << "DIR=@R/@0/Apps/Bond/x";
+    QTest::newRow("FILE= a decoy, then NUL") << "FILE=@R/decoy/precious.txt@0.bak";
+    QTest::newRow("DIR= control character") << "DIR=@I/x\x01/../../../decoy/";
+    QTest::newRow("SHORTCUT: NUL in the name") << "SHORTCUT:..\\..\\Desktop-Mine@0x";
+    // Outside the install folder, with nothing in the installer's record behind them.
+    QTest::newRow("DIR= ssh keys") << "DIR=@R/.ssh/";
+    QTest::newRow("DIR= pictures") << "DIR=@R/Pictures/";
+    QTest::newRow("DIR= a sibling folder") << "DIR=@R/Apps/Other/";
+    QTest::newRow("DIR= a folder outside the home") << "DIR=@R/decoy/";
+    QTest::newRow("FILE= an ssh key") << "FILE=@R/.ssh/id_rsa";
+    QTest::newRow("FILE= a document") << "FILE=@R/Documents/letter.txt";
+    QTest::newRow("SHAREDDLL= another program's")
+        << "SHAREDDLL=@R/.local/share/Kestrelle/Windows/system32/other.so";
+    QTest::newRow("SHORTCUT: another program's marked entry") << "SHORTCUT:..\\..\\Desktop-Theirs";
 }
 
 void TestUninstaller::hostileLog()
@@ -270,21 +346,252 @@ void TestUninstaller::hostileLog()
     writeFile(m.f.sys + "d/x.so", "keep");
     writeFile(root + "/.local/share/Kestrelle/Windows/system32/keep.so", "keep");
     writeFile(inst + "/Uninstall", "u");
+    writeFile(root + "/.ssh/id_rsa", "secret key");
+    writeFile(root + "/Pictures/holiday.jpg", "picture");
+    writeFile(root + "/Apps/Other/run", "other program");
+    writeFile(root + "/Desktop/Theirs.desktop",
+              "[Desktop Entry]\nType=Application\nName=Theirs\nExec=x\nX-Kestrelle-Shortcut=Other\n");
     QVERIFY(QFile::link(root + "/decoy", inst + "/link-to-decoy"));
     // The link itself lies in the install folder: unlinking it is allowed, following it not.
     const QStringList link{"/Apps/Bond/link-to-decoy"};
+    QVERIFY(m.f.ledger.registerComponent(m.f.sys + "other.so"));
+    QVERIFY(m.f.ledger.registerComponent(root + "/decoy/precious.txt"));
+    const QStringList ledger = m.f.ledger.registered();
     const QStringList before = snapshot(root, link);
 
     QString text = line;
-    text.replace("@R", root).replace("@I", inst);
+    text.replace("@R", root).replace("@I", inst).replace("@0", QString(QChar(0)));
     auto u = m.uninstaller((text + "\r\nPROGRAMNAME=P\r\n").toUtf8(), m.f.inst);
     QVERIFY(u->RunUninstall(true));
     QCOMPARE(snapshot(root, link), before);
     QCOMPARE(readFile(root + "/decoy/precious.txt"), QByteArray("keep"));
+    QCOMPARE(m.f.ledger.registered(), ledger);
     if (!line.contains("link to the decoy") && line != "DIR=@I/link-to-decoy/") {
         QVERIFY(u->skipped() > 0);
         QVERIFY(u->closingText() != QString("P was successfully uninstalled!"));
     }
+}
+
+void TestUninstaller::outsideOnlyWhatTheRecordBacks()
+{
+    Machine m;
+    const QString tips = m.f.layout.documents + "/Bond Tips";
+    writeFile(tips + "/tips.txt", "ours");
+    writeFile(tips + "/deep/more.txt", "ours");
+    writeFile(tips + "/mine.txt", "the user's, put there after the install");
+    writeFile(m.f.root + "/Shared/Bond/a.txt", "ours");
+    writeFile(m.f.inst + "Uninstall", "u");
+    InstallRecord record(m.f.layout, m.f.inst);
+    for (const QString &folder : {tips, tips + "/deep", m.f.root + "/Shared", m.f.root + "/Shared/Bond"})
+        QVERIFY(record.add(InstallRecord::Kind::Folder, folder));
+    for (const QString &file : {tips + "/tips.txt", tips + "/deep/more.txt", m.f.root + "/Shared/Bond/a.txt"})
+        QVERIFY(record.add(InstallRecord::Kind::File, file));
+    auto u = m.uninstaller(("DIR=" + tips + "/\r\nDIR=" + m.f.root + "/Shared/\r\nFILE=" + tips +
+                            "/tips.txt\r\nFILE=" + tips + "/deep/more.txt\r\nFILE=" + tips +
+                            "/mine.txt\r\nFILE=" + m.f.root + "/Shared/Bond/a.txt\r\nPROGRAMNAME=P\r\n")
+                               .toUtf8(),
+                           m.f.inst);
+    QVERIFY(u->RunUninstall(false));
+    // The user's file keeps the folder that holds it; everything that is only the install's goes.
+    QCOMPARE(readFile(tips + "/mine.txt"), QByteArray("the user's, put there after the install"));
+    QCOMPARE(QDir(tips).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"mine.txt"});
+    QVERIFY(!QFileInfo::exists(m.f.root + "/Shared"));
+    QCOMPARE(u->left(), 2); // the user's file and its folder
+    // The completed run leaves no record behind.
+    QVERIFY(!QFileInfo::exists(record.file()));
+}
+
+void TestUninstaller::ownFileStaysUntilExit()
+{
+    Machine m;
+    writeFile(m.f.inst + "Uninstall", "#!/bin/sh\n", 0755);
+    writeFile(m.f.inst + "help/Help.htm", "help");
+    writeFile(m.f.inst + "uninstall.log", "log");
+    auto u = m.uninstaller(("FILE=" + m.f.inst + "Uninstall\r\nDIR=" + m.f.inst + "\r\nDIR=" + m.f.inst +
+                            "help\r\nPROGRAMNAME=P\r\n")
+                               .toUtf8(),
+                           m.f.inst);
+    QVERIFY(u->RunUninstall(false));
+    QCOMPARE(u->left(), 0);
+    QCOMPARE(QDir(m.f.inst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Uninstall"});
+    QString folder = m.f.inst;
+    folder.chop(1);
+    QCOMPARE(u->foldersLeftForScript(), QStringList{folder});
+    finishAtExit(*u, folder);
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo::exists(m.f.root + "/Apps"));
+}
+
+void TestUninstaller::stoppedUninstallRunsAgain_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<bool>("after");
+    for (int n : {1, 2, 3, 5, 8}) {
+        QTest::addRow("before operation %d", n) << n << false;
+        QTest::addRow("after operation %d", n) << n << true;
+    }
+}
+
+void TestUninstaller::stoppedUninstallRunsAgain()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, after);
+    Machine m;
+    Fixture &f = m.f;
+    const QStringList before = account(f);
+
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/help/index.htm", "<html>");
+    f.package("Data/rates.dat", "rates");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.package("Extra/readme.txt", "readme");
+    f.package("Custom/tips.txt", "tips");
+    f.script("FILEDIR:Prog\r\nDATADIR:Data\r\nROOTDIR:Extra\r\nCUSPATH:Custom\r\n"
+             "PROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n"
+             "<CUSTOM FILE MAP>\r\ntips.txt *:* $MyD\\Bond Tips\\More\r\n</CUSTOM FILE MAP>\r\n");
+    QVERIFY(f.run(1, false, true, true).completed);
+    AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
+
+    const QByteArray log = readFile(f.inst + "uninstall.log");
+    QVERIFY(stopped([&] {
+        StoppingFileSystem stopping;
+        stopping.stopAt = stopAt;
+        stopping.after = after;
+        UninstallServices services{&f.layout, &stopping, &m.registry, &f.ledger, &m.ui};
+        Uninstaller(parseUninstallLog(log), f.inst, services).RunUninstall(false);
+    }));
+    // The stopped run left its own file, the log and the entry: the uninstall runs again.
+    QVERIFY(QFileInfo::exists(f.inst + "Uninstall"));
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QCOMPARE(home(f), before);
+    QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
+}
+
+namespace {
+const QByteArray KillScript =
+    "FILEDIR:Prog\r\nDATADIR:Data\r\nROOTDIR:Extra\r\nCUSPATH:Custom\r\n"
+    "PROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:NOAUTO\r\n"
+    "<SHORTCUT MAP>\r\n\\Prog\\bond *:* $Mnu\\Bond\\Bond\r\n\\Custom\\tips.txt *:* $Dsk\\Tips\r\n"
+    "</SHORTCUT MAP>\r\n"
+    "<CUSTOM FILE MAP>\r\ntips.txt *:* $MyD\\Bond Tips\\More\r\nrates.txt *:* /@R/Shared/Bond\r\n"
+    "</CUSTOM FILE MAP>\r\n";
+
+void killPackage(Fixture &f)
+{
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/help/index.htm", "<html>");
+    f.package("Prog/help/more/page.htm", "<html>");
+    f.package("Data/rates.dat", "rates");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.package("Extra/readme.txt", "readme");
+    f.package("Custom/tips.txt", "tips");
+    f.package("Custom/rates.txt", "rates");
+}
+} // namespace
+
+void TestUninstaller::stoppedInstallRunsAgain_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<int>("overwrite");
+    // Stop the install before and after each of its changes.
+    for (int n = 1; n <= 22; ++n) {
+        for (int overwrite : {0, 2}) {
+            QTest::addRow("before operation %d, overwrite %d", n, overwrite) << n << false << overwrite;
+            QTest::addRow("after operation %d, overwrite %d", n, overwrite) << n << true << overwrite;
+        }
+    }
+}
+
+void TestUninstaller::stoppedInstallRunsAgain()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, after);
+    QFETCH(int, overwrite);
+    Machine m;
+    Fixture &f = m.f;
+    const QStringList before = account(f);
+    killPackage(f);
+    QByteArray script = KillScript;
+    script.replace("/@R", f.root.toUtf8());
+
+    f.script(script);
+    const bool wasStopped = stopped([&] {
+        StoppingFileSystem stopping;
+        stopping.stopAt = stopAt;
+        stopping.after = after;
+        f.files = &stopping;
+        f.script(script);
+        f.run(overwrite, false, true, true);
+    });
+    QVERIFY(wasStopped || stopAt > 18); // a whole install makes 18 changes (or more)
+    // The user runs the installer again to its end, then uninstalls.
+    f.files = &f.disk;
+    f.script(script);
+    f.ui = RecordingUi();
+    const InstallOutcome outcome = f.run(overwrite, false, true, true);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures, 0);
+    AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QCOMPARE(home(f), before);
+    QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
+}
+
+void TestUninstaller::customFileOverAUsersFile()
+{
+    // The user's own files where the script's absolute destinations point: kept byte for
+    // byte, never logged, and still there after the uninstall.
+    Machine m;
+    Fixture &f = m.f;
+    writeFile(f.root + "/Documents/Bond Tips/More/tips.txt", "the user's tips");
+    writeFile(f.root + "/Shared/Bond/rates.txt", "the user's rates");
+    account(f);
+    killPackage(f);
+    QByteArray script = KillScript;
+    script.replace("/@R", f.root.toUtf8());
+    f.script(script);
+    const InstallOutcome outcome = f.run(2, false, true, true); // "Overwrite existing files?" grayed
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures, 2); // the two files kept
+    QCOMPARE(readFile(f.root + "/Documents/Bond Tips/More/tips.txt"), QByteArray("the user's tips"));
+    QCOMPARE(readFile(f.root + "/Shared/Bond/rates.txt"), QByteArray("the user's rates"));
+    QVERIFY(!f.log().contains("tips.txt\r\n"));
+    QVERIFY(!f.log().contains("rates.txt\r\n"));
+
+    auto u = m.uninstaller(readFile(f.inst + "uninstall.log"), f.inst);
+    QVERIFY(u->RunUninstall(false));
+    QCOMPARE(readFile(f.root + "/Documents/Bond Tips/More/tips.txt"), QByteArray("the user's tips"));
+    QCOMPARE(readFile(f.root + "/Shared/Bond/rates.txt"), QByteArray("the user's rates"));
+}
+
+void TestUninstaller::iconOfTheSameNameKept_data()
+{
+    QTest::addColumn<bool>("theirs");
+    QTest::newRow("no icon of that name") << false;
+    QTest::newRow("another program's icon of that name") << true;
+}
+
+void TestUninstaller::iconOfTheSameNameKept()
+{
+    QFETCH(bool, theirs);
+    Machine m;
+    Fixture &f = m.f;
+    const QString icon = f.layout.iconTheme + "/scalable/apps/bond.svg";
+    if (theirs)
+        writeFile(icon, "<svg>theirs</svg>");
+    const QStringList before = account(f);
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/bond.svg", "<svg>ours</svg>");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+             "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n");
+    QVERIFY(f.run(2, false, true, true).completed);
+    QCOMPARE(readFile(icon), theirs ? QByteArray("<svg>theirs</svg>") : QByteArray("<svg>ours</svg>"));
+    QCOMPARE(f.log().contains("FILE=" + icon), !theirs);
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QCOMPARE(home(f), before);
 }
 
 void TestUninstaller::endDuringTheRun()
@@ -310,8 +617,10 @@ void TestUninstaller::everyShortcutLineRemoved()
     Machine m;
     QDir().mkpath(m.f.layout.desktop);
     QByteArray log;
+    InstallRecord record(m.f.layout, m.f.inst);
     for (const char *name : {"One", "Two", "Three"}) {
-        QVERIFY(createDesktopEntry(m.f.layout.desktop, name, "/opt/x") == ShortcutResult::Made);
+        QVERIFY(createDesktopEntry(m.f.layout.desktop, name, "/opt/x", "P") == ShortcutResult::Made);
+        QVERIFY(record.add(InstallRecord::Kind::File, desktopEntryPath(m.f.layout.desktop, name)));
         log += QByteArray("SHORTCUT:..\\..\\Desktop-") + name + "\r\n";
     }
     QDir().mkpath(m.f.inst + "Prog");
@@ -340,14 +649,14 @@ void TestUninstaller::roundTrip()
     writeFile(f.layout.desktop + "/Other.desktop",
               "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n");
     QVERIFY(QDir().mkpath(f.layout.programs));
-    QVERIFY(createDesktopEntry(f.layout.programs, "Other", "/opt/other/run") == ShortcutResult::Made);
+    QVERIFY(createDesktopEntry(f.layout.programs, "Other", "/opt/other/run", "Other") ==
+            ShortcutResult::Made);
     writeFile(f.sys + "other.so", "other");
     QVERIFY(f.ledger.registerComponent(f.sys + "other.so"));
     AddUninstallEntry(m.registry, "Other", "/opt/other/Uninstall");
     QDir().mkpath(f.root + "/Apps");
     // The registry and the ledger are compared by their entries.
-    const QStringList stores{"/.local/share/Kestrelle/registered-components",
-                             "/.local/share/Kestrelle/registry.json"};
+    const QStringList &stores = Stores;
     const QStringList filesBefore = snapshot(f.root, stores);
     const QStringList registryBefore = registryEntries(m.registry);
     const QStringList ledgerBefore = f.ledger.registered();
@@ -374,6 +683,7 @@ void TestUninstaller::roundTrip()
     QVERIFY(uninstaller.RunUninstall(removeShared));
     QCOMPARE(uninstaller.left(), 0);
     QCOMPARE(uninstaller.closingText(), QString("Bond Tool was successfully uninstalled!"));
+    finishAtExit(uninstaller, f.inst);
 
     QStringList expectedFiles = filesBefore;
     QStringList expectedLedger = ledgerBefore;

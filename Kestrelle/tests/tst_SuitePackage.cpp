@@ -227,6 +227,20 @@ void tst_SuitePackage::installRunUninstall()
         uninstall.findChild<AdvButton *>("cmdYes")->click();
         if (!shots.isEmpty())
             uninstall.grab().save(shots + "/uninstall-done.png");
+        // Exit leaves the uninstaller's own file to the self-delete script; run what it
+        // starts, with a process that has ended already.
+        TestSupport::RecordingShell shell;
+        uninstall.findChild<AdvButton *>("cmdNo")->click();
+        QCOMPARE(shell.started.size(), 1);
+        QProcess ended;
+        ended.start("sleep", {"0"});
+        QVERIFY(ended.waitForStarted());
+        QStringList arguments = shell.started[0].arguments;
+        arguments[1] = QString::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        QProcess script;
+        script.start(shell.started[0].program, arguments);
+        QVERIFY(script.waitForFinished(10000));
         Platform::setProgramFolder(QString());
     }
     QVERIFY(!QFileInfo::exists(root + "/Varnholt"));

@@ -163,7 +163,12 @@ void frmUninstall::setPercentText(const QString &text)
 
 bool frmUninstall::yield()
 {
-    QCoreApplication::processEvents();
+    // Events are handled at most every 20 ms: a log of a million lines keeps the window
+    // painted and Exit working without spending the run on the event loop.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 20) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
     return !m_ended;
 }
 
@@ -203,18 +208,20 @@ void frmUninstall::cmdNo_Click()
 
 void frmUninstall::WriteSelfDeleteBatch()
 {
-    // A running program may delete its own file on Linux: the script is needed only when
-    // the uninstaller is still there after the run.
+    // The run never removes the uninstaller's own file (so a stopped run can be run again):
+    // the script removes it, and the folders only it kept, once the program has ended.
     const QString folder = Platform::programFolder();
-    const QString program = folder + QStringLiteral("/Uninstall");
+    const QString program = m_uninstaller->ownExecutable();
     if (!QFile::exists(program))
         return;
     const QString script = Installer::writeSelfDeleteScript(folder);
     if (script.isEmpty())
         return;
-    Platform::shell().startProgram(
-        QStringLiteral("/bin/sh"),
-        Installer::selfDeleteArguments(script, QCoreApplication::applicationPid(), program), QString());
+    Platform::shell().startProgram(QStringLiteral("/bin/sh"),
+                                   Installer::selfDeleteArguments(script, QCoreApplication::applicationPid(),
+                                                                  program,
+                                                                  m_uninstaller->foldersLeftForScript()),
+                                   QString());
 }
 
 void frmUninstall::end()

@@ -6,6 +6,7 @@
 #include "Installer/SystemLayout.h"
 #include "Installer/Uninstaller.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Installer::Uninstaller> m_uninstaller;
     bool m_running = false;
     bool m_ended = false;
+    QElapsedTimer m_sinceEvents;
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

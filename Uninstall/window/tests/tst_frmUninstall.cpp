@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Platform;
 
@@ -28,6 +29,7 @@ private slots:
     void sharedWarningAnsweredNo();
     void runAndExitLeavesTheScript();
     void cancelRemovesNothing();
+    void exitDuringALongRun();
 
 private:
     void writeLog(const QByteArray &text);
@@ -173,6 +175,29 @@ void TestFrmUninstall::cancelRemovesNothing()
     QVERIFY(window.Form_Load());
     window.findChild<AdvButton *>("cmdNo")->click();
     QCOMPARE(ended, 1);
+    QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
+    QVERIFY(shell.started.isEmpty());
+}
+
+void TestFrmUninstall::exitDuringALongRun()
+{
+    // A long log: Exit, clicked while the folders are removed, ends the run where it is.
+    QByteArray log;
+    for (int i = 0; i < 20000; ++i)
+        log += "DIR=" + m_folder.toUtf8() + "/gone" + QByteArray::number(i) + "/\r\n";
+    QDir().mkpath(m_folder + "/last");
+    log += "DIR=" + m_folder.toUtf8() + "/last/\r\nPROGRAMNAME=P\r\n";
+    writeLog(log);
+    TestSupport::RecordingShell shell;
+    frmUninstall window;
+    int ended = 0;
+    window.endProgram = [&] { ++ended; };
+    QVERIFY(window.Form_Load());
+    window.show();
+    QTimer::singleShot(0, &window, [&] { window.findChild<AdvButton *>("cmdNo")->click(); });
+    window.findChild<AdvButton *>("cmdYes")->click();
+    QCOMPARE(ended, 1);
+    QVERIFY(QFileInfo::exists(m_folder + "/last"));
     QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
     QVERIFY(shell.started.isEmpty());
 }

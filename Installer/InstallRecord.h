@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Installer/SystemLayout.h"
+
+#include <QSet>
+#include <QString>
+
+namespace Installer {
+
+// What the installs into one install folder made, kept by the installer in its own store
+// (one journal per install folder, never in the install folder, where a package or a user
+// could write it). The uninstaller removes outside its own folder only what this record
+// backs, so a log alone can never name a user's files. Entries are added before the
+// operation they stand for (an install that is stopped leaves nothing it made unrecorded)
+// and dropped again when the operation did not happen or the thing has been removed.
+class InstallRecord {
+public:
+    enum class Kind { Folder, File };
+
+    // No record: backs nothing and records nothing.
+    InstallRecord() = default;
+    // The record of the install folder in the layout's store, read as it is now.
+    InstallRecord(const SystemLayout &layout, const QString &installFolder);
+
+    bool isValid() const { return !m_file.isEmpty(); }
+    QString file() const { return m_file; }
+
+    // Whether an install into this folder made the folder or file (and it was not removed).
+    bool contains(Kind kind, const QString &path) const;
+    // Whether an earlier run made it; true once per path, so a rerun logs it once.
+    bool takeEarlier(Kind kind, const QString &path);
+
+    bool add(Kind kind, const QString &path);
+    bool drop(Kind kind, const QString &path);
+    // Removes the whole record (after a completed uninstall).
+    bool erase();
+
+    // The folder as the record names it: the nearest existing level resolved to its real
+    // path, the rest as written, so the installer and the uninstaller agree however the
+    // folder was reached.
+    static QString keyOf(const QString &folder);
+
+private:
+    bool append(char op, Kind kind, const QString &path);
+    QSet<QString> &set(Kind kind) { return kind == Kind::Folder ? m_folders : m_files; }
+    const QSet<QString> &set(Kind kind) const { return kind == Kind::Folder ? m_folders : m_files; }
+
+    QString m_file;
+    QSet<QString> m_folders;
+    QSet<QString> m_files;
+    QSet<QString> m_earlierFolders;
+    QSet<QString> m_earlierFiles;
+};
+
+} // namespace Installer
