@@ -120,6 +120,8 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
     d->view = new QChartView(d->chart, this);
     d->view->setRenderHint(QPainter::Antialiasing, true);
     d->view->setFrameShape(QFrame::NoFrame);
+    // The chart has nothing to do with keys: no stop of the keyboard order.
+    d->view->setFocusPolicy(Qt::NoFocus);
     // A new table moves axis labels in several layout passes; repainting only the rectangles
     // the scene reports left pieces of old labels on screen, so every change repaints the view.
     d->view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);

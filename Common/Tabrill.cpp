@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabBar>
 
 #include <algorithm>
@@ -247,7 +249,21 @@ private:
         painter.setFont(font);
         painter.setPen(enabled ? palette().color(QPalette::WindowText) : DisabledText);
         const QRect textRect = body.adjusted(TextPadding / 2, 2, -TextPadding / 2, 0);
-        painter.drawText(textRect, Qt::AlignCenter, shownCaption(tabText(index), active, textRect.width()));
+        const QString caption = shownCaption(tabText(index), active, textRect.width());
+        painter.drawText(textRect, Qt::AlignCenter, caption);
+        if (active && hasFocus())
+            paintFocusFrame(painter, painter.boundingRect(textRect, Qt::AlignCenter, caption));
+    }
+
+    // While the tabs have the keyboard's focus (the arrow keys choose the tab), the shown
+    // tab's caption is framed, as every other control shows its focus.
+    void paintFocusFrame(QPainter &painter, const QRect &caption) const
+    {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = caption.adjusted(-3, -1, 3, 1);
+        frame.backgroundColor = ActiveBack;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
     }
 
     // The caption as drawn in a given width: one line, or broken at its best blank and cut

@@ -414,6 +414,12 @@ void LvgListView::paintEvent(QPaintEvent *event)
         });
     }
     QTreeWidget::paintEvent(event);
+    if (hasFocus() && !currentIndex().isValid()) {
+        // No row to carry the dotted frame (an empty list): the list shows it round its inside.
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Text), 0, Qt::DotLine));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 // Per row, in this order: the row's fill over the column colours, its line, then the cell

@@ -121,6 +121,8 @@ LinkBar::LinkBar(QWidget *client, QGroupBox *panel) : QWidget(client), Frame3(pa
     makeLink(Label76, PanelLinkColour);
     Label76->installEventFilter(this);
     txtUsefullInfo->setReadOnly(true);
+    // The caret shows where the focus is, and the arrow keys read on through a long text.
+    txtUsefullInfo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtUsefullInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = txtUsefullInfo->palette();
     palette.setColor(QPalette::Base, Platform::toQColor(Platform::SystemButtonFace));

@@ -119,6 +119,7 @@ private:
     void ApplyWindowHeight(double outerHeightTwips);
     void ShrinkToFit(double outerHeightTwips);
     void ShowTipsIfChecked();
+    void SetKeyboardOrder();
 
     WelcomePage *m_welcome = nullptr;
     LinkBar *m_linkBar = nullptr;
