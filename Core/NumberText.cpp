@@ -376,6 +376,30 @@ void putUnits(Digits &out, unsigned __int128 units, int minDigits)
         out.put('0');
 }
 
+// 2^e in limbs of nine decimal digits, the lowest first; each worked out once.
+const std::vector<std::uint32_t> &powerOfTwoLimbs(int e)
+{
+    thread_local std::vector<std::vector<std::uint32_t>> powers(1100);
+    std::vector<std::uint32_t> &limbs = powers[std::size_t(e)];
+    if (limbs.empty()) {
+        constexpr std::uint64_t Limb = 1000000000;
+        limbs.push_back(1);
+        for (int left = e; left > 0;) {
+            const int shift = std::min(left, 29);
+            left -= shift;
+            std::uint64_t carry = 0;
+            for (std::uint32_t &limb : limbs) {
+                const std::uint64_t v = (std::uint64_t(limb) << shift) + carry;
+                limb = std::uint32_t(v % Limb);
+                carry = v / Limb;
+            }
+            for (; carry != 0; carry /= Limb)
+                limbs.push_back(std::uint32_t(carry % Limb));
+        }
+    }
+    return limbs;
+}
+
 bool writeDigits(Digits &out, double magnitude, int decimals)
 {
     std::uint64_t bits;
@@ -400,27 +424,31 @@ bool writeDigits(Digits &out, double magnitude, int decimals)
         if (e + 53 + 60 <= 127) {
             units = (unsigned __int128)(m)*scale << e;
         } else {
-            // A whole number beyond 128 bits: m x 2^e in limbs of nine digits, then the
-            // decimals as zeros.
-            constexpr std::uint32_t Limb = 1000000000;
-            std::uint32_t limbs[40];
+            // A whole number beyond 128 bits: m x 2^e in limbs of nine digits (the power of
+            // two's limbs kept, as amounts that grow year by year share their powers), then
+            // the decimals as zeros.
+            constexpr std::uint64_t Limb = 1000000000;
+            const std::vector<std::uint32_t> &power = powerOfTwoLimbs(e);
+            std::uint32_t limbs[42];
+            const int powerCount = int(power.size());
+            const std::uint64_t low = m % Limb, high = m / Limb; // m in two limbs
+            std::uint64_t carry = 0;
             int count = 0;
-            for (std::uint64_t v = m; v != 0; v /= Limb)
+            for (int i = 0; i <= powerCount; ++i) {
+                std::uint64_t v = carry;
+                if (i < powerCount)
+                    v += power[std::size_t(i)] * low;
+                if (i > 0)
+                    v += power[std::size_t(i - 1)] * high;
                 limbs[count++] = std::uint32_t(v % Limb);
-            for (int left = e; left > 0;) {
-                const int shift = std::min(left, 29);
-                left -= shift;
-                std::uint64_t carry = 0;
-                for (int i = 0; i < count; ++i) {
-                    const std::uint64_t v = (std::uint64_t(limbs[i]) << shift) + carry;
-                    limbs[i] = std::uint32_t(v % Limb);
-                    carry = v / Limb;
-                }
-                while (carry != 0) {
-                    limbs[count++] = std::uint32_t(carry % Limb);
-                    carry /= Limb;
-                }
+                carry = v / Limb;
             }
+            while (carry != 0) {
+                limbs[count++] = std::uint32_t(carry % Limb);
+                carry /= Limb;
+            }
+            while (count > 1 && limbs[count - 1] == 0)
+                --count;
             if (decimals > 0) {
                 for (int i = 0; i < decimals; ++i)
                     out.put('0');
@@ -509,10 +537,22 @@ QString layOut(const QString &before, std::string_view ascii, bool grouped, cons
     // secondaryGroup; whatever is left leads.
     const std::size_t primary = std::size_t(std::max(t.primaryGroup, 0));
     const std::size_t secondary = std::size_t(t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup);
+    std::size_t left = intLength; // digits of the group being written that are still to come
+    if (groups && intLength > primary) {
+        const std::size_t lead = (intLength - primary) % secondary;
+        left = lead == 0 ? secondary : lead;
+    }
+    const bool oneCharGroup = t.group.size() == 1;
+    const char16_t groupChar = oneCharGroup ? t.group[0].unicode() : 0;
     for (std::size_t i = 0; i < intLength; ++i) {
-        const std::size_t right = intLength - i; // digits from this one to the decimal sign
-        if (groups && i > 0 && right >= primary && (right - primary) % secondary == 0)
-            copy(t.group);
+        if (left == 0) {
+            if (oneCharGroup)
+                *p++ = groupChar;
+            else
+                copy(t.group);
+            left = intLength - i > primary ? secondary : primary;
+        }
+        --left;
         digit(ascii[i]);
     }
     if (point != std::string_view::npos) {

@@ -166,7 +166,11 @@ QString referenceNumber(double value, const Pieces &t)
             ascii = mantissa.substr(0, std::size_t(exponent) + 1) + "." +
                     mantissa.substr(std::size_t(exponent) + 1);
     } else {
-        ascii = mantissa.substr(0, 1) + (mantissa.size() > 1 ? "." + mantissa.substr(1) : std::string());
+        ascii = mantissa.substr(0, 1);
+        if (mantissa.size() > 1) {
+            ascii += '.';
+            ascii.append(mantissa, 1);
+        }
         std::string power = std::to_string(std::abs(exponent));
         if (power.size() < 2)
             power.insert(power.begin(), '0');
