@@ -296,24 +296,24 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotP
     const PieceKind kind = type == MSChart::XY2d     ? PieceKind::Scatter
                            : type == MSChart::Area2d ? PieceKind::Area
                                                      : PieceKind::Line;
-    // Points: where one would fall on the pixel of the point before, it adds nothing to see.
+    // Points: one that would stand within a pixel of the point drawn before adds nothing to see.
     const double perValue = plot.height / std::max(plot.max - plot.min, std::numeric_limits<double>::min());
     int r = 1;
     do {
         while (r <= data.rows && !values.at(r - 1))
             ++r;
         Piece piece{kind, {}};
-        QPoint lastPixel(-1, -1);
+        QPointF drawn(-10, -10); // in pixels
         for (; r <= data.rows && values.at(r - 1); ++r) {
             const double v = *values.at(r - 1);
             if (type == MSChart::Step2d) {
                 piece.points << QPointF(r - 0.5, v) << QPointF(r + 0.5, v);
             } else if (kind == PieceKind::Scatter) {
-                const QPoint pixel(int(std::floor((r - 0.5) * perRow)),
-                                   int(std::floor((v - plot.min) * perValue)));
-                if (pixel != lastPixel)
+                const QPointF pixel((r - 0.5) * perRow, (v - plot.min) * perValue);
+                if (std::fabs(pixel.x() - drawn.x()) >= 1 || std::fabs(pixel.y() - drawn.y()) >= 1) {
                     piece.points << QPointF(r, v);
-                lastPixel = pixel;
+                    drawn = pixel;
+                }
             } else {
                 piece.points << QPointF(r, v);
             }
