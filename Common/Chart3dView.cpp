@@ -67,6 +67,23 @@ struct Sample {
     std::optional<double> value; // none: a gap
 };
 
+// Calls `run(first, last)` for each run of samples that have values, left to right.
+template <typename Run> void forEachRun(const QList<Sample> &samples, Run run)
+{
+    const qsizetype n = samples.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!samples.at(i).value) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end + 1 < n && samples.at(end + 1).value)
+            ++end;
+        run(i, end);
+        i = end + 1;
+    }
+}
+
 QList<Sample> samplesOf(const QList<std::optional<double>> &values, const Projection &p)
 {
     QList<Sample> samples;
@@ -122,15 +139,7 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
         path.lineTo(d);
         path.closeSubpath();
     };
-    const qsizetype n = samples.size();
-    for (qsizetype i = 0; i < n;) {
-        if (!samples.at(i).value) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end + 1 < n && samples.at(end + 1).value)
-            ++end;
+    forEachRun(samples, [&](qsizetype i, qsizetype end) {
         if (!outline) {
             // The front of the run: the staircase above (or below) the base line.
             front.moveTo(p.at(samples.at(i).from, base, f0));
@@ -158,8 +167,7 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
             const QPointF top = p.at(last.to, std::max(*last.value, base), f0);
             const QPointF bottom = p.at(last.to, std::min(*last.value, base), f0);
             face(sides, top, bottom, bottom + back, top + back);
-            i = end + 1;
-            continue;
+            return;
         }
         for (qsizetype k = i; k <= end; ++k) {
             const Sample &sample = samples.at(k);
@@ -185,8 +193,7 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
                     riser(lower, nextLower);
             }
         }
-        i = end + 1;
-    }
+    });
     const QPen edge = outline ? QPen(colour.darker(150), 0) : QPen(Qt::NoPen);
     painter.setPen(edge);
     painter.setBrush(colour.lighter(135));
@@ -323,16 +330,7 @@ void Chart3dView::paintEvent(QPaintEvent *)
             // Ribbons (and for areas the slab below them), contiguous runs of numbers.
             painter.setRenderHint(QPainter::Antialiasing, true);
             const double base = std::clamp(0.0, p.scale.min, p.scale.max);
-            const qsizetype n = samples.size();
-            qsizetype i = 0;
-            while (i < n) {
-                if (!samples.at(i).value) {
-                    ++i;
-                    continue;
-                }
-                qsizetype end = i;
-                while (end + 1 < n && samples.at(end + 1).value)
-                    ++end;
+            forEachRun(samples, [&](qsizetype i, qsizetype end) {
                 auto at = [&](qsizetype k, double depth) {
                     return p.at(samples.at(k).row, *samples.at(k).value, depth);
                 };
@@ -382,8 +380,7 @@ void Chart3dView::paintEvent(QPaintEvent *)
                         painter.drawPolyline(edge);
                     }
                 }
-                i = end + 1;
-            }
+            });
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
     }

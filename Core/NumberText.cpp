@@ -117,15 +117,21 @@ LocaleText describe(const QLocale &current)
     return t;
 }
 
-// Looked up afresh whenever the default locale changes (a test may pin another).
-const LocaleText &localeText()
+// What `Describe` works out of the default locale, worked out afresh only when the default
+// locale changes (a test may pin another). Equal locales have equal names, so the comparison
+// builds no name.
+template <typename Text, Text (*Describe)(const QLocale &)> const Text &perLocale()
 {
-    thread_local LocaleText cached = describe(QLocale());
-    // Equal locales have equal names; the name is built only when the locale differs.
+    thread_local Text cached = Describe(QLocale());
     const QLocale current;
     if (!(cached.locale == current))
-        cached = describe(current);
+        cached = Describe(current);
     return cached;
+}
+
+const LocaleText &localeText()
+{
+    return perLocale<LocaleText, describe>();
 }
 
 // ASCII digits in the locale's own digits.
@@ -859,11 +865,7 @@ DatePattern describeDate(const QLocale &locale)
 
 const DatePattern &datePattern()
 {
-    thread_local DatePattern cached = describeDate(QLocale());
-    const QLocale current;
-    if (!(cached.locale == current))
-        cached = describeDate(current);
-    return cached;
+    return perLocale<DatePattern, describeDate>();
 }
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -48,6 +49,32 @@ inline void showExposed(QWidget &widget)
     if (!QTest::qWaitForWindowExposed(&widget))
         qFatal("the window was not exposed");
     QCoreApplication::processEvents();
+}
+
+// A repaint of the whole widget, as when it is uncovered.
+inline void paint(QWidget &widget)
+{
+    if (widget.grab().isNull())
+        qFatal("no picture");
+}
+
+// A bare list's fill: the rows' texts, each row's cells given its colour (none where the colour
+// is invalid), added at once; then a repaint.
+inline void fillAndPaint(QTreeWidget &tree, const QList<QStringList> &texts, const QList<QColor> &rowColours)
+{
+    tree.clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto *item = new QTreeWidgetItem(texts.at(i));
+        if (const QColor colour = rowColours.value(i); colour.isValid()) {
+            for (int c = 0; c < texts.at(i).size(); ++c)
+                item->setBackground(c, colour);
+        }
+        items.append(item);
+    }
+    tree.addTopLevelItems(items);
+    paint(tree);
 }
 
 inline bool underCallgrind()

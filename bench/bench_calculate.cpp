@@ -55,12 +55,6 @@ struct Window {
     }
 };
 
-void paint(QWidget &widget)
-{
-    if (widget.grab().isNull())
-        qFatal("no picture");
-}
-
 void measureYears(int years)
 {
     Window window(years);
@@ -113,28 +107,18 @@ void measureYears(int years)
             calculator->cmdCalculate_Click();
             QCoreApplication::processEvents();
             grid->pollOnce();
-            paint(*grid);
-            paint(*strip);
+            Paired::paint(*grid);
+            Paired::paint(*strip);
         },
         [&] {
-            tree.clear();
-            QList<QTreeWidgetItem *> items;
-            items.reserve(texts.size());
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                auto *item = new QTreeWidgetItem(texts.at(i));
-                for (int c = 0; c < 8; ++c)
-                    item->setBackground(c, colours.at(i));
-                items.append(item);
-            }
-            tree.addTopLevelItems(items);
             chart.setChartData(balance);
             chart.setColumn(1);
             chart.setColumnLabel(QStringLiteral("Balance"));
             chart.setColumn(2);
             chart.setColumnLabel(QStringLiteral("Accumulative interest"));
             QCoreApplication::processEvents();
-            paint(tree);
-            paint(chart);
+            Paired::fillAndPaint(tree, texts, colours);
+            Paired::paint(chart);
         },
         7);
 }

@@ -99,12 +99,6 @@ std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table)
     return chart;
 }
 
-void paint(QWidget &widget)
-{
-    if (widget.grab().isNull())
-        qFatal("no picture");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,7 +124,7 @@ int main(int argc, char **argv)
             auto chart = drawnChart(t.type, table);
             Paired::measure(
                 QStringLiteral("chart paint, 2-D %1, %2 rows vs bare line").arg(t.name).arg(Rows), 2.0,
-                [&] { paint(*chart); }, [&] { paint(*line.view); });
+                [&] { Paired::paint(*chart); }, [&] { Paired::paint(*line.view); });
         }
     }
     // 3-D step within twice its 2-D paint.
@@ -139,7 +133,7 @@ int main(int argc, char **argv)
         auto chart = drawnChart(MSChart::Step3d, table);
         Paired::measure(
             QStringLiteral("chart paint, 3-D step, %1 rows vs bare 2-D step").arg(Rows), 2.0,
-            [&] { paint(*chart); }, [&] { paint(*step.view); });
+            [&] { Paired::paint(*chart); }, [&] { Paired::paint(*step.view); });
     }
     // The strip after a Calculate: a new 600-row table given and drawn, against the same two
     // line series given their new points directly.
@@ -159,14 +153,14 @@ int main(int argc, char **argv)
             [&] {
                 chart->setChartData(tables[ours++ % 2]);
                 QCoreApplication::processEvents();
-                paint(*chart);
+                Paired::paint(*chart);
             },
             [&] {
                 const int which = bare++ % 2;
                 balance->replace(points[which][0]);
                 interest->replace(points[which][1]);
                 QCoreApplication::processEvents();
-                paint(*chart);
+                Paired::paint(*chart);
             });
     }
     return Paired::report(argc, argv);

@@ -15,12 +15,6 @@
 // growth linear: over 1,000 years the amounts run to 300 digits.
 namespace {
 
-void paint(QWidget &widget)
-{
-    if (widget.grab().isNull())
-        qFatal("no picture");
-}
-
 void measureYears(int years)
 {
     frmPollardine window;
@@ -41,7 +35,9 @@ void measureYears(int years)
             row.append(lv->topLevelItem(r)->text(c));
         texts.append(row);
     }
-    const QColor alternate(236, 238, 247);
+    QList<QColor> stripes; // even years
+    for (int year = 1; year <= years; ++year)
+        stripes.append(year % 2 == 0 ? QColor(236, 238, 247) : QColor());
     QTreeWidget tree;
     tree.setColumnCount(lv->columnCount());
     tree.setRootIsDecorated(false);
@@ -53,24 +49,9 @@ void measureYears(int years)
         [&] {
             window.cmdCalculate_Click();
             grid->pollOnce();
-            paint(*grid);
+            Paired::paint(*grid);
         },
-        [&] {
-            tree.clear();
-            QList<QTreeWidgetItem *> items;
-            items.reserve(texts.size());
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                auto *item = new QTreeWidgetItem(texts.at(i));
-                if (i % 2 == 1) {
-                    for (int c = 0; c < texts.at(i).size(); ++c)
-                        item->setBackground(c, alternate);
-                }
-                items.append(item);
-            }
-            tree.addTopLevelItems(items);
-            paint(tree);
-        },
-        years > 2000 ? 5 : 9);
+        [&] { Paired::fillAndPaint(tree, texts, stripes); }, years > 2000 ? 5 : 9);
 }
 
 } // namespace

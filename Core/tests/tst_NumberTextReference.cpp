@@ -275,24 +275,34 @@ class tst_NumberTextReference : public QObject {
     Q_OBJECT
 
 private slots:
-    void currencyInEveryLocale();
+    void writersInEveryLocale_data();
+    void writersInEveryLocale();
     void decimalsOfEveryCount_data();
     void decimalsOfEveryCount();
-    void numberInEveryLocale();
     void datesInEveryLocale();
 };
 
-// The locale's own decimals, every locale, values across the range.
-void tst_NumberTextReference::currencyInEveryLocale()
+void tst_NumberTextReference::writersInEveryLocale_data()
 {
+    QTest::addColumn<bool>("money");
+    QTest::newRow("currency, the locale's own decimals") << true;
+    QTest::newRow("text of a number") << false;
+}
+
+// Every locale, values across the range.
+void tst_NumberTextReference::writersInEveryLocale()
+{
+    QFETCH(bool, money);
     const QList<double> values = sweep(false);
     QStringList failures;
     for (const QLocale &locale : everyLocale()) {
         LocaleGuard guard(locale);
         const Pieces pieces = piecesOf(QLocale());
         for (double value : values) {
-            const QString ours = NumberText::currency(value).value_or(QStringLiteral("none"));
-            const QString theirs = referenceCurrency(value, -1, pieces);
+            const QString ours = (money ? NumberText::currency(value) : NumberText::number(value))
+                                     .value_or(QStringLiteral("none"));
+            const QString theirs =
+                money ? referenceCurrency(value, -1, pieces) : referenceNumber(value, pieces);
             if (ours != theirs)
                 failures.append(describe(locale, value, -1, ours, theirs));
         }
@@ -336,23 +346,6 @@ void tst_NumberTextReference::decimalsOfEveryCount()
                 if (pair.ours != pair.theirs)
                     failures.append(describe(locale, value, decimals, pair.ours, pair.theirs));
             }
-        }
-    }
-    verifyNone(failures);
-}
-
-void tst_NumberTextReference::numberInEveryLocale()
-{
-    const QList<double> values = sweep(false);
-    QStringList failures;
-    for (const QLocale &locale : everyLocale()) {
-        LocaleGuard guard(locale);
-        const Pieces pieces = piecesOf(QLocale());
-        for (double value : values) {
-            const QString ours = NumberText::number(value).value_or(QStringLiteral("none"));
-            const QString theirs = referenceNumber(value, pieces);
-            if (ours != theirs)
-                failures.append(describe(locale, value, 0, ours, theirs));
         }
     }
     verifyNone(failures);
