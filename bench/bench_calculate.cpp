@@ -75,10 +75,9 @@ void measureYears(int years)
     {
         TestSupport::LocaleGuard locale;
         Calculator::MapBoxTexts boxes;
-        for (const char *name : {"txtMP", "txtTP", "txtTC", "txtTotalPM", "txtAI", "txtDoL", "txtStartDate",
-                                 "txtBomberAmt", "txtBomberMonth", "txtSA", "txtPrio", "txtBonus"}) {
-            boxes.setText(QString::fromLatin1(name),
-                          window.child<QLineEdit>(name) ? window.child<QLineEdit>(name)->text() : QString());
+        for (const auto &[box, name] : Calculator::BoxDesignNames) {
+            if (const auto *edit = window.child<QLineEdit>(name))
+                boxes.setText(box, edit->text());
         }
         Calculator::Strategies on;
         on.biweekly = true;
