@@ -1,11 +1,11 @@
 #pragma once
 
 // A speed target measured the way a user meets it: our side and a bare-Qt side doing the same
-// visible work, in one run. Wall clock is the median of interleaved repetitions; where
-// valgrind is installed the program runs itself again under callgrind and counts the
-// instructions of each side alone (statistics zeroed before and dumped after each side), since
-// wall clock on a shared machine swings by a third. Each target prints both figures, the
-// ratio and whether it is met; a target is met when every figure it has is within its limit.
+// visible work, in one run. Wall clock is each side's fastest of interleaved repetitions (other
+// work on a shared machine only adds time, and swings by a third); where valgrind is installed
+// the program runs itself again under callgrind and counts the instructions of each side alone
+// (statistics zeroed before and dumped after each side). Each target prints both figures, the
+// ratios and whether it is met; a target is met when every figure it has is within its limit.
 
 #include <valgrind/callgrind.h>
 
@@ -101,7 +101,7 @@ inline double dumpedInstructions(int dump)
 // Measures one target. `ours` and `bare` each do one repetition of the visible work; their
 // set-up is done before and is not measured.
 inline void measure(const QString &name, double limit, const std::function<void()> &ours,
-                    const std::function<void()> &bare, int repetitions = 9)
+                    const std::function<void()> &bare, int repetitions = 15)
 {
     Result result;
     result.name = name;
@@ -137,12 +137,9 @@ inline void measure(const QString &name, double limit, const std::function<void(
         bare();
         bareTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    result.oursMs = median(oursTimes);
-    result.bareMs = median(bareTimes);
+    // Other work on the machine only ever adds time, so each side's fastest run is its cost.
+    result.oursMs = *std::min_element(oursTimes.begin(), oursTimes.end());
+    result.bareMs = *std::min_element(bareTimes.begin(), bareTimes.end());
     results().push_back(result);
 }
 

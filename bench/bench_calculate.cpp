@@ -100,26 +100,32 @@ void measureYears(int years)
     Paired::showExposed(chart);
     const VariantTable balance = calculator->Charts.BalanceChartData;
 
+    auto ours = [&] {
+        calculator->cmdCalculate_Click();
+        QCoreApplication::processEvents();
+        grid->pollOnce();
+        Paired::paint(*grid);
+        Paired::paint(*strip);
+    };
+    // The bare rows with the grid's row colours (the same visible work) or, stricter, without.
+    auto bare = [&](const QList<QColor> &rowColours) {
+        chart.setChartData(balance);
+        chart.setColumn(1);
+        chart.setColumnLabel(QStringLiteral("Balance"));
+        chart.setColumn(2);
+        chart.setColumnLabel(QStringLiteral("Accumulative interest"));
+        QCoreApplication::processEvents();
+        Paired::fillAndPaint(tree, texts, rowColours);
+        Paired::paint(chart);
+    };
     Paired::measure(
-        QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count), 1.5,
-        [&] {
-            calculator->cmdCalculate_Click();
-            QCoreApplication::processEvents();
-            grid->pollOnce();
-            Paired::paint(*grid);
-            Paired::paint(*strip);
-        },
-        [&] {
-            chart.setChartData(balance);
-            chart.setColumn(1);
-            chart.setColumnLabel(QStringLiteral("Balance"));
-            chart.setColumn(2);
-            chart.setColumnLabel(QStringLiteral("Accumulative interest"));
-            QCoreApplication::processEvents();
-            Paired::fillAndPaint(tree, texts, colours);
-            Paired::paint(chart);
-        },
-        7);
+        QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count), 1.5, ours,
+        [&] { bare(colours); }, 11);
+    if (years == 50) {
+        Paired::measure(
+            QStringLiteral("Calculate, %1-year biweekly vs bare fill, rows uncoloured").arg(years), 1.5, ours,
+            [&] { bare({}); }, 11);
+    }
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void measureYears(int years)
             grid->pollOnce();
             Paired::paint(*grid);
         },
-        [&] { Paired::fillAndPaint(tree, texts, stripes); }, years > 2000 ? 5 : 9);
+        [&] { Paired::fillAndPaint(tree, texts, stripes); }, years > 2000 ? 7 : 15);
 }
 
 } // namespace
