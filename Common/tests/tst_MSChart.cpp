@@ -358,6 +358,37 @@ private slots:
         QCOMPARE(qobject_cast<QXYSeries *>(chartOf(chart)->series().first())->count(), 30);
     }
 
+    // A thousand small pies are copied where they look alike; each keeps its slices' shares
+    // to what its rim can show, so the colours' areas over the picture keep the data's shares.
+    void manySmallPiesKeepTheirShares()
+    {
+        // Shares of series 1 from 10 % to 90 % and back over the rows: as much of each colour.
+        constexpr int Rows = 1300;
+        VariantTable table(Rows, 3);
+        for (int r = 1; r <= Rows; ++r) {
+            const double share = 10 + 80 * std::abs(2.0 * r / Rows - 1);
+            table.setCell(r, 1, QStringLiteral(" %1").arg(r));
+            table.setCell(r, 2, share);
+            table.setCell(r, 3, 100 - share);
+        }
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::Pie2d);
+        chart.setChartData(table);
+        labelBalance(chart);
+        const QImage image = draw(chart);
+        // Pixels wholly inside a slice, of each series' own colour.
+        int inside[2] = {0, 0};
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                for (int s = 0; s < 2; ++s)
+                    inside[s] += image.pixel(x, y) == ChartModel::seriesColour(s + 1).rgb();
+            }
+        }
+        const double drawn = double(inside[0]) / inside[1];
+        QVERIFY2(std::abs(drawn - 1) < 0.03, qPrintable(QString::number(drawn)));
+    }
+
     // A 3-D step of a falling series: narrow steps make one lit top without seams of the
     // risers' shade between them; wide steps keep each box's outline and show their risers.
     void threeDStepsWithoutSeams_data()
