@@ -67,6 +67,23 @@ struct Sample {
     std::optional<double> value; // none: a gap
 };
 
+// Calls `run(first, last)` for each run of samples that have values, left to right.
+template <typename Run> void forEachRun(const QList<Sample> &samples, Run run)
+{
+    const qsizetype n = samples.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!samples.at(i).value) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end + 1 < n && samples.at(end + 1).value)
+            ++end;
+        run(i, end);
+        i = end + 1;
+    }
+}
+
 QList<Sample> samplesOf(const QList<std::optional<double>> &values, const Projection &p)
 {
     QList<Sample> samples;
@@ -94,6 +111,97 @@ QList<Sample> samplesOf(const QList<std::optional<double>> &values, const Projec
         samples.append(sample);
     }
     return samples;
+}
+
+// A run of steps as one solid: the tops, the risers that show and the front, each face one
+// path, so that neighbouring boxes leave no seams. Boxes to the right stand nearer the viewer
+// than those to their left, so tops go first, then the risers, then the front over both; a
+// riser shows only where the next box does not cover it.
+void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samples, double f0, double f1,
+               const QColor &colour)
+{
+    const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+    const QPointF back = p.depth * (f1 - f0);
+    bool outline = true; // boxes wide enough to be told apart keep their edges
+    bool fine = false;   // steps narrower than two pixels: the tops and risers between them blend
+    for (const Sample &sample : samples) {
+        const double width = p.x(sample.to) - p.x(sample.from);
+        outline = outline && (!sample.value || width >= 4);
+        fine = fine || (sample.value && width < 2);
+    }
+    QPainterPath tops, sides, front;
+    for (QPainterPath *path : {&tops, &sides, &front})
+        path->setFillRule(Qt::WindingFill);
+    auto face = [](QPainterPath &path, QPointF a, QPointF b, QPointF c, QPointF d) {
+        path.moveTo(a);
+        path.lineTo(b);
+        path.lineTo(c);
+        path.lineTo(d);
+        path.closeSubpath();
+    };
+    forEachRun(samples, [&](qsizetype i, qsizetype end) {
+        if (!outline) {
+            // The front of the run: the staircase above (or below) the base line.
+            front.moveTo(p.at(samples.at(i).from, base, f0));
+            for (qsizetype k = i; k <= end; ++k) {
+                front.lineTo(p.at(samples.at(k).from, *samples.at(k).value, f0));
+                front.lineTo(p.at(samples.at(k).to, *samples.at(k).value, f0));
+            }
+            front.lineTo(p.at(samples.at(end).to, base, f0));
+            front.closeSubpath();
+        }
+        if (fine) {
+            // The top as one band along the run's upper edge, its risers included; the run's
+            // last side as it is.
+            QPolygonF band;
+            band.reserve(4 * (end - i + 1));
+            for (qsizetype k = i; k <= end; ++k) {
+                const double upper = std::max(*samples.at(k).value, base);
+                band << p.at(samples.at(k).from, upper, f0) << p.at(samples.at(k).to, upper, f0);
+            }
+            for (qsizetype k = band.size() - 1; k >= 0; --k)
+                band.append(band.at(k) + back);
+            tops.addPolygon(band);
+            tops.closeSubpath();
+            const Sample &last = samples.at(end);
+            const QPointF top = p.at(last.to, std::max(*last.value, base), f0);
+            const QPointF bottom = p.at(last.to, std::min(*last.value, base), f0);
+            face(sides, top, bottom, bottom + back, top + back);
+            return;
+        }
+        for (qsizetype k = i; k <= end; ++k) {
+            const Sample &sample = samples.at(k);
+            const double upper = std::max(*sample.value, base);
+            const double lower = std::min(*sample.value, base);
+            const QPointF a = p.at(sample.from, upper, f0), b = p.at(sample.to, upper, f0);
+            face(tops, a, b, b + back, a + back);
+            if (outline)
+                face(front, a, b, p.at(sample.to, lower, f0), p.at(sample.from, lower, f0));
+            // The right side, less what the next box covers.
+            auto riser = [&](double from, double to) {
+                const QPointF top = p.at(sample.to, to, f0), bottom = p.at(sample.to, from, f0);
+                face(sides, top, bottom, bottom + back, top + back);
+            };
+            if (k == end) {
+                riser(lower, upper);
+            } else {
+                const double next = *samples.at(k + 1).value;
+                const double nextUpper = std::max(next, base), nextLower = std::min(next, base);
+                if (upper > nextUpper)
+                    riser(nextUpper, upper);
+                if (lower < nextLower)
+                    riser(lower, nextLower);
+            }
+        }
+    });
+    const QPen edge = outline ? QPen(colour.darker(150), 0) : QPen(Qt::NoPen);
+    painter.setPen(edge);
+    painter.setBrush(colour.lighter(135));
+    painter.drawPath(tops);
+    painter.setBrush(colour.darker(135));
+    painter.drawPath(sides);
+    painter.setBrush(colour);
+    painter.drawPath(front);
 }
 
 } // namespace
@@ -200,10 +308,13 @@ void Chart3dView::paintEvent(QPaintEvent *)
                 continue;
             const QList<Sample> samples = samplesOf(m_data.series.at(s), p);
             const QColor colour = ChartModel::seriesColour(s + 1);
-            const bool boxes =
-                m_shape == Shape::Bar || m_shape == Shape::Step || (m_shape == Shape::Combination && s == 0);
+            const bool boxes = m_shape == Shape::Bar || (m_shape == Shape::Combination && s == 0);
+            if (m_shape == Shape::Step) {
+                drawSteps(painter, p, samples, f0, f1, colour);
+                continue;
+            }
             if (boxes) {
-                const double gap = m_shape == Shape::Step ? 0.0 : 0.15;
+                const double gap = 0.15;
                 const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
                 for (const Sample &sample : samples) {
                     if (!sample.value)
@@ -219,16 +330,7 @@ void Chart3dView::paintEvent(QPaintEvent *)
             // Ribbons (and for areas the slab below them), contiguous runs of numbers.
             painter.setRenderHint(QPainter::Antialiasing, true);
             const double base = std::clamp(0.0, p.scale.min, p.scale.max);
-            const qsizetype n = samples.size();
-            qsizetype i = 0;
-            while (i < n) {
-                if (!samples.at(i).value) {
-                    ++i;
-                    continue;
-                }
-                qsizetype end = i;
-                while (end + 1 < n && samples.at(end + 1).value)
-                    ++end;
+            forEachRun(samples, [&](qsizetype i, qsizetype end) {
                 auto at = [&](qsizetype k, double depth) {
                     return p.at(samples.at(k).row, *samples.at(k).value, depth);
                 };
@@ -278,8 +380,7 @@ void Chart3dView::paintEvent(QPaintEvent *)
                         painter.drawPolyline(edge);
                     }
                 }
-                i = end + 1;
-            }
+            });
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
     }

@@ -19,6 +19,8 @@
 #include <QXYSeries>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -200,8 +202,9 @@ void MSChart::scheduleRebuild()
 
 namespace ChartPieces {
 
-// One drawn piece of a series: a line, a set of points or an area over a base line.
-enum class PieceKind { Line, Scatter, Area, Bars };
+// One drawn piece of a series: a line, a set of points or an area over a base line. Bars
+// thinner than a pixel show only their outline's colour; they are drawn as one column per pixel.
+enum class PieceKind { Line, Scatter, Area, Bars, Columns };
 
 struct Piece {
     PieceKind kind;
@@ -215,19 +218,69 @@ namespace {
 using ChartPieces::Piece;
 using ChartPieces::PieceKind;
 
+// The pixels the plot spans and the values its height spans, for drawing at most what a
+// pixel can show.
+struct PlotPixels {
+    double width = 1;
+    double height = 1;
+    double min = 0;
+    double max = 1;
+};
+
+// Where many rows share a pixel column, one column per pixel: its rows' value furthest from the
+// base, from the base up (or down) to it, the columns of a run side by side as one outline.
+Piece pixelColumns(const QList<std::optional<double>> &values, double perRow)
+{
+    Piece piece{PieceKind::Columns, {}};
+    const int rows = int(values.size());
+    bool open = false;
+    double lastEdge = 0;
+    for (int r = 1; r <= rows;) {
+        const int column = int(std::floor((r - 1) * perRow));
+        const int first = r;
+        std::optional<double> value;
+        for (; r <= rows && int(std::floor((r - 1) * perRow)) == column; ++r) {
+            const auto &v = values.at(r - 1);
+            if (v && (!value || std::fabs(*v) > std::fabs(*value)))
+                value = v;
+        }
+        if (!value) {
+            if (open)
+                piece.points << QPointF(lastEdge, 0);
+            open = false;
+            continue;
+        }
+        const double from = first - 0.5, to = r - 0.5;
+        if (!open)
+            piece.points << QPointF(from, 0);
+        open = true;
+        piece.points << QPointF(from, *value) << QPointF(to, *value);
+        lastEdge = to;
+    }
+    if (open)
+        piece.points << QPointF(lastEdge, 0);
+    return piece;
+}
+
 // The pieces of series s: bars as one outline; lines, steps, areas and points one piece per
 // run of rows that have numbers.
-QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s)
+QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotPixels &plot)
 {
     const auto &values = data.series.at(s);
     const int seriesCount = int(data.series.size());
     QList<Piece> pieces;
     const bool bars = type == MSChart::Bar2d || (type == MSChart::Combination2d && s == 0);
+    const double perRow = plot.width / std::max(1, data.rows); // pixels a row spans
     if (bars) {
         // Each row a box from the base to its value; the series of a row stand side by side.
         const int sideBySide = type == MSChart::Bar2d ? std::max(1, seriesCount) : 1;
         const double share = 0.8 / sideBySide;
         const double offset = type == MSChart::Bar2d ? s * share : 0;
+        if (share * perRow <= 1.0) {
+            // A bar no wider than a pixel is all outline, and so is the gap between two.
+            pieces.append(pixelColumns(values, perRow));
+            return pieces;
+        }
         Piece piece{PieceKind::Bars, {}};
         piece.points.reserve(data.rows * 4);
         for (int r = 1; r <= data.rows; ++r) {
@@ -243,17 +296,27 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s)
     const PieceKind kind = type == MSChart::XY2d     ? PieceKind::Scatter
                            : type == MSChart::Area2d ? PieceKind::Area
                                                      : PieceKind::Line;
+    // Points: one that would stand within a pixel of the point drawn before adds nothing to see.
+    const double perValue = plot.height / std::max(plot.max - plot.min, std::numeric_limits<double>::min());
     int r = 1;
     do {
         while (r <= data.rows && !values.at(r - 1))
             ++r;
         Piece piece{kind, {}};
+        QPointF drawn(-10, -10); // in pixels
         for (; r <= data.rows && values.at(r - 1); ++r) {
             const double v = *values.at(r - 1);
-            if (type == MSChart::Step2d)
+            if (type == MSChart::Step2d) {
                 piece.points << QPointF(r - 0.5, v) << QPointF(r + 0.5, v);
-            else
+            } else if (kind == PieceKind::Scatter) {
+                const QPointF pixel((r - 0.5) * perRow, (v - plot.min) * perValue);
+                if (std::fabs(pixel.x() - drawn.x()) >= 1 || std::fabs(pixel.y() - drawn.y()) >= 1) {
+                    piece.points << QPointF(r, v);
+                    drawn = pixel;
+                }
+            } else {
                 piece.points << QPointF(r, v);
+            }
         }
         if (piece.points.isEmpty() && !pieces.isEmpty())
             break;
@@ -283,7 +346,7 @@ void updatePiece(QAbstractSeries *series, const Piece &piece)
 PieceKind kindOf(const QAbstractSeries *series)
 {
     if (const auto *area = qobject_cast<const QAreaSeries *>(series))
-        return area->property("bars").toBool() ? PieceKind::Bars : PieceKind::Area;
+        return PieceKind(area->property("kind").toInt());
     if (qobject_cast<const QScatterSeries *>(series))
         return PieceKind::Scatter;
     return PieceKind::Line;
@@ -363,9 +426,15 @@ void MSChart::rebuild()
 
     // The series: where the new pieces match the drawn ones in number and kind, the drawn
     // series take the new points; otherwise they are built afresh.
+    // The plot's pixels as estimated above: the chart is laid out only when it is drawn.
+    PlotPixels plot;
+    plot.width = std::max(1.0, plotWidth);
+    plot.height = plotHeight;
+    plot.min = scale.min;
+    plot.max = scale.max;
     QList<QList<Piece>> pieces;
     for (int s = 0; s < seriesCount; ++s)
-        pieces.append(piecesOf(data, d->type, s));
+        pieces.append(piecesOf(data, d->type, s, plot));
     bool same = d->builtType == d->type && d->pieceSeries.size() == d->pieces.size();
     for (int s = 0, i = 0; same && s < seriesCount; ++s) {
         for (const Piece &piece : pieces.at(s)) {
@@ -440,6 +509,7 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             break;
         }
         case PieceKind::Bars:
+        case PieceKind::Columns:
         case PieceKind::Area: {
             auto *area = new QAreaSeries;
             auto *upper = new QLineSeries(area);
@@ -448,9 +518,12 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             lower->replace(baseOf(piece.points));
             area->setUpperSeries(upper);
             area->setLowerSeries(lower);
+            area->setProperty("kind", int(piece.kind));
             if (piece.kind == PieceKind::Bars) {
-                area->setProperty("bars", true);
                 area->setBrush(colour);
+                area->setPen(QPen(colour.darker(125), 1));
+            } else if (piece.kind == PieceKind::Columns) {
+                area->setBrush(colour.darker(125));
                 area->setPen(QPen(colour.darker(125), 1));
             } else {
                 QColor fill = colour;
@@ -479,6 +552,8 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         for (QLegendMarker *marker : chart->legend()->markers(series)) {
             marker->setVisible(first && !label.isEmpty());
             marker->setLabel(label);
+            if (piece.kind == PieceKind::Columns)
+                marker->setBrush(colour); // the series' colour, as for bars of any width
         }
         first = false;
         d->pieces.append(series);

@@ -5,9 +5,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NumberText {
 
@@ -115,14 +117,21 @@ LocaleText describe(const QLocale &current)
     return t;
 }
 
-// Looked up afresh whenever the default locale changes (a test may pin another).
+// What `Describe` works out of the default locale, worked out afresh only when the default
+// locale changes (a test may pin another). Equal locales have equal names, so the comparison
+// builds no name.
+template <typename Text, Text (*Describe)(const QLocale &)> const Text &perLocale()
+{
+    thread_local Text cached = Describe(QLocale());
+    const QLocale current;
+    if (!(cached.locale == current))
+        cached = Describe(current);
+    return cached;
+}
+
 const LocaleText &localeText()
 {
-    thread_local LocaleText cached = describe(QLocale());
-    const QLocale current;
-    if (!(cached.locale == current) || cached.name != current.name())
-        cached = describe(current);
-    return cached;
+    return perLocale<LocaleText, describe>();
 }
 
 // ASCII digits in the locale's own digits.
@@ -158,47 +167,6 @@ int clampDecimals(int decimals)
 {
     // No double has more than 1074 decimals, so more would only pad with zeros.
     return std::clamp(decimals, 0, 1100);
-}
-
-// Integer part with the locale's group separators, then its decimal sign and decimals,
-// added to `out`.
-void appendNumberBody(QString &out, std::string_view ascii, bool grouped, const LocaleText &t)
-{
-    const auto point = ascii.find('.');
-    const std::string_view intPart = ascii.substr(0, point);
-    if (grouped && t.primaryGroup > 0 && !t.group.isEmpty()) {
-        // Group starts from the right: the first group has primaryGroup digits, each further
-        // one secondaryGroup; whatever is left leads.
-        QVarLengthArray<std::size_t, 64> starts;
-        std::size_t end = intPart.size();
-        std::size_t size = std::size_t(t.primaryGroup);
-        while (end > size) {
-            end -= size;
-            starts.append(end);
-            size = std::size_t(t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup);
-        }
-        appendLocalDigits(out, intPart.substr(0, end), t);
-        for (qsizetype i = starts.size() - 1; i >= 0; --i) {
-            const std::size_t from = starts[i];
-            const std::size_t to = i > 0 ? starts[i - 1] : intPart.size();
-            out += t.group;
-            appendLocalDigits(out, intPart.substr(from, to - from), t);
-        }
-    } else {
-        appendLocalDigits(out, intPart, t);
-    }
-    if (point != std::string_view::npos) {
-        out += t.decimal;
-        appendLocalDigits(out, ascii.substr(point + 1), t);
-    }
-}
-
-QString numberBody(std::string_view ascii, bool grouped, const LocaleText &t)
-{
-    QString out;
-    out.reserve(qsizetype(ascii.size()) * 2 + 8);
-    appendNumberBody(out, ascii, grouped, t);
-    return out;
 }
 
 // Reads one digit (ASCII or the locale's) at `pos`; -1 when there is none.
@@ -377,6 +345,232 @@ std::optional<DecimalText> readAffixed(const QString &text, const QString &befor
     return readBody(s, t);
 }
 
+// The exact binary value of |magnitude| rounded to `decimals` decimals (an exact tie to the
+// even neighbour) as ASCII digits with '.', written at the end of `buffer`; returns where
+// they begin. Integer arithmetic only: a double is m x 2^e, so m x 10^decimals shifted by e
+// gives the rounded count of units exactly; large whole amounts are written limb by limb. The
+// rest (more than 18 decimals, or a fraction too fine for 128 bits) goes through to_chars.
+struct Digits {
+    static constexpr int Size = 1200;
+    char buffer[Size];
+    int begin = Size;
+    std::string_view view() const { return std::string_view(buffer + begin, std::size_t(Size - begin)); }
+    void put(char c) { buffer[--begin] = c; }
+};
+
+// Writes `units` in decimal, at least `minDigits` digits, before what is there.
+void putUnits(Digits &out, unsigned __int128 units, int minDigits)
+{
+    int written = 0;
+    while (units > std::numeric_limits<std::uint64_t>::max()) {
+        // Nineteen digits at a time off the top half.
+        constexpr std::uint64_t Block = 10000000000000000000ull;
+        std::uint64_t low = std::uint64_t(units % Block);
+        units /= Block;
+        for (int i = 0; i < 19; ++i, ++written) {
+            out.put(char('0' + low % 10));
+            low /= 10;
+        }
+    }
+    std::uint64_t rest = std::uint64_t(units);
+    do {
+        out.put(char('0' + rest % 10));
+        rest /= 10;
+        ++written;
+    } while (rest != 0);
+    for (; written < minDigits; ++written)
+        out.put('0');
+}
+
+// 2^e in limbs of nine decimal digits, the lowest first; each worked out once.
+const std::vector<std::uint32_t> &powerOfTwoLimbs(int e)
+{
+    thread_local std::vector<std::vector<std::uint32_t>> powers(1100);
+    std::vector<std::uint32_t> &limbs = powers[std::size_t(e)];
+    if (limbs.empty()) {
+        constexpr std::uint64_t Limb = 1000000000;
+        limbs.push_back(1);
+        for (int left = e; left > 0;) {
+            const int shift = std::min(left, 29);
+            left -= shift;
+            std::uint64_t carry = 0;
+            for (std::uint32_t &limb : limbs) {
+                const std::uint64_t v = (std::uint64_t(limb) << shift) + carry;
+                limb = std::uint32_t(v % Limb);
+                carry = v / Limb;
+            }
+            for (; carry != 0; carry /= Limb)
+                limbs.push_back(std::uint32_t(carry % Limb));
+        }
+    }
+    return limbs;
+}
+
+bool writeDigits(Digits &out, double magnitude, int decimals)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits &= ~(std::uint64_t(1) << 63);
+    const int biased = int(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t(1) << 52;
+        e = biased - 1075;
+    }
+    if (decimals > 18)
+        return false;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    unsigned __int128 units = 0;
+    if (m == 0) {
+        units = 0;
+    } else if (e >= 0) {
+        if (e + 53 + 60 <= 127) {
+            units = (unsigned __int128)(m)*scale << e;
+        } else {
+            // A whole number beyond 128 bits: m x 2^e in limbs of nine digits (the power of
+            // two's limbs kept, as amounts that grow year by year share their powers), then
+            // the decimals as zeros.
+            constexpr std::uint64_t Limb = 1000000000;
+            const std::vector<std::uint32_t> &power = powerOfTwoLimbs(e);
+            std::uint32_t limbs[42];
+            const int powerCount = int(power.size());
+            const std::uint64_t low = m % Limb, high = m / Limb; // m in two limbs
+            std::uint64_t carry = 0;
+            int count = 0;
+            for (int i = 0; i <= powerCount; ++i) {
+                std::uint64_t v = carry;
+                if (i < powerCount)
+                    v += power[std::size_t(i)] * low;
+                if (i > 0)
+                    v += power[std::size_t(i - 1)] * high;
+                limbs[count++] = std::uint32_t(v % Limb);
+                carry = v / Limb;
+            }
+            while (carry != 0) {
+                limbs[count++] = std::uint32_t(carry % Limb);
+                carry /= Limb;
+            }
+            while (count > 1 && limbs[count - 1] == 0)
+                --count;
+            if (decimals > 0) {
+                for (int i = 0; i < decimals; ++i)
+                    out.put('0');
+                out.put('.');
+            }
+            for (int i = 0; i < count; ++i) {
+                std::uint32_t v = limbs[i];
+                const bool top = i == count - 1;
+                for (int d = 0; d < 9 && (!top || v != 0); ++d) {
+                    out.put(char('0' + v % 10));
+                    v /= 10;
+                }
+            }
+            return true;
+        }
+    } else {
+        const int k = -e;
+        const unsigned __int128 scaled = (unsigned __int128)(m)*scale; // below 2^113
+        if (k >= 114) {
+            units = 0; // below half a unit
+        } else {
+            const unsigned __int128 one = 1;
+            units = scaled >> k;
+            const unsigned __int128 remainder = scaled & ((one << k) - 1);
+            const unsigned __int128 half = one << (k - 1);
+            if (remainder > half || (remainder == half && (units & 1) != 0))
+                ++units;
+        }
+    }
+    if (decimals > 0) {
+        const unsigned __int128 whole = units / scale;
+        putUnits(out, std::uint64_t(units % scale), decimals);
+        out.put('.');
+        putUnits(out, whole, 1);
+    } else {
+        putUnits(out, units, 1);
+    }
+    return true;
+}
+
+// The ASCII digits of fixedDigits(), in `out`.
+std::string_view exactDigits(Digits &out, std::string &spill, double magnitude, int decimals)
+{
+    if (writeDigits(out, magnitude, decimals))
+        return out.view();
+    spill = fixedDigits(magnitude, decimals);
+    return spill;
+}
+
+// A number's text laid out in one go: `before`, the digits in the locale's digits with its
+// groups (when `grouped`) and decimal sign, then `after`; one allocation.
+QString layOut(const QString &before, std::string_view ascii, bool grouped, const QString &after,
+               const LocaleText &t)
+{
+    const auto point = ascii.find('.');
+    const std::size_t intLength = point == std::string_view::npos ? ascii.size() : point;
+    const bool groups = grouped && t.primaryGroup > 0 && !t.group.isEmpty();
+    const qsizetype digitWidth = t.zero.size() == 2 ? 2 : 1;
+    const qsizetype capacity = before.size() + after.size() + qsizetype(ascii.size()) * digitWidth +
+                               (groups ? qsizetype(intLength) * t.group.size() : 0) + t.decimal.size();
+    QString text(capacity, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = p;
+    auto copy = [&p](const QString &piece) {
+        std::memcpy(p, piece.constData(), std::size_t(piece.size()) * sizeof(char16_t));
+        p += piece.size();
+    };
+    char16_t high = 0, low = 0;
+    if (digitWidth == 2) {
+        high = t.zero[0].unicode();
+        low = t.zero[1].unicode();
+    }
+    const char16_t zero = digitWidth == 2 ? 0 : char16_t(t.zeroCode);
+    auto digit = [&](char c) {
+        if (digitWidth == 2) {
+            // Ten digits from a zero whose low surrogate leaves room (as every such script's does).
+            const char32_t code = QChar::surrogateToUcs4(high, low) + char32_t(c - '0');
+            *p++ = QChar::highSurrogate(code);
+            *p++ = QChar::lowSurrogate(code);
+        } else {
+            *p++ = char16_t(zero + (c - '0'));
+        }
+    };
+    copy(before);
+    // Groups count from the right: the last group has primaryGroup digits, each one before it
+    // secondaryGroup; whatever is left leads.
+    const std::size_t primary = std::size_t(std::max(t.primaryGroup, 0));
+    const std::size_t secondary = std::size_t(t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup);
+    std::size_t left = intLength; // digits of the group being written that are still to come
+    if (groups && intLength > primary) {
+        const std::size_t lead = (intLength - primary) % secondary;
+        left = lead == 0 ? secondary : lead;
+    }
+    const bool oneCharGroup = t.group.size() == 1;
+    const char16_t groupChar = oneCharGroup ? t.group[0].unicode() : 0;
+    for (std::size_t i = 0; i < intLength; ++i) {
+        if (left == 0) {
+            if (oneCharGroup)
+                *p++ = groupChar;
+            else
+                copy(t.group);
+            left = intLength - i > primary ? secondary : primary;
+        }
+        --left;
+        digit(ascii[i]);
+    }
+    if (point != std::string_view::npos) {
+        copy(t.decimal);
+        for (std::size_t i = point + 1; i < ascii.size(); ++i)
+            digit(ascii[i]);
+    }
+    copy(after);
+    text.truncate(p - start);
+    return text;
+}
+
 } // namespace
 
 std::string fixedDigits(double magnitude, int decimals)
@@ -409,15 +603,13 @@ std::optional<QString> currency(double value, int decimals)
     if (!std::isfinite(value))
         return std::nullopt;
     const LocaleText &t = localeText();
-    const std::string digits =
-        fixedDigits(std::fabs(value), clampDecimals(decimals < 0 ? t.currencyDecimals : decimals));
+    Digits buffer;
+    std::string spill;
+    const std::string_view digits = exactDigits(buffer, spill, std::fabs(value),
+                                                clampDecimals(decimals < 0 ? t.currencyDecimals : decimals));
     const bool negative = value < 0 && !allZero(digits);
-    QString out;
-    out.reserve(qsizetype(digits.size()) * 2 + 16);
-    out += negative ? t.negPrefix : t.posPrefix;
-    appendNumberBody(out, digits, t.currencyGrouped, t);
-    out += negative ? t.negSuffix : t.posSuffix;
-    return out;
+    return layOut(negative ? t.negPrefix : t.posPrefix, digits, t.currencyGrouped,
+                  negative ? t.negSuffix : t.posSuffix, t);
 }
 
 namespace {
@@ -426,13 +618,11 @@ std::optional<QString> fixedText(double value, int decimals, bool grouped)
     if (!std::isfinite(value))
         return std::nullopt;
     const LocaleText &t = localeText();
-    const std::string digits = fixedDigits(std::fabs(value), clampDecimals(decimals));
-    QString out;
-    out.reserve(qsizetype(digits.size()) * 2 + 8);
-    if (value < 0 && !allZero(digits))
-        out += t.minus;
-    appendNumberBody(out, digits, grouped, t);
-    return out;
+    Digits buffer;
+    std::string spill;
+    const std::string_view digits = exactDigits(buffer, spill, std::fabs(value), clampDecimals(decimals));
+    static const QString none;
+    return layOut(value < 0 && !allZero(digits) ? t.minus : none, digits, grouped, none, t);
 }
 } // namespace
 
@@ -490,8 +680,8 @@ std::optional<QString> number(double value)
         exponentText = t.exponent + (exponent < 0 ? t.minus : t.plus) +
                        localDigits(power.size() < 2 ? "0" + power : power, t);
     }
-    QString body = numberBody(ascii, false, t) + exponentText;
-    return value < 0 ? t.minus + body : body;
+    static const QString none;
+    return layOut(value < 0 ? t.minus : none, ascii, false, exponentText, t);
 }
 
 std::optional<DecimalText> parseDecimal(const QString &text)
@@ -626,12 +816,91 @@ QString fullYearFormat(QString format)
 }
 } // namespace
 
+namespace {
+// The short format of the default locale, with the year in four digits, read once per change
+// of the locale. Where it holds only day, month and year numbers between separators, and the
+// locale writes ASCII digits, a date is written field by field; otherwise Qt writes it.
+struct DatePattern {
+    QLocale locale;
+    QString format;
+    struct Field {
+        char kind = 0; // 'd', 'M', 'y', or 0 for the literal text
+        int width = 0; // digits at least
+        QString literal;
+    };
+    std::vector<Field> fields; // empty: Qt writes every date
+};
+
+DatePattern describeDate(const QLocale &locale)
+{
+    DatePattern pattern;
+    pattern.locale = locale;
+    pattern.format = fullYearFormat(locale.dateFormat(QLocale::ShortFormat));
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return pattern;
+    const QString &f = pattern.format;
+    for (qsizetype i = 0; i < f.size();) {
+        const QChar c = f[i];
+        if (c.isLetter() || c == QLatin1Char('\'')) {
+            qsizetype run = 1;
+            while (i + run < f.size() && f[i + run] == c)
+                ++run;
+            const bool dayOrMonth = (c == QLatin1Char('d') || c == QLatin1Char('M')) && run <= 2;
+            const bool year = c == QLatin1Char('y') && run == 4;
+            if (!dayOrMonth && !year) {
+                pattern.fields.clear();
+                return pattern;
+            }
+            pattern.fields.push_back({char(c.unicode()), int(run), QString()});
+            i += run;
+            continue;
+        }
+        if (pattern.fields.empty() || pattern.fields.back().kind != 0)
+            pattern.fields.push_back({});
+        pattern.fields.back().literal += c;
+        ++i;
+    }
+    return pattern;
+}
+
+const DatePattern &datePattern()
+{
+    return perLocale<DatePattern, describeDate>();
+}
+} // namespace
+
 QString date(const QDate &value)
 {
     if (!value.isValid())
         return QString();
-    const QLocale locale;
-    return locale.toString(value, fullYearFormat(locale.dateFormat(QLocale::ShortFormat)));
+    const DatePattern &pattern = datePattern();
+    int year = 0, month = 0, day = 0;
+    value.getDate(&year, &month, &day);
+    if (pattern.fields.empty() || year < 1000 || year > 9999)
+        return pattern.locale.toString(value, pattern.format);
+    char16_t text[64];
+    qsizetype length = 0;
+    for (const DatePattern::Field &field : pattern.fields) {
+        if (field.kind == 0) {
+            if (length + field.literal.size() > qsizetype(std::size(text)) - 4)
+                return pattern.locale.toString(value, pattern.format);
+            std::memcpy(text + length, field.literal.constData(), std::size_t(field.literal.size()) * 2);
+            length += field.literal.size();
+            continue;
+        }
+        int number = field.kind == 'd' ? day : field.kind == 'M' ? month : year;
+        char16_t digits[4];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (count < field.width)
+            digits[count++] = u'0';
+        while (count > 0)
+            text[length++] = digits[--count];
+    }
+    return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
 std::optional<QDate> parseDate(const QString &text)

@@ -1,15 +1,11 @@
-#include "Common/MSChart.h"
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
 #include "Platform/Environment.h"
 #include "TestSupport/TestSupport.h"
-#include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/calculator/core/PaymentSchedule.h"
 #include "Varnholt/shell/frmMain.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -87,9 +83,6 @@ private slots:
     void gridFillBareTreeWidget();
     void startUpToShownWindow();
     void startUpBareWindow();
-    void calculateDesignInputs();
-    void calculateFiftyYearBiweekly();
-    void bareListAndChartFill();
 
 private:
     std::unique_ptr<TestSupport::LocaleGuard> m_locale;
@@ -190,55 +183,6 @@ void BenchCalculator::startUpBareWindow()
         }
         bare.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bare));
-    }
-}
-
-void BenchCalculator::calculateDesignInputs()
-{
-    Window window;
-    window.main->Form_Load();
-    auto *calculator = window.main->findChild<RepaymentCalculator *>();
-    QBENCHMARK
-    {
-        calculator->cmdCalculate_Click();
-    }
-    QVERIFY(window.boxes.shown().isEmpty());
-}
-
-void BenchCalculator::calculateFiftyYearBiweekly()
-{
-    Window window;
-    window.main->Form_Load();
-    window.main->findChild<QLineEdit *>(QStringLiteral("txtDoL"))->setText(QStringLiteral("50"));
-    window.main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))
-        ->setText(QStringLiteral("2004/01/01"));
-    window.main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
-    auto *calculator = window.main->findChild<RepaymentCalculator *>();
-    QBENCHMARK
-    {
-        calculator->cmdCalculate_Click();
-    }
-    QVERIFY(window.boxes.shown().isEmpty());
-    QVERIFY(calculator->Charts.PaymentCount > 1200);
-}
-
-// What Calculate's biggest step would cost done bare: the same rows into a plain list and the
-// balance chart into the chart component.
-void BenchCalculator::bareListAndChartFill()
-{
-    const auto schedule = biweeklySchedule();
-    const auto rows = rowTexts(schedule);
-    QTreeWidget tree;
-    tree.setColumnCount(8);
-    MSChart chart;
-    QBENCHMARK
-    {
-        tree.clear();
-        QList<QTreeWidgetItem *> items;
-        for (const QStringList &texts : rows)
-            items.append(new QTreeWidgetItem(texts));
-        tree.addTopLevelItems(items);
-        chart.setChartData(schedule.balanceChart);
     }
 }
 

@@ -1,40 +1,65 @@
 #include "Pollardine/window/frmPollardine.h"
 
-#include "Common/AdvButton.h"
 #include "GridControl/LVG.h"
 
+#include "PairedTarget.h"
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
-// Pollardine's Calculate: the year table rebuilt from the boxes, even rows coloured, then the
-// repaint that the grid's next poll tick makes. 32767 years is the most the years box allows.
-class BenchPollardine : public QObject {
-    Q_OBJECT
+// Pollardine's Calculate as a user meets it: the window shown, Calculate clicked, the grid's
+// next poll tick and its repaint. The bare side fills a plain QTreeWidget of the same size with
+// the same texts, even rows coloured, and repaints it. The same limit at every size keeps the
+// growth linear: over 1,000 years the amounts run to 300 digits.
+namespace {
 
-private slots:
-    void calculate_data()
-    {
-        QTest::addColumn<QString>("years");
-        QTest::newRow("20 years") << "20";
-        QTest::newRow("200 years") << "200";
-        QTest::newRow("7000 years") << "7000";
-        QTest::newRow("32767 years") << "32767";
+void measureYears(int years)
+{
+    frmPollardine window;
+    window.Form_Load();
+    window.txtYears->setText(QString::number(years));
+    Paired::showExposed(window);
+    LVG *grid = window.ListView1;
+    window.cmdCalculate_Click();
+    grid->pollOnce();
+    LvgListView *lv = grid->lv();
+    if (lv->ListItems().Count() != years)
+        qFatal("Calculate did not fill the years");
+
+    QList<QStringList> texts;
+    for (int r = 0; r < lv->topLevelItemCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < lv->columnCount(); ++c)
+            row.append(lv->topLevelItem(r)->text(c));
+        texts.append(row);
     }
+    QList<QColor> stripes; // even years
+    for (int year = 1; year <= years; ++year)
+        stripes.append(year % 2 == 0 ? QColor(236, 238, 247) : QColor());
+    QTreeWidget tree;
+    tree.setColumnCount(lv->columnCount());
+    tree.setRootIsDecorated(false);
+    tree.resize(grid->size());
+    Paired::showExposed(tree);
 
-    void calculate()
-    {
-        QFETCH(QString, years);
-        frmPollardine window;
-        window.Form_Load();
-        window.txtYears->setText(years);
-        QBENCHMARK
-        {
+    Paired::measure(
+        QStringLiteral("Pollardine Calculate, %1 years vs bare fill").arg(years), 2.0,
+        [&] {
             window.cmdCalculate_Click();
-            window.ListView1->pollOnce();
-        }
-        QCOMPARE(window.ListView1->lv()->ListItems().Count(), years.toInt());
-    }
-};
+            grid->pollOnce();
+            Paired::paint(*grid);
+        },
+        [&] { Paired::fillAndPaint(tree, texts, stripes); }, years > 2000 ? 7 : 15);
+}
 
-QTEST_MAIN(BenchPollardine)
-#include "bench_pollardine.moc"
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    for (int years : {20, 200, 2000, 7000})
+        measureYears(years);
+    return Paired::report(argc, argv);
+}

@@ -6,6 +6,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScreen>
 #include <QStackedLayout>
@@ -238,8 +240,13 @@ private slots:
             QCOMPARE(static_cast<QLineSeries *>(s)->count(), rows);
         chart.setChartType(MSChart::Bar2d);
         draw(chart);
-        for (QAbstractSeries *s : chartOf(chart)->series())
-            QCOMPARE(static_cast<QAreaSeries *>(s)->upperSeries()->count(), rows * 4);
+        // Bars span every row: one box per row, or where rows share a pixel, one column per pixel.
+        for (QAbstractSeries *s : chartOf(chart)->series()) {
+            const QList<QPointF> points = static_cast<QAreaSeries *>(s)->upperSeries()->points();
+            QVERIFY(points.size() == rows * 4 || points.size() <= 2 * width);
+            QVERIFY(points.first().x() < 1.0);
+            QVERIFY(points.last().x() >= rows);
+        }
 
         auto *axis = qobject_cast<QCategoryAxis *>(chartOf(chart)->axes(Qt::Horizontal).value(0));
         QVERIFY(axis);
@@ -277,6 +284,149 @@ private slots:
         QVERIFY(chart.findChild<QStackedLayout *>()->currentWidget() == chart.findChild<Chart3dView *>());
         QVERIFY(inkPixels(deepImage) > 1000);
         QVERIFY(flatImage != deepImage);
+    }
+
+    // Bars narrower than a pixel show only their outline's colour: each pixel column is drawn
+    // once, up to its tallest row, so 1,300 rows cost no more than a few hundred columns. Wide
+    // bars stay one box per row.
+    void barsNarrowerThanAPixel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("columns");
+        QTest::newRow("bar, 1300 rows") << int(MSChart::Bar2d) << 1300 << true;
+        QTest::newRow("combination, 1300 rows") << int(MSChart::Combination2d) << 1300 << true;
+        QTest::newRow("bar, 40 rows") << int(MSChart::Bar2d) << 40 << false;
+        QTest::newRow("combination, 40 rows") << int(MSChart::Combination2d) << 40 << false;
+    }
+
+    void barsNarrowerThanAPixel()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(bool, columns);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(type);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        const QImage image = draw(chart);
+        auto *bars = qobject_cast<QAreaSeries *>(chartOf(chart)->series().first());
+        QVERIFY(bars);
+        const QList<QPointF> points = bars->upperSeries()->points();
+        // At most a column per pixel of the plot, give or take the few pixels the plot's width is
+        // estimated by before it is laid out.
+        const double plotWidth = chartOf(chart)->plotArea().width();
+        if (columns) {
+            QVERIFY2(points.size() <= 2 * (plotWidth + 10) + 4, qPrintable(QString::number(points.size())));
+        } else {
+            QCOMPARE(points.size(), 4 * rows);
+        }
+        // The tallest row and the last one still reach their height.
+        double highest = 0;
+        for (const QPointF &point : points)
+            highest = std::max(highest, point.y());
+        QCOMPARE(highest, 400000.0);
+        QCOMPARE(points.first().x() < 1.0, true);
+        QVERIFY(points.last().x() >= rows);
+        // The legend shows the series' own colour, and the columns the bars' outline colour.
+        const auto markers = chartOf(chart)->legend()->markers(bars);
+        QCOMPARE(markers.size(), 1);
+        QCOMPARE(markers.first()->brush().color(), ChartModel::seriesColour(1));
+        if (columns) {
+            const QPointF low = chartOf(chart)->mapToPosition(QPointF(2, 200000), bars);
+            QCOMPARE(image.pixel(low.toPoint()), ChartModel::seriesColour(1).darker(125).rgb());
+        }
+    }
+
+    // Points that would fall on the pixel of the point before add nothing to see.
+    void scatterDrawsEachPixelOnce()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::XY2d);
+        chart.setChartData(balanceChart(1300));
+        labelBalance(chart);
+        draw(chart);
+        auto *balance = qobject_cast<QXYSeries *>(chartOf(chart)->series().first());
+        QVERIFY(balance);
+        QVERIFY(balance->count() < 1300);
+        QVERIFY(balance->count() > chartOf(chart)->plotArea().width() / 2);
+        QCOMPARE(balance->at(0), QPointF(1, 400000.0));
+        chart.setChartData(balanceChart(30));
+        draw(chart);
+        QCOMPARE(qobject_cast<QXYSeries *>(chartOf(chart)->series().first())->count(), 30);
+    }
+
+    // A thousand small pies are copied where they look alike; each keeps its slices' shares
+    // to what its rim can show, so the colours' areas over the picture keep the data's shares.
+    void manySmallPiesKeepTheirShares()
+    {
+        // Shares of series 1 from 10 % to 90 % and back over the rows: as much of each colour.
+        constexpr int Rows = 1300;
+        VariantTable table(Rows, 3);
+        for (int r = 1; r <= Rows; ++r) {
+            const double share = 10 + 80 * std::abs(2.0 * r / Rows - 1);
+            table.setCell(r, 1, QStringLiteral(" %1").arg(r));
+            table.setCell(r, 2, share);
+            table.setCell(r, 3, 100 - share);
+        }
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::Pie2d);
+        chart.setChartData(table);
+        labelBalance(chart);
+        const QImage image = draw(chart);
+        // Pixels wholly inside a slice, of each series' own colour.
+        int inside[2] = {0, 0};
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                for (int s = 0; s < 2; ++s)
+                    inside[s] += image.pixel(x, y) == ChartModel::seriesColour(s + 1).rgb();
+            }
+        }
+        const double drawn = double(inside[0]) / inside[1];
+        QVERIFY2(std::abs(drawn - 1) < 0.03, qPrintable(QString::number(drawn)));
+    }
+
+    // A 3-D step of a falling series: narrow steps make one lit top without seams of the
+    // risers' shade between them; wide steps keep each box's outline and show their risers.
+    void threeDStepsWithoutSeams_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("fine");
+        QTest::newRow("1300 rows") << 1300 << true;
+        QTest::newRow("30 rows") << 30 << false;
+    }
+
+    void threeDStepsWithoutSeams()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, fine);
+        VariantTable falling(rows, 2);
+        for (int r = 1; r <= rows; ++r) {
+            falling.setCell(r, 1, QStringLiteral(" %1").arg(2004 + (r - 1) / 26));
+            falling.setCell(r, 2, 400000.0 * (rows - r) / (rows - 1));
+        }
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::Step3d);
+        chart.setChartData(falling);
+        const QImage image = draw(chart, QStringLiteral("step3d-%1").arg(rows));
+        const QColor colour = ChartModel::seriesColour(1);
+        int tops = 0, risers = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                tops += c == colour.lighter(135).rgb();
+                risers += c == colour.darker(135).rgb();
+            }
+        }
+        QVERIFY(tops > 2000);
+        if (fine)
+            QVERIFY2(risers < 50, qPrintable(QString::number(risers)));
+        else
+            QVERIFY2(risers > 500, qPrintable(QString::number(risers)));
     }
 
     // A new table of the same shape gives the drawn series new points; a new shape or type

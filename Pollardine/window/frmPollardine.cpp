@@ -166,13 +166,19 @@ void frmPollardine::CalculateTable()
 
     LvgListItems items = ListView1->lv()->ListItems();
     items.Clear();
-    for (const InvestDebt::YearRow &row : InvestDebt::table(inputs)) {
-        LvgListItem item = items.Add(row.year);
-        item.setSubItems(1, QString::number(row.year));
-        // The amounts are finite, so each has its text.
-        item.setSubItems(2, NumberText::currency(row.investment).value_or(QString()));
-        item.setSubItems(3, NumberText::currency(row.debt).value_or(QString()));
-        item.setSubItems(4, NumberText::currency(row.difference).value_or(QString()));
+    // Each row added with all its texts at once: the year twice, then the three amounts (all
+    // finite, so each has its text).
+    const std::vector<InvestDebt::YearRow> table = InvestDebt::table(inputs);
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(table.size()));
+    for (const InvestDebt::YearRow &row : table) {
+        const QString year = QString::number(row.year);
+        rows.append({year, year, NumberText::currency(row.investment).value_or(QString()),
+                     NumberText::currency(row.debt).value_or(QString()),
+                     NumberText::currency(row.difference).value_or(QString())});
+    }
+    items.AddRows(rows);
+    for (const InvestDebt::YearRow &row : table) {
         if (row.year % 2 == 0)
             ListView1->SetBackRowColor(row.year, AltRowColor);
     }

@@ -29,11 +29,6 @@ QString numberText(double value)
     return NumberText::number(value).value_or(QString());
 }
 
-double valueOf(const QString &text)
-{
-    return NumberText::parse(text).value_or(0.0);
-}
-
 // The day of `date` in the year and month given, clamped to that month's end.
 QDate clampedDate(int year, int month, int day)
 {
@@ -139,6 +134,8 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     double accumulatedInterest = interest;
     double accumulatedPrincipal = principal;
 
+    int labelYear = 0; // the rows of one year share their label's text
+    QString yearLabel;
     int saved = 0;
     QString optimised = QStringLiteral("0");
     boxes.setText(Box::OptimisedTotal, optimised);
@@ -187,7 +184,8 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
 
         if (monthChanged && opening <= 0)
             ++saved;
-        if (!optimisedTaken && valueOf(optimised) == 0 && closing == 0)
+        // Until it is taken the optimised total is "0".
+        if (!optimisedTaken && closing == 0)
             takeOptimised();
 
         if (on.biweekly) {
@@ -200,7 +198,10 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
         if (rowDate.month() == 1)
             row.colour = RowColour::January;
 
-        const QString yearLabel = QLatin1Char(' ') + QString::number(rowDate.year());
+        if (rowDate.year() != labelYear) {
+            labelYear = rowDate.year();
+            yearLabel = QLatin1Char(' ') + QString::number(labelYear);
+        }
         schedule.balanceChart.setCell(k, 1, yearLabel);
         schedule.balanceChart.setCell(k, 2, closing < 0 ? 0.0 : closing);
         schedule.balanceChart.setCell(k, 3, accumulatedInterest);
