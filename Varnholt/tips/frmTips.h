@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/AppData.h"
 
 #include <QPointer>
 #include <QStringList>

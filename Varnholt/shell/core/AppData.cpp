@@ -1,4 +1,4 @@
-#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/AppData.h"
 
 #include "Core/BinaryRecord.h"
 #include "Core/FileAccess.h"
