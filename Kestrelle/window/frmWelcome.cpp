@@ -4,6 +4,7 @@
 #include "Common/ClickLabel.h"
 #include "Installer/AddRem.h"
 #include "Installer/Folders.h"
+#include "Installer/InstallPath.h"
 #include "Kestrelle/window/FolderDialog.h"
 #include "Kestrelle/window/frmDocReader.h"
 #include "Platform/Colours.h"
@@ -341,35 +342,21 @@ void frmWelcome::cmdNext_Click()
     switch (currentPage()) {
     case 0: {
         showPage(1);
-        QString path = m_script->defPath;
-        // A home-relative default path: the home folder of this machine's layout.
-        if (path.startsWith(QLatin1String("~/")) && m_services.layout)
-            path = m_services.layout->root + path.mid(1);
-        txtPath->setText(path);
+        txtPath->setText(Installer::defaultInstallPath(m_script->defPath, m_services.layout));
         txtPath->selectAll();
         txtPath->setFocus();
         break;
     }
     case 1: {
-        const QString path = txtPath->text();
-        if (path.isEmpty()) {
-            Platform::showMessage(this,
-                                  QStringLiteral("You must choose a path to install to before continuing."),
-                                  Platform::MsgButtons::Ok, Platform::MsgIcon::Information);
+        const auto checked = Installer::checkInstallPath(txtPath->text());
+        if (const auto *refused = std::get_if<Installer::InstallPathRefused>(&checked)) {
+            Platform::showMessage(this, refused->text, Platform::MsgButtons::Ok, Platform::MsgIcon::Information);
             txtPath->setFocus();
             return;
         }
-        // Only a full path says where the files go; a relative one would depend on the
-        // folder the installer happens to run in.
-        if (!Installer::withSlashes(path).startsWith(u'/')) {
-            Platform::showMessage(
-                this, QStringLiteral("Please give the full path of the folder, beginning with \"/\"."),
-                Platform::MsgButtons::Ok, Platform::MsgIcon::Information);
-            txtPath->setFocus();
-            return;
-        }
-        if (!path.endsWith(u'/') && !path.endsWith(u'\\'))
-            txtPath->setText(path + u'/');
+        const QString &path = std::get<QString>(checked);
+        if (path != txtPath->text())
+            txtPath->setText(path);
         showPage(2);
         break;
     }
