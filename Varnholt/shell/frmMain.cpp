@@ -287,7 +287,7 @@ void frmMain::RemoveLeftoverFiles()
         Platform::programFile(AffiliateLogoFolder + u'/' + AffiliateLogoFileName),
     };
     for (const QString &path : written)
-        Platform::removeReplaceLeftovers(path, MinimumAge);
+        Core::removeReplaceLeftovers(path, MinimumAge);
 }
 
 void frmMain::GetAppData()
