@@ -9,7 +9,8 @@ struct SystemLayout;
 
 // The install path page's rules, without the window.
 
-inline const QString NoInstallPathText = QStringLiteral("You must choose a path to install to before continuing.");
+inline const QString NoInstallPathText =
+    QStringLiteral("You must choose a path to install to before continuing.");
 inline const QString NotFullInstallPathText =
     QStringLiteral("Please give the full path of the folder, beginning with \"/\".");
 

@@ -1,6 +1,7 @@
 #include "Brenvolt/window/frmMain.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
@@ -41,9 +42,7 @@ const QString InvalidRateText =
 
 QFont arial(double points, bool bold = false, bool italic = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
+    QFont font = arialFont(points, bold);
     font.setItalic(italic);
     return font;
 }
@@ -51,11 +50,7 @@ QFont arial(double points, bool bold = false, bool italic = false)
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, double left, double top,
                   double width, double height = 255, Qt::Alignment align = Qt::AlignLeft)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(left, top, width, height));
-    label->setAlignment(align | Qt::AlignVCenter);
-    return label;
+    return designLabel(parent, name, caption, twipsRect(left, top, width, height), align | Qt::AlignVCenter);
 }
 
 QLineEdit *makeBox(QWidget *parent, const QString &name, double left, double top, double width = BoxWidth,

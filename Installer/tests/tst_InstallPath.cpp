@@ -43,14 +43,26 @@ void TestInstallPath::typedPath_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("taken");   // empty: refused
     QTest::addColumn<QString>("refusal"); // the message when refused
-    QTest::newRow("empty") << "" << "" << NoInstallPathText;
-    QTest::newRow("relative") << "Apps/Bond" << "" << NotFullInstallPathText;
-    QTest::newRow("home is not expanded when typed") << "~/Bond" << "" << NotFullInstallPathText;
-    QTest::newRow("blank before the slash") << " /opt/Bond" << "" << NotFullInstallPathText;
-    QTest::newRow("gets its closing slash") << "/opt/Bond" << "/opt/Bond/" << "";
-    QTest::newRow("keeps its closing slash") << "/opt/Bond/" << "/opt/Bond/" << "";
-    QTest::newRow("backslashes count as slashes") << "\\opt\\Bond\\" << "\\opt\\Bond\\" << "";
-    QTest::newRow("root") << "/" << "/" << "";
+    QTest::newRow("empty") << ""
+                           << "" << NoInstallPathText;
+    QTest::newRow("relative") << "Apps/Bond"
+                              << "" << NotFullInstallPathText;
+    QTest::newRow("home is not expanded when typed") << "~/Bond"
+                                                     << "" << NotFullInstallPathText;
+    QTest::newRow("blank before the slash") << " /opt/Bond"
+                                            << "" << NotFullInstallPathText;
+    QTest::newRow("gets its closing slash") << "/opt/Bond"
+                                            << "/opt/Bond/"
+                                            << "";
+    QTest::newRow("keeps its closing slash") << "/opt/Bond/"
+                                             << "/opt/Bond/"
+                                             << "";
+    QTest::newRow("backslashes count as slashes") << "\\opt\\Bond\\"
+                                                  << "\\opt\\Bond\\"
+                                                  << "";
+    QTest::newRow("root") << "/"
+                          << "/"
+                          << "";
 }
 
 void TestInstallPath::typedPath()

@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Common/ClickLabel.h"
+#include "Common/DesignWidgets.h"
 #include "Installer/AddRem.h"
 #include "Installer/Folders.h"
 #include "Installer/InstallPath.h"
@@ -41,10 +42,8 @@ QCheckBox *designCheck(QWidget *parent, const char *name, const QString &caption
 QLabel *designLabel(QWidget *parent, const char *name, const QString &text, double left, double top,
                     double width, double height)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(Platform::twipsRect(left, top, width, height));
-    return label;
+    return ::designLabel(parent, QString::fromLatin1(name), text,
+                         Platform::twipsRect(left, top, width, height));
 }
 
 // The design's font: Tahoma 8.25.
@@ -350,7 +349,8 @@ void frmWelcome::cmdNext_Click()
     case 1: {
         const auto checked = Installer::checkInstallPath(txtPath->text());
         if (const auto *refused = std::get_if<Installer::InstallPathRefused>(&checked)) {
-            Platform::showMessage(this, refused->text, Platform::MsgButtons::Ok, Platform::MsgIcon::Information);
+            Platform::showMessage(this, refused->text, Platform::MsgButtons::Ok,
+                                  Platform::MsgIcon::Information);
             txtPath->setFocus();
             return;
         }

@@ -100,7 +100,7 @@ frmPollardine::frmPollardine(QWidget *parent) : QWidget(parent, CalculatorWindow
         LeaveCheck::install(box, [box] { return checkNumber(box); });
     LeaveCheck::install(txtYears, [this] { return txtYears_LostFocus(); });
 
-    centreOnScreen(this);
+    Platform::centreOnScreen(this);
 }
 
 void frmPollardine::Form_Load()

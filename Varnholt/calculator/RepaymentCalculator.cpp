@@ -10,9 +10,9 @@
 #include "Platform/MessageBoxes.h"
 #include "Platform/Twips.h"
 #include "Varnholt/calculator/CalculatorPages.h"
-#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/WindowBoxes.h"
 #include "Varnholt/calculator/core/BondCosts.h"
+#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/core/PaymentFigures.h"
 #include "Varnholt/calculator/core/PaymentSchedule.h"
 #include "Varnholt/calculator/core/StrategyRules.h"
@@ -130,10 +130,14 @@ QList<RepaymentCalculator::StrategyBox> RepaymentCalculator::strategyControls() 
 {
     const OptimizationPage *p = optimization;
     using S = Calculator::Strategies;
-    return {{p->chkMS, &S::immediateFirstPayment},    {p->chkBomber, &S::singlePayment},
-            {p->ChkSA, &S::salaryAccelerator},        {p->ChkBiWeekly, &S::biweekly},
-            {p->ChkSneaky13, &S::bonusDividedBy12},   {p->ChkPrioritizer, &S::additionalPayment},
-            {p->ChkBonus, &S::bonus},                 {p->ChkDoubler, &S::doubleMonthlyPayment}};
+    return {{p->chkMS, &S::immediateFirstPayment},
+            {p->chkBomber, &S::singlePayment},
+            {p->ChkSA, &S::salaryAccelerator},
+            {p->ChkBiWeekly, &S::biweekly},
+            {p->ChkSneaky13, &S::bonusDividedBy12},
+            {p->ChkPrioritizer, &S::additionalPayment},
+            {p->ChkBonus, &S::bonus},
+            {p->ChkDoubler, &S::doubleMonthlyPayment}};
 }
 
 QList<RepaymentCalculator::LostFocusCheck> RepaymentCalculator::lostFocusChecks()

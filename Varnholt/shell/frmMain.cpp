@@ -186,11 +186,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     // Fixed size: the designed client area under the menu bar, centred on the screen.
     setFixedSize(Platform::twipsToPixels(ClientWidth),
                  Platform::twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = rect();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    Platform::centreOnScreen(this);
 }
 
 frmMain::~frmMain() = default;

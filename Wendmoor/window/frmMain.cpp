@@ -1,6 +1,7 @@
 #include "Wendmoor/window/frmMain.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
 #include "Platform/Colours.h"
@@ -42,10 +43,7 @@ const QColor PanelFill(238, 240, 247);
 
 QFont arial(double points, bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return arialFont(points, bold);
 }
 
 // The small house of the input panel and of the window icon, drawn into `r`.
@@ -152,14 +150,11 @@ private:
     Canvas *m_canvas;
 };
 
+// Labels of this window keep their text at the top of their place.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect geometry,
                   Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
+    return designLabel(parent, name, caption, geometry, alignment | Qt::AlignTop);
 }
 
 struct InputDesign {
@@ -263,11 +258,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
             LeaveCheck::install(m_boxes[std::size_t(i)], [this, i] { return LeaveBox(Box(i)); });
     }
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = frameGeometry();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    Platform::centreOnScreen(this);
 }
 
 frmMain::~frmMain()

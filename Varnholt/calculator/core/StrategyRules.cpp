@@ -4,10 +4,14 @@ namespace Calculator {
 
 namespace {
 
-constexpr bool Strategies::*AllStrategies[] = {
-    &Strategies::immediateFirstPayment, &Strategies::singlePayment, &Strategies::salaryAccelerator,
-    &Strategies::biweekly,              &Strategies::bonusDividedBy12, &Strategies::additionalPayment,
-    &Strategies::bonus,                 &Strategies::doubleMonthlyPayment};
+constexpr bool Strategies::*AllStrategies[] = {&Strategies::immediateFirstPayment,
+                                               &Strategies::singlePayment,
+                                               &Strategies::salaryAccelerator,
+                                               &Strategies::biweekly,
+                                               &Strategies::bonusDividedBy12,
+                                               &Strategies::additionalPayment,
+                                               &Strategies::bonus,
+                                               &Strategies::doubleMonthlyPayment};
 
 } // namespace
 

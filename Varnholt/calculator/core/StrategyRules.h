@@ -13,8 +13,8 @@ struct StrategyBoxes {
 
 // What the rules make of the boxes after a box changes.
 struct StrategyRuleResult {
-    StrategyBoxes boxes;  // the boxes after the rules, cleared ones unticked
-    Strategies cleared;   // the ticked boxes the rules untick
+    StrategyBoxes boxes;                 // the boxes after the rules, cleared ones unticked
+    Strategies cleared;                  // the ticked boxes the rules untick
     bool singlePaymentInputs = false;    // amount and month of the single payment
     bool salaryAcceleratorInput = false; // the salary accelerator's amount
     bool additionalPaymentInput = false; // the additional payment's percentage

@@ -5,8 +5,8 @@
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/calculator/CalculatorPages.h"
-#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/tests/CalculatorFixture.h"
 #include "Varnholt/shell/frmMain.h"
 

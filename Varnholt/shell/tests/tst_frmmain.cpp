@@ -3,8 +3,8 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
-#include "Varnholt/shell/core/AppData.h"
 #include "Varnholt/shell/ShellLayout.h"
+#include "Varnholt/shell/core/AppData.h"
 #include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmMain.h"
 

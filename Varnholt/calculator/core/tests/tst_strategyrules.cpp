@@ -12,11 +12,14 @@ struct Named {
     const char *name;
     bool Strategies::*strategy;
 };
-constexpr Named Names[] = {
-    {"chkMS", &Strategies::immediateFirstPayment}, {"chkBomber", &Strategies::singlePayment},
-    {"ChkSA", &Strategies::salaryAccelerator},     {"ChkBiWeekly", &Strategies::biweekly},
-    {"ChkSneaky13", &Strategies::bonusDividedBy12}, {"ChkPrioritizer", &Strategies::additionalPayment},
-    {"ChkBonus", &Strategies::bonus},              {"ChkDoubler", &Strategies::doubleMonthlyPayment}};
+constexpr Named Names[] = {{"chkMS", &Strategies::immediateFirstPayment},
+                           {"chkBomber", &Strategies::singlePayment},
+                           {"ChkSA", &Strategies::salaryAccelerator},
+                           {"ChkBiWeekly", &Strategies::biweekly},
+                           {"ChkSneaky13", &Strategies::bonusDividedBy12},
+                           {"ChkPrioritizer", &Strategies::additionalPayment},
+                           {"ChkBonus", &Strategies::bonus},
+                           {"ChkDoubler", &Strategies::doubleMonthlyPayment}};
 
 Strategies strategies(const QString &names)
 {
@@ -37,7 +40,8 @@ QString names(const Strategies &set)
     return list.size() == qsizetype(std::size(Names)) ? QStringLiteral("all") : list.join(QLatin1Char(' '));
 }
 
-const QString AllBoxes = QStringLiteral("chkMS chkBomber ChkSA ChkBiWeekly ChkSneaky13 ChkPrioritizer ChkBonus ChkDoubler");
+const QString AllBoxes =
+    QStringLiteral("chkMS chkBomber ChkSA ChkBiWeekly ChkSneaky13 ChkPrioritizer ChkBonus ChkDoubler");
 
 } // namespace
 
@@ -58,24 +62,40 @@ void tst_StrategyRules::rules_data()
     QTest::addColumn<QString>("inputs");
     QTest::addColumn<bool>("yearTabs");
 
-    QTest::newRow("none ticked: every box allowed, the year tabs too")
-        << "" << "chkMS" << "all" << "" << "" << true;
+    QTest::newRow("none ticked: every box allowed, the year tabs too") << ""
+                                                                       << "chkMS"
+                                                                       << "all"
+                                                                       << ""
+                                                                       << "" << true;
     QTest::newRow("biweekly rules out the other seven and clears them")
-        << "ChkBiWeekly chkMS chkBomber ChkDoubler" << AllBoxes << "ChkBiWeekly" << "chkMS chkBomber ChkDoubler"
+        << "ChkBiWeekly chkMS chkBomber ChkDoubler" << AllBoxes << "ChkBiWeekly"
+        << "chkMS chkBomber ChkDoubler"
         << "" << false;
-    QTest::newRow("biweekly keeps its own box as it was")
-        << "ChkBiWeekly" << "chkMS" << "" << "" << "" << false;
+    QTest::newRow("biweekly keeps its own box as it was") << "ChkBiWeekly"
+                                                          << "chkMS"
+                                                          << ""
+                                                          << ""
+                                                          << "" << false;
     QTest::newRow("doubler rules out the other seven, biweekly included")
-        << "ChkDoubler chkBomber ChkBonus" << AllBoxes << "ChkDoubler" << "chkBomber ChkBonus" << "" << false;
-    QTest::newRow("doubler unticked gives every box back")
-        << "" << "ChkDoubler" << "all" << "" << "" << true;
+        << "ChkDoubler chkBomber ChkBonus" << AllBoxes << "ChkDoubler"
+        << "chkBomber ChkBonus"
+        << "" << false;
+    QTest::newRow("doubler unticked gives every box back") << ""
+                                                           << "ChkDoubler"
+                                                           << "all"
+                                                           << ""
+                                                           << "" << true;
     QTest::newRow("strategies that go together keep their inputs")
-        << "chkBomber ChkSA ChkPrioritizer ChkBonus" << AllBoxes << "all" << ""
+        << "chkBomber ChkSA ChkPrioritizer ChkBonus" << AllBoxes << "all"
+        << ""
         << "single salary additional bonus" << false;
     QTest::newRow("bonus divided by 12 has no input but closes the year tabs")
-        << "ChkSneaky13" << AllBoxes << "all" << "" << "" << false;
-    QTest::newRow("immediate first payment alone")
-        << "chkMS" << AllBoxes << "all" << "" << "" << false;
+        << "ChkSneaky13" << AllBoxes << "all"
+        << ""
+        << "" << false;
+    QTest::newRow("immediate first payment alone") << "chkMS" << AllBoxes << "all"
+                                                   << ""
+                                                   << "" << false;
 }
 
 void tst_StrategyRules::rules()
