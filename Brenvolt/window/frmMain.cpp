@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Common/DesignWidgets.h"
+#include "Common/StripPage.h"
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
@@ -83,59 +84,36 @@ QString currencyText(double value)
     return NumberText::currency(value).value_or(QString());
 }
 
-// A tab page whose controls are placed in the strip's own twips, as the design gives them:
-// they sit on a surface shifted up and left by where the page lies inside the strip.
-class DesignPage : public QWidget {
+// The pale panel behind the entity table: light blue-grey to white, left to right.
+class Surface : public QWidget {
 public:
-    DesignPage(Tabrill *strip, const QString &heading) : m_strip(strip)
-    {
-        m_surface = new Surface(this);
-        m_surface->setObjectName(QStringLiteral("surface"));
-        m_surface->resize(Platform::twipsSize(StripWidth, StripHeight));
-        auto *title = makeLabel(m_surface, QString(), heading, 120, 1800, 8415, 255, Qt::AlignHCenter);
-        title->setFont(arial(8.25, true));
-    }
-
-    QWidget *surface() const { return m_surface; }
+    using QWidget::QWidget;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QWidget::resizeEvent(event);
-        place();
+        QPainter painter(this);
+        const QRect panel = twipsRect(10, 1770, 8625, 3030);
+        QLinearGradient gradient(panel.topLeft(), panel.topRight());
+        gradient.setColorAt(0, QColor(214, 220, 236));
+        gradient.setColorAt(1, Qt::white);
+        painter.fillRect(panel, gradient);
     }
-    void showEvent(QShowEvent *event) override
+};
+
+// A tab page whose controls are placed in the strip's own twips, as the design gives them,
+// under its heading.
+class DesignPage : public StripPage {
+public:
+    DesignPage(Tabrill *strip, const QString &heading) : StripPage(strip)
     {
-        QWidget::showEvent(event);
-        place();
+        auto *surface = new Surface;
+        surface->setObjectName(QStringLiteral("surface"));
+        surface->resize(Platform::twipsSize(StripWidth, StripHeight));
+        setSurface(surface);
+        auto *title = makeLabel(surface, QString(), heading, 120, 1800, 8415, 255, Qt::AlignHCenter);
+        title->setFont(arial(8.25, true));
     }
-
-private:
-    // The pale panel behind the entity table: light blue-grey to white, left to right.
-    class Surface : public QWidget {
-    public:
-        using QWidget::QWidget;
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            const QRect panel = twipsRect(10, 1770, 8625, 3030);
-            QLinearGradient gradient(panel.topLeft(), panel.topRight());
-            gradient.setColorAt(0, QColor(214, 220, 236));
-            gradient.setColorAt(1, Qt::white);
-            painter.fillRect(panel, gradient);
-        }
-    };
-
-    void place()
-    {
-        if (isAncestorOf(m_surface) && m_strip->isAncestorOf(this))
-            m_surface->move(-mapTo(m_strip, QPoint(0, 0)));
-    }
-
-    Tabrill *m_strip;
-    QWidget *m_surface;
 };
 
 void addColumnHeadings(QWidget *surface, double top)

@@ -5,6 +5,7 @@
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "GridControl/LVG.h"
+#include "GridControl/ReportGrid.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/MessageBoxes.h"
@@ -276,10 +277,7 @@ void RepaymentCalculator::InitCalculatorTabsFirstBlock()
     Design::setBackColour(inputs->Option2, LegalPersonColour);
 
     LvgListView *lv = schedule->ListView1->lv();
-    lv->setBorderStyle(0);
-    lv->setFontName(QStringLiteral("arial"));
-    lv->ColumnHeaders().Clear();
-    lv->ListItems().Clear();
+    startReportGrid(lv);
     const float columnWidth = float(lv->Width()) / 8.0f;
     const char *const columns[] = {
         "PMT NO.",   "PAYMENT DATE", "BEGINNING BALANCE",     "INTEREST",
@@ -287,11 +285,7 @@ void RepaymentCalculator::InitCalculatorTabsFirstBlock()
     for (int i = 0; i < 8; ++i)
         lv->ColumnHeaders().Add(QString::fromLatin1(columns[i]), i == 0 ? columnWidth - 500.0f : columnWidth,
                                 0);
-    lv->setAllowColumnReorder(true);
-    lv->setLabelEdit(1); // manual: no editing in place
-    lv->setFullRowSelect(true);
-    lv->setGridLines(true);
-    lv->setView(3); // report
+    finishReportGrid(lv);
 
     InputPanel *in = inputs;
     in->txtStartDate->setText(NumberText::date(Platform::today()));
