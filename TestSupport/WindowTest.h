@@ -53,6 +53,9 @@ public:
             Platform::setLogicalDpiForTests(0);
     }
 
+    // Deletes the window before the test ends (the doubles stay in place).
+    void destroyWindow() { m_window.reset(); }
+
     Window &window() const { return *m_window; }
     Window *operator->() const { return m_window.get(); }
     ScriptedMessageBoxes &boxes() const { return *m_boxes; }
