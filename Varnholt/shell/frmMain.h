@@ -24,8 +24,10 @@ extern bool IgnoreErrors;
 // Varnholt's main window: the frame of the suite around the calculator tabs. It owns the
 // start-up, the shrink on short screens, the two ways the program ends, the settings
 // record and the shell's own menu items.
-class frmMain : public QMainWindow {
+class frmMain final : public QMainWindow {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMain)
+
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -65,30 +67,6 @@ public:
     // The screen area that windows may use (the window's screen); tests give their own.
     std::function<QRect()> availableArea;
 
-    // Controls.
-    Tabrill *Tabrill1 = nullptr;
-    MSChart *MSChart1 = nullptr;
-    QGroupBox *Frame3 = nullptr;
-    QPlainTextEdit *txtUsefullInfo = nullptr;
-    QLabel *ImgLogo = nullptr;
-    QLabel *lblLink = nullptr;
-    // Footer: "Tips" and its divider, left of the link bar.
-    ClickLabel *lblTips = nullptr;
-    QLabel *lblTipsDiv = nullptr;
-
-    // Menus. Items of the calculator go into "&File" before mnuFileSeparatorExit; menus of
-    // their own go before mnuHelp.
-    QMenu *mnuFile = nullptr;
-    QAction *MnuFileShowTips = nullptr;
-    QAction *menuFileShowTipNow = nullptr;
-    QAction *mnuFileSeparatorTips = nullptr;
-    QAction *mnuFileSeparatorExit = nullptr;
-    QAction *mnuFileExit = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QAction *mnuHelpHelp = nullptr;
-    QAction *mnuHelpAbout = nullptr;
-    QAction *mnuHelpDisclaimer = nullptr;
-
     // Tab indices of Tabrill1.
     enum TabIndex {
         TabBondPayback = 0,
@@ -120,6 +98,30 @@ private:
     void ShrinkToFit(double outerHeightTwips);
     void ShowTipsIfChecked();
     void SetKeyboardOrder();
+
+    // Controls, by their design names (also their object names; tests find them by name).
+    Tabrill *Tabrill1 = nullptr;
+    MSChart *MSChart1 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QPlainTextEdit *txtUsefullInfo = nullptr;
+    QLabel *ImgLogo = nullptr;
+    QLabel *lblLink = nullptr;
+    // Footer: "Tips" and its divider, left of the link bar.
+    ClickLabel *lblTips = nullptr;
+    QLabel *lblTipsDiv = nullptr;
+
+    // Menus. Items of the calculator go into "&File" before mnuFileSeparatorExit; menus of
+    // their own go before mnuHelp.
+    QMenu *mnuFile = nullptr;
+    QAction *MnuFileShowTips = nullptr;
+    QAction *menuFileShowTipNow = nullptr;
+    QAction *mnuFileSeparatorTips = nullptr;
+    QAction *mnuFileSeparatorExit = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpHelp = nullptr;
+    QAction *mnuHelpAbout = nullptr;
+    QAction *mnuHelpDisclaimer = nullptr;
 
     WelcomePage *m_welcome = nullptr;
     LinkBar *m_linkBar = nullptr;
