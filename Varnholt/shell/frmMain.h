@@ -84,6 +84,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The constructor's parts, in its order.
+    void buildTabs(QWidget *client);
+    void buildInfoPanel(QWidget *client);
+    void buildFooter(QWidget *client);
+    QAction *buildMenus();
+    void connectMenus();
+    void setDefaultHooks();
+
     void Form_Unload();
     void MnuFileShowTips_Click(bool checked);
     void menuFileShowTipNow_Click();
