@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <span>
 
 class AdvButton;
 class QLabel;
@@ -46,6 +47,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The constructor's parts, in its order.
+    void buildInputs();
+    void buildButtons();
+    void buildIncomePage();
+    void buildCgtPage();
+    void wireHandlers();
+    // A row of three boxes under its caption on a page (the boxes' names end in 1 to 3).
+    struct RowDesign {
+        const char *caption;
+        const char *name;
+        double top;
+        bool boldLabel;
+        BoxRow frmMain::*boxes;
+    };
+    void addRows(QWidget *surface, std::span<const RowDesign> rows);
+
     void InitCalculator();
     void CalculateTaxes();
     void PutDefaults(bool withProfitLoss);
