@@ -204,6 +204,111 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
     painter.drawPath(front);
 }
 
+// The back, left and floor walls, with the value grid and its labels on the back and left
+// walls, and the front edges.
+void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int labelWidth, int lineHeight)
+{
+    const QLocale locale;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF fl = p.at(0.5, p.scale.min, 0), fr = p.at(p.rows + 0.5, p.scale.min, 0);
+    const QPointF tl = p.at(0.5, p.scale.max, 0);
+    const QPointF D = p.depth;
+    fillPolygon(painter, {tl + D, QPointF(fr.x(), tl.y()) + D, fr + D, fl + D}, QColor(246, 247, 250), false);
+    fillPolygon(painter, {tl, tl + D, fl + D, fl}, QColor(232, 234, 240), false);
+    fillPolygon(painter, {fl, fl + D, fr + D, fr}, QColor(220, 222, 230), false);
+    for (int i = 0; i < p.scale.ticks(); ++i) {
+        const double value = p.scale.min + i * p.scale.step;
+        const QPointF front = p.at(0.5, value, 0);
+        painter.setPen(QColor(190, 192, 200));
+        painter.drawLine(front, front + D);
+        painter.drawLine(front + D, p.at(p.rows + 0.5, value, 1));
+        painter.setPen(Qt::black);
+        const QString text = locale.toString(value, 'f', p.scale.decimals);
+        painter.drawText(QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    painter.setPen(QColor(120, 120, 130));
+    painter.drawLine(tl, fl);
+    painter.drawLine(fl, fr);
+}
+
+// The category labels under the front edge of the floor (at `floorY`).
+void drawCategoryLabels(QPainter &painter, const Projection &p, const ChartModel::Data &data,
+                        const QFontMetrics &metrics, double floorY)
+{
+    const auto labels =
+        ChartModel::axisLabels(ChartModel::labelRuns(data.rowLabels), data.rows, p.width, metrics);
+    painter.setPen(Qt::black);
+    for (const auto &label : labels.labels) {
+        const double x = p.x(label.position);
+        const int w = metrics.horizontalAdvance(label.text) + 4;
+        if (!labels.centred)
+            painter.drawLine(QPointF(x, floorY), QPointF(x, floorY + 3));
+        painter.drawText(QRectF(x - w / 2.0, floorY + 2, w, metrics.height()), Qt::AlignCenter, label.text);
+    }
+}
+
+// A series as ribbons between depths f0 and f1 (for areas with the slab below them), one per
+// contiguous run of numbers; a lone number is a thin box.
+void drawRibbons(QPainter &painter, const Projection &p, const QList<Sample> &samples, double f0, double f1,
+                 const QColor &colour, bool area)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+    forEachRun(samples, [&](qsizetype i, qsizetype end) {
+        auto at = [&](qsizetype k, double depth) {
+            return p.at(samples.at(k).row, *samples.at(k).value, depth);
+        };
+        if (end == i) {
+            const double row = samples.at(i).row;
+            drawBox(painter, p, row - 0.15, row + 0.15, *samples.at(i).value, f0, f1, colour);
+        } else {
+            const QPointF back = p.depth * (f1 - f0);
+            // The ribbon's top: segments facing up are lit, those facing down shaded; a
+            // run of segments facing one way is one band.
+            auto facesUp = [&](qsizetype k) {
+                const QPointF a = at(k, f0), b = at(k + 1, f0);
+                return (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x() < 0;
+            };
+            for (qsizetype k = i; k < end;) {
+                const bool up = facesUp(k);
+                qsizetype last = k + 1;
+                while (last < end && facesUp(last) == up)
+                    ++last;
+                QPolygonF band;
+                band.reserve(2 * (last - k + 1));
+                for (qsizetype j = k; j <= last; ++j)
+                    band << at(j, f0);
+                for (qsizetype j = last; j >= k; --j)
+                    band << at(j, f0) + back;
+                const QColor face = up ? colour.lighter(125) : colour.darker(140);
+                painter.setBrush(face);
+                painter.setPen(QPen(face, 0));
+                painter.drawPolygon(band);
+                k = last;
+            }
+            QPolygonF edge;
+            for (qsizetype k = i; k <= end; ++k)
+                edge << at(k, f0);
+            if (area) {
+                QPolygonF slab = edge;
+                slab << p.at(samples.at(end).row, base, f0) << p.at(samples.at(i).row, base, f0);
+                painter.setBrush(colour);
+                painter.setPen(QPen(colour.darker(130), 0));
+                painter.drawPolygon(slab);
+                const QPointF top = at(end, f0), bottom = p.at(samples.at(end).row, base, f0);
+                const QPointF cap[] = {top, bottom, bottom + back, top + back};
+                painter.setBrush(colour.darker(135));
+                painter.drawPolygon(cap, 4);
+            } else {
+                painter.setPen(QPen(colour.darker(150), 1.2));
+                painter.drawPolyline(edge);
+            }
+        }
+    });
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
 } // namespace
 
 Chart3dView::Chart3dView(QWidget *parent) : QWidget(parent)
@@ -253,40 +358,10 @@ void Chart3dView::paintEvent(QPaintEvent *)
     if (area.width() < 40 || area.height() < 30)
         return;
 
-    // Walls: back, left and floor, with the value grid on the back and left walls.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF fl = p.at(0.5, p.scale.min, 0), fr = p.at(p.rows + 0.5, p.scale.min, 0);
-    const QPointF tl = p.at(0.5, p.scale.max, 0);
-    const QPointF D = p.depth;
-    fillPolygon(painter, {tl + D, QPointF(fr.x(), tl.y()) + D, fr + D, fl + D}, QColor(246, 247, 250), false);
-    fillPolygon(painter, {tl, tl + D, fl + D, fl}, QColor(232, 234, 240), false);
-    fillPolygon(painter, {fl, fl + D, fr + D, fr}, QColor(220, 222, 230), false);
-    for (int i = 0; i < p.scale.ticks(); ++i) {
-        const double value = p.scale.min + i * p.scale.step;
-        const QPointF front = p.at(0.5, value, 0);
-        painter.setPen(QColor(190, 192, 200));
-        painter.drawLine(front, front + D);
-        painter.drawLine(front + D, p.at(p.rows + 0.5, value, 1));
-        painter.setPen(Qt::black);
-        const QString text = locale.toString(value, 'f', p.scale.decimals);
-        painter.drawText(QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
-    }
-    painter.setPen(QColor(120, 120, 130));
-    painter.drawLine(tl, fl);
-    painter.drawLine(fl, fr);
+    drawWalls(painter, p, area, labelWidth, lineHeight);
+    const QPointF fl = p.at(0.5, p.scale.min, 0);
 
-    // Category labels under the front edge of the floor.
-    const auto labels =
-        ChartModel::axisLabels(ChartModel::labelRuns(m_data.rowLabels), m_data.rows, p.width, metrics);
-    painter.setPen(Qt::black);
-    for (const auto &label : labels.labels) {
-        const double x = p.x(label.position);
-        const int w = metrics.horizontalAdvance(label.text) + 4;
-        if (!labels.centred)
-            painter.drawLine(QPointF(x, fl.y()), QPointF(x, fl.y() + 3));
-        painter.drawText(QRectF(x - w / 2.0, fl.y() + 2, w, metrics.height()), Qt::AlignCenter, label.text);
-    }
+    drawCategoryLabels(painter, p, m_data, metrics, fl.y());
 
     if (seriesCount == 0 || m_data.rows == 0)
         return;
@@ -327,61 +402,7 @@ void Chart3dView::paintEvent(QPaintEvent *)
                 }
                 continue;
             }
-            // Ribbons (and for areas the slab below them), contiguous runs of numbers.
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            const double base = std::clamp(0.0, p.scale.min, p.scale.max);
-            forEachRun(samples, [&](qsizetype i, qsizetype end) {
-                auto at = [&](qsizetype k, double depth) {
-                    return p.at(samples.at(k).row, *samples.at(k).value, depth);
-                };
-                if (end == i) {
-                    const double row = samples.at(i).row;
-                    drawBox(painter, p, row - 0.15, row + 0.15, *samples.at(i).value, f0, f1, colour);
-                } else {
-                    const QPointF back = p.depth * (f1 - f0);
-                    // The ribbon's top: segments facing up are lit, those facing down shaded; a
-                    // run of segments facing one way is one band.
-                    auto facesUp = [&](qsizetype k) {
-                        const QPointF a = at(k, f0), b = at(k + 1, f0);
-                        return (b.x() - a.x()) * back.y() - (b.y() - a.y()) * back.x() < 0;
-                    };
-                    for (qsizetype k = i; k < end;) {
-                        const bool up = facesUp(k);
-                        qsizetype last = k + 1;
-                        while (last < end && facesUp(last) == up)
-                            ++last;
-                        QPolygonF band;
-                        band.reserve(2 * (last - k + 1));
-                        for (qsizetype j = k; j <= last; ++j)
-                            band << at(j, f0);
-                        for (qsizetype j = last; j >= k; --j)
-                            band << at(j, f0) + back;
-                        const QColor face = up ? colour.lighter(125) : colour.darker(140);
-                        painter.setBrush(face);
-                        painter.setPen(QPen(face, 0));
-                        painter.drawPolygon(band);
-                        k = last;
-                    }
-                    QPolygonF edge;
-                    for (qsizetype k = i; k <= end; ++k)
-                        edge << at(k, f0);
-                    if (m_shape == Shape::Area) {
-                        QPolygonF slab = edge;
-                        slab << p.at(samples.at(end).row, base, f0) << p.at(samples.at(i).row, base, f0);
-                        painter.setBrush(colour);
-                        painter.setPen(QPen(colour.darker(130), 0));
-                        painter.drawPolygon(slab);
-                        const QPointF top = at(end, f0), bottom = p.at(samples.at(end).row, base, f0);
-                        const QPointF cap[] = {top, bottom, bottom + back, top + back};
-                        painter.setBrush(colour.darker(135));
-                        painter.drawPolygon(cap, 4);
-                    } else {
-                        painter.setPen(QPen(colour.darker(150), 1.2));
-                        painter.drawPolyline(edge);
-                    }
-                }
-            });
-            painter.setRenderHint(QPainter::Antialiasing, false);
+            drawRibbons(painter, p, samples, f0, f1, colour, m_shape == Shape::Area);
         }
     }
 }

@@ -387,14 +387,42 @@ void MSChart::rebuild()
     if (d->axisY->labelFormat() != format)
         d->axisY->setLabelFormat(format);
 
-    // Category axis on the row index: row r spans r - 0.5 to r + 0.5, so equal labels of
-    // many rows never merge rows.
-    const int rows = std::max(1, data.rows);
+    // The plot's width: what the legend leaves.
     int legendWidth = 0;
     const QFontMetrics legendMetrics(chartFont(8));
     for (int s = 0; s < seriesCount; ++s)
         legendWidth = std::max(legendWidth, legendMetrics.horizontalAdvance(labelOf(s)));
     const double plotWidth = width() - legendWidth - 90;
+    updateCategoryAxis(data, plotWidth, labelMetrics);
+
+    // The series: where the new pieces match the drawn ones in number and kind, the drawn
+    // series take the new points; otherwise they are built afresh.
+    // The plot's pixels as estimated above: the chart is laid out only when it is drawn.
+    PlotPixels plot;
+    plot.width = std::max(1.0, plotWidth);
+    plot.height = plotHeight;
+    plot.min = scale.min;
+    plot.max = scale.max;
+    QList<QList<Piece>> pieces;
+    for (int s = 0; s < seriesCount; ++s)
+        pieces.append(piecesOf(data, d->type, s, plot));
+    const bool markers = data.rows <= 40;
+    if (updateDrawnSeries(pieces, markers))
+        return;
+    chart->removeAllSeries();
+    d->pieces.clear();
+    d->pieceSeries.clear();
+    d->builtType = d->type;
+    for (int s = 0; s < seriesCount; ++s)
+        buildSeries(pieces.at(s), s, labelOf(s), markers);
+}
+
+// The category axis on the row index: row r spans r - 0.5 to r + 0.5, so equal labels of
+// many rows never merge rows. Only what changed is set.
+void MSChart::updateCategoryAxis(const ChartModel::Data &data, double plotWidth,
+                                 const QFontMetrics &labelMetrics)
+{
+    const int rows = std::max(1, data.rows);
     const auto runs = ChartModel::labelRuns(data.rowLabels);
     const auto labels = ChartModel::axisLabels(runs, data.rows, plotWidth, labelMetrics);
     QSet<QString> used;
@@ -423,18 +451,15 @@ void MSChart::rebuild()
     }
     if (axisX->min() != 0.5 || axisX->max() != rows + 0.5)
         axisX->setRange(0.5, rows + 0.5);
+}
 
-    // The series: where the new pieces match the drawn ones in number and kind, the drawn
-    // series take the new points; otherwise they are built afresh.
-    // The plot's pixels as estimated above: the chart is laid out only when it is drawn.
-    PlotPixels plot;
-    plot.width = std::max(1.0, plotWidth);
-    plot.height = plotHeight;
-    plot.min = scale.min;
-    plot.max = scale.max;
-    QList<QList<Piece>> pieces;
-    for (int s = 0; s < seriesCount; ++s)
-        pieces.append(piecesOf(data, d->type, s, plot));
+// Where the new pieces match the drawn ones in number and kind, the drawn series take the new
+// points and this is true; otherwise nothing is changed and the series are to be built afresh.
+bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, bool markers)
+{
+    QChart *chart = d->chart;
+    const int seriesCount = int(pieces.size());
+    auto labelOf = [&](int s) { return s < d->labels.size() ? d->labels.at(s) : QString(); };
     bool same = d->builtType == d->type && d->pieceSeries.size() == d->pieces.size();
     for (int s = 0, i = 0; same && s < seriesCount; ++s) {
         for (const Piece &piece : pieces.at(s)) {
@@ -448,47 +473,40 @@ void MSChart::rebuild()
     for (const auto &list : pieces)
         total += list.size();
     same = same && total == d->pieces.size();
-    const bool markers = data.rows <= 40;
-    if (same) {
-        bool legendChanged = false;
-        for (int s = 0, i = 0; s < seriesCount; ++s) {
-            bool first = true;
-            for (const Piece &piece : pieces.at(s)) {
-                QAbstractSeries *series = d->pieces.at(i++);
-                updatePiece(series, piece);
-                // Each change of a marker or the legend lays the chart out again: only what
-                // differs is set.
-                if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
-                    xy->setPointsVisible(markers);
-                if (auto *area = qobject_cast<QAreaSeries *>(series);
-                    area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
-                    area->setPointsVisible(markers);
-                const bool shown = first && !labelOf(s).isEmpty();
-                for (QLegendMarker *marker : chart->legend()->markers(series)) {
-                    if (marker->isVisible() != shown) {
-                        marker->setVisible(shown);
-                        legendChanged = true;
-                    }
-                    if (marker->label() != labelOf(s))
-                        marker->setLabel(labelOf(s));
+    if (!same)
+        return false;
+    bool legendChanged = false;
+    for (int s = 0, i = 0; s < seriesCount; ++s) {
+        bool first = true;
+        for (const Piece &piece : pieces.at(s)) {
+            QAbstractSeries *series = d->pieces.at(i++);
+            updatePiece(series, piece);
+            // Each change of a marker or the legend lays the chart out again: only what
+            // differs is set.
+            if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
+                xy->setPointsVisible(markers);
+            if (auto *area = qobject_cast<QAreaSeries *>(series);
+                area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
+                area->setPointsVisible(markers);
+            const bool shown = first && !labelOf(s).isEmpty();
+            for (QLegendMarker *marker : chart->legend()->markers(series)) {
+                if (marker->isVisible() != shown) {
+                    marker->setVisible(shown);
+                    legendChanged = true;
                 }
-                first = false;
+                if (marker->label() != labelOf(s))
+                    marker->setLabel(labelOf(s));
             }
+            first = false;
         }
-        // A marker shown or hidden does not lay the legend out again by itself: without this
-        // the labels of a first schedule after an empty start would find no room beside the plot.
-        if (legendChanged) {
-            chart->legend()->layout()->invalidate();
-            chart->layout()->invalidate();
-        }
-        return;
     }
-    chart->removeAllSeries();
-    d->pieces.clear();
-    d->pieceSeries.clear();
-    d->builtType = d->type;
-    for (int s = 0; s < seriesCount; ++s)
-        buildSeries(pieces.at(s), s, labelOf(s), markers);
+    // A marker shown or hidden does not lay the legend out again by itself: without this
+    // the labels of a first schedule after an empty start would find no room beside the plot.
+    if (legendChanged) {
+        chart->legend()->layout()->invalidate();
+        chart->layout()->invalidate();
+    }
+    return true;
 }
 
 void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &label, bool markers)

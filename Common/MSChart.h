@@ -5,6 +5,10 @@
 namespace ChartPieces {
 struct Piece;
 }
+namespace ChartModel {
+struct Data;
+}
+class QFontMetrics;
 
 #include <QWidget>
 
@@ -57,6 +61,8 @@ private:
     void scheduleRebuild();
     void rebuild();
     void buildSeries(const QList<ChartPieces::Piece> &pieces, int series, const QString &label, bool markers);
+    void updateCategoryAxis(const ChartModel::Data &data, double plotWidth, const QFontMetrics &labelMetrics);
+    bool updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, bool markers);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -1,5 +1,7 @@
 #include "Common/Tabrill.h"
 
+#include "Common/DesignWidgets.h"
+
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,10 +29,7 @@ constexpr int LiftInactive = 2; // inactive tabs stand this much lower than the 
 
 QFont tabFont(bool bold)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
+    return arialFont(8.25, bold);
 }
 
 // Where to break the caption into two lines so that the wider line is narrowest; -1 when

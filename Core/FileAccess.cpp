@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace Platform {
+namespace Core {
 namespace {
 
 // A descriptor closed on every way out.
@@ -325,4 +325,4 @@ int removeReplaceLeftovers(const QString &path, std::chrono::seconds minimumAge)
     return removed;
 }
 
-} // namespace Platform
+} // namespace Core

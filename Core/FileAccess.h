@@ -13,7 +13,7 @@
 // control character is refused before the file system sees it: the system would cut the
 // text at a NUL, and a check on the whole text would then have judged another path.
 
-namespace Platform {
+namespace Core {
 
 enum class FileError {
     None,
@@ -79,4 +79,4 @@ FileStatus replaceFile(const QString &path, QByteArrayView data);
 // is touched. Returns the number removed.
 int removeReplaceLeftovers(const QString &path, std::chrono::seconds minimumAge);
 
-} // namespace Platform
+} // namespace Core

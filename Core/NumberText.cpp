@@ -224,6 +224,61 @@ bool takeSign(QString &s, const LocaleText &t, bool &negative)
     return false;
 }
 
+// The exponent that stands at `pos` to the end of the text: "E" (or the locale's exponent
+// sign), an optional sign right against the digits ("1E+ 20" is no number), then digits.
+// nullopt for anything else.
+std::optional<int> readExponent(const QString &s, qsizetype pos, const LocaleText &t)
+{
+    qsizetype w = 0;
+    if (s[pos] == QLatin1Char('e') || s[pos] == QLatin1Char('E'))
+        w = 1;
+    else if (!t.exponent.isEmpty() && QStringView(s).mid(pos).startsWith(t.exponent))
+        w = t.exponent.size();
+    if (w == 0)
+        return std::nullopt;
+    QString rest = s.mid(pos + w);
+    bool negativeExponent = false;
+    // The sign stands right against the digits: "1E+ 20" is no number.
+    bool signed_ = false;
+    for (const QString &m : {t.minus, QStringLiteral("-"), QString(QChar(0x2212))}) {
+        if (!signed_ && !m.isEmpty() && rest.startsWith(m)) {
+            rest = rest.mid(m.size());
+            negativeExponent = signed_ = true;
+        }
+    }
+    for (const QString &p : {t.plus, QStringLiteral("+")}) {
+        if (!signed_ && !p.isEmpty() && rest.startsWith(p)) {
+            rest = rest.mid(p.size());
+            signed_ = true;
+        }
+    }
+    if (rest.isEmpty())
+        return std::nullopt;
+    long exponent = 0;
+    qsizetype p = 0;
+    while (p < rest.size()) {
+        const int d = digitAt(rest, p, t);
+        if (d < 0)
+            return std::nullopt;
+        exponent = std::min(exponent * 10 + d, 100000L);
+    }
+    return int(negativeExponent ? -exponent : exponent);
+}
+
+// Groups as the formatter writes them: "1 234 567", never "1 23" or "12 34 567". `groupSizes`
+// are the digits before each separator, `lastGroup` the digits after the last one.
+bool groupsAsWritten(const QVarLengthArray<int, 16> &groupSizes, int lastGroup, const LocaleText &t)
+{
+    if (t.primaryGroup <= 0 || lastGroup != t.primaryGroup)
+        return false;
+    const int further = t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup;
+    for (qsizetype i = 1; i < groupSizes.size(); ++i) {
+        if (groupSizes[i] != further)
+            return false;
+    }
+    return groupSizes.first() <= further;
+}
+
 // The digits with their group separators, decimal sign and exponent; nothing else.
 std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
 {
@@ -277,55 +332,15 @@ std::optional<DecimalText> readBody(const QString &s, const LocaleText &t)
     }
     if (out.intDigits.empty() && out.fracDigits.empty())
         return std::nullopt;
-    if (!groupSizes.empty()) {
-        // Groups as the formatter writes them: "1 234 567", never "1 23" or "12 34 567".
-        if (t.primaryGroup <= 0 || currentGroup != t.primaryGroup)
-            return std::nullopt;
-        const int further = t.secondaryGroup > 0 ? t.secondaryGroup : t.primaryGroup;
-        for (qsizetype i = 1; i < groupSizes.size(); ++i) {
-            if (groupSizes[i] != further)
-                return std::nullopt;
-        }
-        if (groupSizes.first() > further)
-            return std::nullopt;
-    }
+    if (!groupSizes.empty() && !groupsAsWritten(groupSizes, currentGroup, t))
+        return std::nullopt;
 
     if (pos < n) {
         // An exponent: "1E+20", as number() writes very large and very small values.
-        qsizetype w = 0;
-        if (s[pos] == QLatin1Char('e') || s[pos] == QLatin1Char('E'))
-            w = 1;
-        else if (!t.exponent.isEmpty() && QStringView(s).mid(pos).startsWith(t.exponent))
-            w = t.exponent.size();
-        if (w == 0)
+        const auto exponent = readExponent(s, pos, t);
+        if (!exponent)
             return std::nullopt;
-        QString rest = s.mid(pos + w);
-        bool negativeExponent = false;
-        // The sign stands right against the digits: "1E+ 20" is no number.
-        bool signed_ = false;
-        for (const QString &m : {t.minus, QStringLiteral("-"), QString(QChar(0x2212))}) {
-            if (!signed_ && !m.isEmpty() && rest.startsWith(m)) {
-                rest = rest.mid(m.size());
-                negativeExponent = signed_ = true;
-            }
-        }
-        for (const QString &p : {t.plus, QStringLiteral("+")}) {
-            if (!signed_ && !p.isEmpty() && rest.startsWith(p)) {
-                rest = rest.mid(p.size());
-                signed_ = true;
-            }
-        }
-        if (rest.isEmpty())
-            return std::nullopt;
-        long exponent = 0;
-        qsizetype p = 0;
-        while (p < rest.size()) {
-            const int d = digitAt(rest, p, t);
-            if (d < 0)
-                return std::nullopt;
-            exponent = std::min(exponent * 10 + d, 100000L);
-        }
-        out.exponent = int(negativeExponent ? -exponent : exponent);
+        out.exponent = *exponent;
     }
     return out;
 }

@@ -156,7 +156,7 @@ int removeAt(int parent, const char *name, const Kept &kept, bool *held)
 
 bool hasControlCharacter(QStringView text)
 {
-    return Platform::hasControlCharacter(text);
+    return Core::hasControlCharacter(text);
 }
 
 std::optional<QByteArray> nativePath(const QString &path)

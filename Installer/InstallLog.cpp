@@ -131,7 +131,7 @@ std::optional<UninstallLogContents> ReadUninstallLog(const QString &path)
 {
     // The log is only ever written as a regular file (never through a link): anything else
     // at its name is not a log of ours, and a pipe there must not hold the window back.
-    const Platform::FileReadResult read = Platform::readRegularFile(path, MaxUninstallLogSize);
+    const Core::FileReadResult read = Core::readRegularFile(path, MaxUninstallLogSize);
     if (!read.ok())
         return std::nullopt;
     return parseUninstallLog(read.data);

@@ -6,14 +6,19 @@
 
 namespace Platform {
 
-void fixAndCentre(QWidget *window, const QSize &clientSize)
+void centreOnScreen(QWidget *window)
 {
-    window->setFixedSize(clientSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect centred = window->rect();
         centred.moveCenter(screen->availableGeometry().center());
         window->move(centred.topLeft());
     }
+}
+
+void fixAndCentre(QWidget *window, const QSize &clientSize)
+{
+    window->setFixedSize(clientSize);
+    centreOnScreen(window);
 }
 
 } // namespace Platform

@@ -13,6 +13,10 @@ constexpr Qt::WindowFlags FixedWindowFlags = Qt::Window | Qt::MSWindowsFixedSize
                                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 
+// Puts a window in the middle of the primary screen's available area (before it shows: its
+// frame is not counted).
+void centreOnScreen(QWidget *window);
+
 // Gives the window its fixed client size and centres it on the primary screen's available area.
 void fixAndCentre(QWidget *window, const QSize &clientSize);
 

@@ -41,7 +41,7 @@ struct Window {
         main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))->setText(QStringLiteral("2004/01/01"));
         main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
         Paired::showExposed(*main);
-        main->Tabrill1->setActiveTab(1); // the schedule grid
+        main->findChild<Tabrill *>(QStringLiteral("Tabrill1"))->setActiveTab(1); // the schedule grid
         QCoreApplication::processEvents();
     }
     ~Window()

@@ -19,9 +19,9 @@ void measureYears(int years)
 {
     frmPollardine window;
     window.Form_Load();
-    window.txtYears->setText(QString::number(years));
+    window.findChild<QLineEdit *>("txtYears")->setText(QString::number(years));
     Paired::showExposed(window);
-    LVG *grid = window.ListView1;
+    LVG *grid = window.findChild<LVG *>("ListView1");
     window.cmdCalculate_Click();
     grid->pollOnce();
     LvgListView *lv = grid->lv();

@@ -6,6 +6,7 @@
 #include "Platform/Environment.h"
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -71,13 +72,7 @@ private slots:
     void screenshots();
 
 private:
-    QLineEdit *box(const QString &name) const
-    {
-        auto *found = m_window->findChild<QLineEdit *>(name);
-        if (!found)
-            qFatal("no box %s", qPrintable(name));
-        return found;
-    }
+    QLineEdit *box(const QString &name) const { return m_window.control<QLineEdit>(qPrintable(name)); }
     // Gives the box the focus, types nothing, then moves the focus on as the user's Tab does.
     void leave(QLineEdit *from, QLineEdit *to)
     {
@@ -86,30 +81,23 @@ private:
         to->setFocus(Qt::TabFocusReason);
     }
 
-    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<frmMain> m_window;
+    TestSupport::WindowUnderTest<frmMain> m_window{"cmdCalculate"};
 };
 
 void tst_BrenvoltWindow::init()
 {
-    m_locale = std::make_unique<TestSupport::LocaleGuard>();
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_window = std::make_unique<frmMain>();
-    m_window->Form_Load();
+    m_window.start(QLocale(QLocale::English, QLocale::SouthAfrica), false);
 }
 
 void tst_BrenvoltWindow::cleanup()
 {
-    m_window.reset();
-    m_boxes.reset();
-    m_locale.reset();
+    m_window.stop();
 }
 
 void tst_BrenvoltWindow::opensWithDefaults()
 {
     QVERIFY(m_window->ErrIgnore);
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), 0);
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->ActiveTab(), 0);
     for (auto it = DefaultInputs.cbegin(); it != DefaultInputs.cend(); ++it)
         QCOMPARE(box(it.key())->text(), it.value());
     for (const QString &name : ResultBoxes) {
@@ -118,16 +106,16 @@ void tst_BrenvoltWindow::opensWithDefaults()
         else
             QVERIFY2(box(name)->text().isEmpty(), qPrintable(name));
     }
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_BrenvoltWindow::designNamesAndCaptions()
 {
     QCOMPARE(m_window->objectName(), QStringLiteral("frmMain"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Brenvolt"));
-    QCOMPARE(m_window->Tabrill1->count(), 2);
-    QCOMPARE(m_window->Tabrill1->tabText(0), QStringLiteral("Income Tax Payable"));
-    QCOMPARE(m_window->Tabrill1->tabText(1), QStringLiteral("CGT Payable"));
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->count(), 2);
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->tabText(0), QStringLiteral("Income Tax Payable"));
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->tabText(1), QStringLiteral("CGT Payable"));
     QCOMPARE(m_window->findChild<AdvButton *>("cmdCalculate")->Caption(), QStringLiteral("Calculate"));
     QCOMPARE(m_window->findChild<AdvButton *>("CmdReset")->Caption(), QStringLiteral("Reset"));
     QCOMPARE(m_window->findChild<AdvButton *>("cmdHelp")->Caption(), QStringLiteral("Help"));
@@ -169,8 +157,9 @@ void tst_BrenvoltWindow::resultColours()
         QCOMPARE(box(name)->palette().color(QPalette::Text), QColor(Qt::red));
         QVERIFY(box(name)->font().bold());
     }
-    QCOMPARE(m_window->Label34->palette().color(QPalette::WindowText), QColor(109, 107, 168));
-    QCOMPARE(m_window->Tabrill1->StripBackColor(), PanelBackColor);
+    QCOMPARE(m_window.control<QLabel>("Label34")->palette().color(QPalette::WindowText),
+             QColor(109, 107, 168));
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->StripBackColor(), PanelBackColor);
 }
 
 void tst_BrenvoltWindow::calculateWritesEveryBox_data()
@@ -186,7 +175,7 @@ void tst_BrenvoltWindow::calculateWritesEveryBox()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    m_window->cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(box(name)->text(), expected);
     // No input is rewritten.
     for (auto it = DefaultInputs.cbegin(); it != DefaultInputs.cend(); ++it)
@@ -195,46 +184,46 @@ void tst_BrenvoltWindow::calculateWritesEveryBox()
 
 void tst_BrenvoltWindow::failedStepEmptiesAnEarlierFigure()
 {
-    m_window->cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(box("txtGaT1")->text(), QStringLiteral("34,74%"));
     box("txtYears")->setText(QStringLiteral("0"));
     box("txtMTR2")->setText(QStringLiteral("abc"));
-    m_window->cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     for (const char *name : {"txtGPC", "txtPropGrowth", "txt2Gat1", "txt2Gat2", "txt2Gat3", "txtGaT1",
                              "txtGaT2", "txtGaT3", "txtTP2", "txtAS2", "txtSPaT2"})
         QVERIFY2(box(name)->text().isEmpty(), name);
     QCOMPARE(box("txtTP1")->text(), rand("R88 000,00"));
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_BrenvoltWindow::resetPutsDefaultsBackAndEmptiesResults()
 {
-    m_window->cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     for (auto it = DefaultInputs.cbegin(); it != DefaultInputs.cend(); ++it)
         if (!box(it.key())->isReadOnly())
             box(it.key())->setText(QStringLiteral("7"));
-    m_window->Tabrill1->setActiveTab(1);
+    m_window.control<Tabrill>("Tabrill1")->setActiveTab(1);
 
-    m_window->CmdReset->click();
+    m_window.control<AdvButton>("CmdReset")->click();
     for (auto it = DefaultInputs.cbegin(); it != DefaultInputs.cend(); ++it)
         QCOMPARE(box(it.key())->text(), it.value());
     for (const QString &name : ResultBoxes)
         QVERIFY2(box(name)->text().isEmpty(), qPrintable(name)); // txtPL too
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), 1);
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->ActiveTab(), 1);
     QCOMPARE(box("txtTP1")->palette().color(QPalette::Base), QColor(234, 236, 247));
 }
 
 void tst_BrenvoltWindow::helpOpensShippedPage()
 {
     TestSupport::RecordingShell shell;
-    m_window->cmdHelp->click();
+    m_window.control<AdvButton>("cmdHelp")->click();
     QCOMPARE(shell.opened, QStringList{Platform::programFile(QStringLiteral("help/CGTHelp.htm"))});
     // The page is shipped beside the program.
     QVERIFY(QFileInfo::exists(QStringLiteral(SUITE_PROGRAM_DIR "/help/CGTHelp.htm")));
     // A page that does not open shows nothing of the program's own.
     shell.result = false;
-    m_window->cmdHelp->click();
-    QVERIFY(m_boxes->shown().isEmpty());
+    m_window.control<AdvButton>("cmdHelp")->click();
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_BrenvoltWindow::leavingAPriceOrTermChecksIt_data()
@@ -266,13 +255,13 @@ void tst_BrenvoltWindow::leavingAPriceOrTermChecksIt()
     QFETCH(QString, text);
     QFETCH(bool, refused);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(&m_window.window()));
     QLineEdit *checked = box(name);
     checked->setText(text);
     leave(checked, box("txtMCE"));
     if (refused) {
-        QCOMPARE(m_boxes->shown().size(), 1);
-        const Platform::MessageRequest &request = m_boxes->shown().first();
+        QCOMPARE(m_window.boxes().shown().size(), 1);
+        const Platform::MessageRequest &request = m_window.boxes().shown().first();
         QCOMPARE(request.text,
                  QStringLiteral("You have entered an invalid value, please enter a new value."));
         QCOMPARE(request.title, QStringLiteral("Invalid value"));
@@ -281,15 +270,15 @@ void tst_BrenvoltWindow::leavingAPriceOrTermChecksIt()
         QCOMPARE(QApplication::focusWidget(), checked);
         QVERIFY(!checked->hasSelectedText());
     } else {
-        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(m_window.boxes().shown().isEmpty());
         QCOMPARE(QApplication::focusWidget(), box("txtMCE"));
     }
     QCOMPARE(checked->text(), text); // never rewritten
     // Closing the window is no leaving: no further box.
-    const auto shown = m_boxes->shown().size();
+    const auto shown = m_window.boxes().shown().size();
     m_window->close();
-    m_window.reset();
-    QCOMPARE(m_boxes->shown().size(), shown);
+    m_window.destroyWindow();
+    QCOMPARE(m_window.boxes().shown().size(), shown);
 }
 
 void tst_BrenvoltWindow::leavingACgtRateRewritesOrRefuses_data()
@@ -317,19 +306,19 @@ void tst_BrenvoltWindow::leavingACgtRateRewritesOrRefuses()
     QFETCH(QString, after);
     const bool refused = text == after;
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QLineEdit *rate = m_window->txt2MTR[std::size_t(column)];
+    QVERIFY(QTest::qWaitForWindowActive(&m_window.window()));
+    QLineEdit *rate = box(QStringLiteral("txt2MTR%1").arg(column + 1));
     rate->setText(text);
     leave(rate, box("txtMCE"));
     QCOMPARE(rate->text(), after);
     if (refused) {
-        QCOMPARE(m_boxes->texts(),
+        QCOMPARE(m_window.boxes().texts(),
                  QStringList{"The value you have entered is invalid, please enter a new value."});
-        QVERIFY(m_boxes->shown().first().title.isEmpty());
-        QCOMPARE(m_boxes->shown().first().icon, MsgIcon::Information);
+        QVERIFY(m_window.boxes().shown().first().title.isEmpty());
+        QCOMPARE(m_window.boxes().shown().first().icon, MsgIcon::Information);
         QCOMPARE(QApplication::focusWidget(), rate);
     } else {
-        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(m_window.boxes().shown().isEmpty());
         QCOMPARE(QApplication::focusWidget(), box("txtMCE"));
     }
 }
@@ -337,15 +326,15 @@ void tst_BrenvoltWindow::leavingACgtRateRewritesOrRefuses()
 void tst_BrenvoltWindow::incomeRatesHaveNoLeaveCheck()
 {
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(&m_window.window()));
     box("txtMTR1")->setText(QStringLiteral("35"));
     leave(box("txtMTR1"), box("txtMCE"));
     box("txtMCE")->setText(QStringLiteral("abc"));
     leave(box("txtMCE"), box("txtMTR2"));
     QCOMPARE(box("txtMTR1")->text(), QStringLiteral("35"));
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
     // Read as 35 % all the same.
-    m_window->cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(box("txtTP1")->text(), rand("R77 000,00"));
 }
 
@@ -370,11 +359,11 @@ void tst_BrenvoltWindow::rejectedBoxKeepsTheUser()
     QFETCH(int, page);
     QFETCH(TestSupport::LeaveBy, leave);
 
-    m_window->Tabrill1->setActiveTab(page);
+    m_window.control<Tabrill>("Tabrill1")->setActiveTab(page);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, false), QString());
-    QCOMPARE(m_window->Tabrill1->ActiveTab(), page);
+    QVERIFY(QTest::qWaitForWindowActive(&m_window.window()));
+    QCOMPARE(TestSupport::leaveRejectedEntry(&m_window.window(), leave, m_window.boxes(), false), QString());
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->ActiveTab(), page);
 }
 
 void tst_BrenvoltWindow::screenshots()
@@ -383,9 +372,9 @@ void tst_BrenvoltWindow::screenshots()
     if (folder.isEmpty())
         QSKIP("set BRENVOLT_SCREENSHOTS to a folder to write the two pages as pictures");
     m_window->show();
-    m_window->cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     for (int tab = 0; tab < 2; ++tab) {
-        m_window->Tabrill1->setActiveTab(tab);
+        m_window.control<Tabrill>("Tabrill1")->setActiveTab(tab);
         QCoreApplication::processEvents();
         QVERIFY(m_window->grab().save(folder + QStringLiteral("/brenvolt-tab%1.png").arg(tab)));
     }

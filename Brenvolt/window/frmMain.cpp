@@ -1,6 +1,8 @@
 #include "Brenvolt/window/frmMain.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
+#include "Common/StripPage.h"
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
@@ -41,9 +43,7 @@ const QString InvalidRateText =
 
 QFont arial(double points, bool bold = false, bool italic = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
+    QFont font = arialFont(points, bold);
     font.setItalic(italic);
     return font;
 }
@@ -51,11 +51,7 @@ QFont arial(double points, bool bold = false, bool italic = false)
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, double left, double top,
                   double width, double height = 255, Qt::Alignment align = Qt::AlignLeft)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(left, top, width, height));
-    label->setAlignment(align | Qt::AlignVCenter);
-    return label;
+    return designLabel(parent, name, caption, twipsRect(left, top, width, height), align | Qt::AlignVCenter);
 }
 
 QLineEdit *makeBox(QWidget *parent, const QString &name, double left, double top, double width = BoxWidth,
@@ -88,59 +84,36 @@ QString currencyText(double value)
     return NumberText::currency(value).value_or(QString());
 }
 
-// A tab page whose controls are placed in the strip's own twips, as the design gives them:
-// they sit on a surface shifted up and left by where the page lies inside the strip.
-class DesignPage : public QWidget {
+// The pale panel behind the entity table: light blue-grey to white, left to right.
+class Surface : public QWidget {
 public:
-    DesignPage(Tabrill *strip, const QString &heading) : m_strip(strip)
-    {
-        m_surface = new Surface(this);
-        m_surface->setObjectName(QStringLiteral("surface"));
-        m_surface->resize(Platform::twipsSize(StripWidth, StripHeight));
-        auto *title = makeLabel(m_surface, QString(), heading, 120, 1800, 8415, 255, Qt::AlignHCenter);
-        title->setFont(arial(8.25, true));
-    }
-
-    QWidget *surface() const { return m_surface; }
+    using QWidget::QWidget;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QWidget::resizeEvent(event);
-        place();
+        QPainter painter(this);
+        const QRect panel = twipsRect(10, 1770, 8625, 3030);
+        QLinearGradient gradient(panel.topLeft(), panel.topRight());
+        gradient.setColorAt(0, QColor(214, 220, 236));
+        gradient.setColorAt(1, Qt::white);
+        painter.fillRect(panel, gradient);
     }
-    void showEvent(QShowEvent *event) override
+};
+
+// A tab page whose controls are placed in the strip's own twips, as the design gives them,
+// under its heading.
+class DesignPage : public StripPage {
+public:
+    DesignPage(Tabrill *strip, const QString &heading) : StripPage(strip)
     {
-        QWidget::showEvent(event);
-        place();
+        auto *surface = new Surface;
+        surface->setObjectName(QStringLiteral("surface"));
+        surface->resize(Platform::twipsSize(StripWidth, StripHeight));
+        setSurface(surface);
+        auto *title = makeLabel(surface, QString(), heading, 120, 1800, 8415, 255, Qt::AlignHCenter);
+        title->setFont(arial(8.25, true));
     }
-
-private:
-    // The pale panel behind the entity table: light blue-grey to white, left to right.
-    class Surface : public QWidget {
-    public:
-        using QWidget::QWidget;
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            const QRect panel = twipsRect(10, 1770, 8625, 3030);
-            QLinearGradient gradient(panel.topLeft(), panel.topRight());
-            gradient.setColorAt(0, QColor(214, 220, 236));
-            gradient.setColorAt(1, Qt::white);
-            painter.fillRect(panel, gradient);
-        }
-    };
-
-    void place()
-    {
-        if (isAncestorOf(m_surface) && m_strip->isAncestorOf(this))
-            m_surface->move(-mapTo(m_strip, QPoint(0, 0)));
-    }
-
-    Tabrill *m_strip;
-    QWidget *m_surface;
 };
 
 void addColumnHeadings(QWidget *surface, double top)
@@ -193,6 +166,23 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     setWindowTitle(QStringLiteral("Brenvolt"));
     setFont(arial(8.25));
 
+    buildInputs();
+    buildButtons();
+    Tabrill1 = new Tabrill(this);
+    Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
+    Tabrill1->setGeometry(twipsRect(120, 2640, StripWidth, StripHeight));
+
+    buildIncomePage();
+    buildCgtPage();
+    Tabrill1->setDesignActiveTab(0);
+
+    wireHandlers();
+    Platform::fixAndCentre(this, Platform::twipsSize(WindowWidth, WindowHeight));
+}
+
+// The prices and the term at the top.
+void frmMain::buildInputs()
+{
     Label34 = makeLabel(this, QStringLiteral("Label34"), QStringLiteral("Brenvolt"), 1080, 120, 5535, 255,
                         Qt::AlignHCenter);
     Label34->setFont(arial(9.75, true));
@@ -211,7 +201,10 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Term in years"), 120, 1560, 1935, 255,
               Qt::AlignRight);
     txtYears = makeBox(this, QStringLiteral("txtYears"), 2160, 1560, 1215, 240);
+}
 
+void frmMain::buildButtons()
+{
     const auto button = [this](const QString &name, const QString &caption, double left, double top,
                                double width, bool bold) {
         auto *b = new AdvButton(caption, this);
@@ -224,11 +217,17 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     cmdCalculate = button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"), 6930, 840, 1815, true);
     CmdReset = button(QStringLiteral("CmdReset"), QStringLiteral("Reset"), 6960, 1320, 855, false);
     cmdHelp = button(QStringLiteral("cmdHelp"), QStringLiteral("Help"), 7860, 1320, 855, false);
+}
 
-    Tabrill1 = new Tabrill(this);
-    Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
-    Tabrill1->setGeometry(twipsRect(120, 2640, StripWidth, StripHeight));
+void frmMain::addRows(QWidget *surface, std::span<const RowDesign> rows)
+{
+    for (const RowDesign &row : rows)
+        this->*row.boxes = addRow(surface, QString::fromLatin1(row.caption), QString::fromLatin1(row.name),
+                                  row.top, row.boldLabel);
+}
 
+void frmMain::buildIncomePage()
+{
     // Tab 0: the gain as income.
     auto *income = new DesignPage(
         Tabrill1, QStringLiteral("Income Tax payable in different enities if you trade in property"));
@@ -242,16 +241,22 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     txtPropGrowth = makeBox(s0, QStringLiteral("txtPropGrowth"), 3120, 1215);
     makeLabel(s0, QString(), QStringLiteral("%"), 4440, 1215, 255, BoxHeight);
     addColumnHeadings(s0, 2280);
-    txtMTR = addRow(s0, QStringLiteral("Marginal Tax Rate (Maximums)"), QStringLiteral("txtMTR"), 2640);
-    txtTP = addRow(s0, QStringLiteral("Tax Payable"), QStringLiteral("txtTP"), 3000, true);
-    txtAS = addRow(s0, QStringLiteral("As % (Effective)"), QStringLiteral("txtAS"), 3360);
-    txtSPaT = addRow(s0, QStringLiteral("Selling Price after tax"), QStringLiteral("txtSPaT"), 3720);
-    txtGaT = addRow(s0, QStringLiteral("Growth after tax"), QStringLiteral("txtGaT"), 4080);
+    const RowDesign rows[] = {
+        {"Marginal Tax Rate (Maximums)", "txtMTR", 2640, false, &frmMain::txtMTR},
+        {"Tax Payable", "txtTP", 3000, true, &frmMain::txtTP},
+        {"As % (Effective)", "txtAS", 3360, false, &frmMain::txtAS},
+        {"Selling Price after tax", "txtSPaT", 3720, false, &frmMain::txtSPaT},
+        {"Growth after tax", "txtGaT", 4080, false, &frmMain::txtGaT},
+    };
+    addRows(s0, rows);
     for (const BoxRow &row : {txtTP, txtAS, txtSPaT, txtGaT})
         setReadOnly(row);
     for (QLineEdit *box : txtTP)
         setRed(box);
+}
 
+void frmMain::buildCgtPage()
+{
     // Tab 1: the gain as a capital gain.
     auto *cgt = new DesignPage(Tabrill1, QStringLiteral("Capital gains tax payable in different entities."));
     cgt->setObjectName(QStringLiteral("CgtPage"));
@@ -271,21 +276,26 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     makeLabel(s1, QString(), QStringLiteral("(Compounded)"), 7200, 1080, 1335, BoxHeight)
         ->setFont(arial(8.25, false, true));
     addColumnHeadings(s1, 2160);
-    txt2MTR = addRow(s1, QStringLiteral("Marginal Tax Rate"), QStringLiteral("txt2MTR"), 2520);
-    txt2TA = addRow(s1, QStringLiteral("Taxable Amount"), QStringLiteral("txt2TA"), 2880);
-    txtCGT = addRow(s1, QStringLiteral("CGT Payable"), QStringLiteral("txtCGT"), 3240, true);
-    txt2As = addRow(s1, QStringLiteral("As % (Efective)"), QStringLiteral("txt2As"), 3600);
-    txtSPn = addRow(s1, QStringLiteral("Selling Price after tax"), QStringLiteral("txtSP"), 3960);
-    txt2Gat = addRow(s1, QStringLiteral("Growth after tax"), QStringLiteral("txt2Gat"), 4320);
+    const RowDesign rows[] = {
+        {"Marginal Tax Rate", "txt2MTR", 2520, false, &frmMain::txt2MTR},
+        {"Taxable Amount", "txt2TA", 2880, false, &frmMain::txt2TA},
+        {"CGT Payable", "txtCGT", 3240, true, &frmMain::txtCGT},
+        {"As % (Efective)", "txt2As", 3600, false, &frmMain::txt2As},
+        {"Selling Price after tax", "txtSP", 3960, false, &frmMain::txtSPn},
+        {"Growth after tax", "txt2Gat", 4320, false, &frmMain::txt2Gat},
+    };
+    addRows(s1, rows);
     for (QLineEdit *box : {txtProfit, txtPL2, txtGPC})
         box->setReadOnly(true);
     for (const BoxRow &row : {txt2TA, txtCGT, txt2As, txtSPn, txt2Gat})
         setReadOnly(row);
     for (QLineEdit *box : txtCGT)
         setRed(box);
+}
 
-    Tabrill1->setDesignActiveTab(0);
-
+// The buttons' handlers and the leave checks.
+void frmMain::wireHandlers()
+{
     connect(cmdCalculate, &AdvButton::Click, this, &frmMain::cmdCalculate_Click);
     connect(CmdReset, &AdvButton::Click, this, &frmMain::CmdReset_Click);
     connect(cmdHelp, &AdvButton::Click, this, &frmMain::cmdHelp_Click);
@@ -301,8 +311,6 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
     });
     for (int column = 0; column < Columns; ++column)
         LeaveCheck::install(txt2MTR[column], [this, column] { return txt2MTR_LostFocus(column); });
-
-    Platform::fixAndCentre(this, Platform::twipsSize(WindowWidth, WindowHeight));
 }
 
 frmMain::~frmMain()

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <span>
 
 class AdvButton;
 class QLabel;
@@ -19,8 +20,10 @@ using BoxRow = std::array<QLineEdit *, Columns>;
 // Brenvolt's one window: the prices and the term at the top, the tax as income on tab 0
 // and as a capital gain on tab 1, each in three columns ("Personal", "(Pty) / CC",
 // "Trust"). The boxes are the only store; Calculate works everything out from their texts.
-class frmMain : public QWidget {
+class frmMain final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMain)
+
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -35,7 +38,37 @@ public:
     // The leave check of a capital-gains rate box: rewrites it as a percentage, or rejects it.
     std::optional<LeaveCheck::Rejection> txt2MTR_LostFocus(int column); // 0..2
 
-    // Top of the window.
+    // Brenvolt's ignore-errors switch: set by the load, never cleared.
+    bool ErrIgnore = false;
+
+    static constexpr Platform::RgbValue ResultBackColor = Platform::rgb(234, 236, 247);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The constructor's parts, in its order.
+    void buildInputs();
+    void buildButtons();
+    void buildIncomePage();
+    void buildCgtPage();
+    void wireHandlers();
+    // A row of three boxes under its caption on a page (the boxes' names end in 1 to 3).
+    struct RowDesign {
+        const char *caption;
+        const char *name;
+        double top;
+        bool boldLabel;
+        BoxRow frmMain::*boxes;
+    };
+    void addRows(QWidget *surface, std::span<const RowDesign> rows);
+
+    void InitCalculator();
+    void CalculateTaxes();
+    void PutDefaults(bool withProfitLoss);
+
+    // Controls, by their design names (also their object names; tests find them by name). Top
+    // of the window.
     QLabel *Label34 = nullptr;
     QLineEdit *txtPP = nullptr;
     QLineEdit *txtSP = nullptr;
@@ -57,19 +90,6 @@ public:
     QLineEdit *txtGPC = nullptr;
     BoxRow txt2MTR{}, txt2TA{}, txtCGT{}, txt2As{}, txt2Gat{};
     BoxRow txtSPn{}; // txtSP1..3 (txtSP alone is the selling price at the top)
-
-    // Brenvolt's ignore-errors switch: set by the load, never cleared.
-    bool ErrIgnore = false;
-
-    static constexpr Platform::RgbValue ResultBackColor = Platform::rgb(234, 236, 247);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void InitCalculator();
-    void CalculateTaxes();
-    void PutDefaults(bool withProfitLoss);
 };
 
 } // namespace Brenvolt

@@ -10,17 +10,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Platform::FileError;
-using Platform::OverLimit;
+using Core::FileError;
+using Core::OverLimit;
 using TestSupport::kindAt;
 using TestSupport::makeFifo;
 using TestSupport::readAll;
 using TestSupport::writeAll;
 
-Q_DECLARE_METATYPE(Platform::FileError)
-Q_DECLARE_METATYPE(Platform::OverLimit)
+Q_DECLARE_METATYPE(Core::FileError)
+Q_DECLARE_METATYPE(Core::OverLimit)
 
-namespace Platform {
+namespace Core {
 // A failing compare names the errors (found by argument-dependent lookup).
 char *toString(const FileError &error)
 {
@@ -28,7 +28,7 @@ char *toString(const FileError &error)
     status.error = error;
     return QTest::toString(status.text());
 }
-} // namespace Platform
+} // namespace Core
 
 class TestFileAccess : public QObject {
     Q_OBJECT
@@ -109,10 +109,10 @@ void TestFileAccess::readsOnlyRegularFiles()
     else if (kind == "device")
         file = QStringLiteral("/dev/null");
 
-    Platform::FileReadResult read;
+    Core::FileReadResult read;
     {
         const TestSupport::FifoGuard guard({file});
-        read = Platform::readRegularFile(file, 1024);
+        read = Core::readRegularFile(file, 1024);
         QVERIFY2(!guard.unblocked(), "the read waited on the pipe");
     }
     QCOMPARE(read.error, error);
@@ -151,7 +151,7 @@ void TestFileAccess::sizeLimit()
     for (int i = 0; i < size; ++i)
         bytes += char('a' + i % 26);
     writeAll(path("file"), bytes);
-    const Platform::FileReadResult got = Platform::readRegularFile(path("file"), 100, overLimit);
+    const Core::FileReadResult got = Core::readRegularFile(path("file"), 100, overLimit);
     QCOMPARE(got.error, error);
     QCOMPARE(got.data, bytes.left(read));
     QCOMPARE(got.cut, cut);
@@ -181,17 +181,17 @@ void TestFileAccess::controlCharactersAreRefused()
     writeAll(file, bytes);
     const QString bad = file + tail;
 
-    QVERIFY(!Platform::isSafePath(bad));
-    QCOMPARE(Platform::readRegularFile(bad, 1024).error, FileError::BadPath);
-    QCOMPARE(Platform::replaceFile(bad, "new").error, FileError::BadPath);
-    QCOMPARE(Platform::createEmptyFile(bad).error, FileError::BadPath);
-    QCOMPARE(Platform::removeReplaceLeftovers(bad, std::chrono::seconds(0)), 0);
+    QVERIFY(!Core::isSafePath(bad));
+    QCOMPARE(Core::readRegularFile(bad, 1024).error, FileError::BadPath);
+    QCOMPARE(Core::replaceFile(bad, "new").error, FileError::BadPath);
+    QCOMPARE(Core::createEmptyFile(bad).error, FileError::BadPath);
+    QCOMPARE(Core::removeReplaceLeftovers(bad, std::chrono::seconds(0)), 0);
 
     QCOMPARE(readAll(file), bytes);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"Af.dat"});
-    QVERIFY(Platform::isSafePath(file));
-    QVERIFY(!Platform::isSafePath(QString()));
+    QVERIFY(Core::isSafePath(file));
+    QVERIFY(!Core::isSafePath(QString()));
 }
 
 void TestFileAccess::replaceNeverWritesThroughALink_data()
@@ -227,7 +227,7 @@ void TestFileAccess::replaceNeverWritesThroughALink()
 
     {
         const TestSupport::FifoGuard guard({file});
-        const Platform::FileStatus status = Platform::replaceFile(file, "new");
+        const Core::FileStatus status = Core::replaceFile(file, "new");
         QVERIFY2(status.ok(), qPrintable(status.text()));
         QVERIFY2(!guard.unblocked(), "the replace waited on the pipe");
     }
@@ -246,7 +246,7 @@ void TestFileAccess::replaceKeepsPermissions()
     const QString file = path("QVINI.ini");
     writeAll(file, "old");
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
-    QVERIFY(Platform::replaceFile(file, "new").ok());
+    QVERIFY(Core::replaceFile(file, "new").ok());
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
@@ -254,7 +254,7 @@ void TestFileAccess::replaceKeepsPermissions()
     // A new file gets the permissions the user's mask leaves, as any new file.
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    QVERIFY(Platform::replaceFile(path("new"), "x").ok());
+    QVERIFY(Core::replaceFile(path("new"), "x").ok());
     QCOMPARE(::stat(QFile::encodeName(path("new")).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0666 & ~mask));
 }
@@ -265,7 +265,7 @@ void TestFileAccess::readOnlyFileIsLeftAlone()
     const QString file = path("Af.dat");
     writeAll(file, "kept");
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QCOMPARE(Platform::replaceFile(file, "new").error, FileError::ReadOnly);
+    QCOMPARE(Core::replaceFile(file, "new").error, FileError::ReadOnly);
     QCOMPARE(readAll(file), QByteArray("kept"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Af.dat"});
 }
@@ -273,7 +273,7 @@ void TestFileAccess::readOnlyFileIsLeftAlone()
 void TestFileAccess::folderAtThePlaceIsLeftAlone()
 {
     QVERIFY(QDir(m_dir->path()).mkpath("Af.dat/inside"));
-    QCOMPARE(Platform::replaceFile(path("Af.dat"), "new").error, FileError::NotRegularFile);
+    QCOMPARE(Core::replaceFile(path("Af.dat"), "new").error, FileError::NotRegularFile);
     QCOMPARE(kindAt(path("Af.dat/inside")), QStringLiteral("folder"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"Af.dat"});
@@ -287,7 +287,7 @@ void TestFileAccess::folderThatTakesNoNewFileIsWrittenInPlace()
     const QString file = path("locked/Af.dat");
     writeAll(file, "old contents, longer than the new");
     QVERIFY(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
-    const Platform::FileStatus status = Platform::replaceFile(file, "new");
+    const Core::FileStatus status = Core::replaceFile(file, "new");
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(status.ok(), qPrintable(status.text()));
     QCOMPARE(readAll(file), QByteArray("new"));
@@ -317,7 +317,7 @@ void TestFileAccess::createEmptyFileNeverReplaces()
         QVERIFY(makeFifo(file));
     const QString before = kindAt(file);
 
-    QCOMPARE(Platform::createEmptyFile(file).ok(), created);
+    QCOMPARE(Core::createEmptyFile(file).ok(), created);
     if (created) {
         QCOMPARE(kindAt(file), QStringLiteral("file"));
         QCOMPARE(readAll(file), QByteArray());
@@ -353,7 +353,7 @@ void TestFileAccess::leftoversOfAKilledReplace()
     QVERIFY(QDir(m_dir->path()).mkpath("Af.dat.Fold12/inside"));
     QVERIFY(makeFifo(path("Af.dat.Pipe12")));
 
-    QCOMPARE(Platform::removeReplaceLeftovers(path("Af.dat"), std::chrono::seconds(60)), old.size());
+    QCOMPARE(Core::removeReplaceLeftovers(path("Af.dat"), std::chrono::seconds(60)), old.size());
 
     QStringList expected = kept + QStringList{"Af.dat.Link12", "Af.dat.Fold12", "Af.dat.Pipe12", "elsewhere"};
     expected.sort();

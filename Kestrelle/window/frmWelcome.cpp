@@ -2,8 +2,10 @@
 
 #include "Common/AdvButton.h"
 #include "Common/ClickLabel.h"
+#include "Common/DesignWidgets.h"
 #include "Installer/AddRem.h"
 #include "Installer/Folders.h"
+#include "Installer/InstallPath.h"
 #include "Kestrelle/window/FolderDialog.h"
 #include "Kestrelle/window/frmDocReader.h"
 #include "Platform/Colours.h"
@@ -40,10 +42,8 @@ QCheckBox *designCheck(QWidget *parent, const char *name, const QString &caption
 QLabel *designLabel(QWidget *parent, const char *name, const QString &text, double left, double top,
                     double width, double height)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(Platform::twipsRect(left, top, width, height));
-    return label;
+    return ::designLabel(parent, QString::fromLatin1(name), text,
+                         Platform::twipsRect(left, top, width, height));
 }
 
 // The design's font: Tahoma 8.25.
@@ -112,6 +112,15 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     };
 
     // Pages first, so the banner and the footer lie above them.
+    buildPages();
+    buildBanner();
+    buildFooter();
+    wireHandlers();
+}
+
+// The five pages, one at a time in the same place under the banner.
+void frmWelcome::buildPages()
+{
     const QStringList titles = {
         QStringLiteral("Welcome"), QStringLiteral("Please choose a path to Install this program to.."),
         QStringLiteral("Would you like to setup menu groups?"), QStringLiteral("Installation in Progress.."),
@@ -123,19 +132,34 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
         Frame2.append(page);
     }
 
+    buildWelcomePage();
+    buildPathPage();
+    buildOptionsPage();
+    buildProgressPage();
+    buildDonePage();
+}
+
+void frmWelcome::buildWelcomePage()
+{
     Label2 = designLabel(Frame2[0], "Label2",
                          QStringLiteral("[Program Name] is about to be installed. This wizard will guide you "
                                         "through the installation. Please click 'next' to continue."),
                          240, 360, 7335, 375);
     Label2->setWordWrap(true);
+}
 
+void frmWelcome::buildPathPage()
+{
     txtPath = new QLineEdit(QStringLiteral("C:\\Program Files\\Corvath\\Lintrove\\"), Frame2[1]);
     txtPath->setObjectName(QStringLiteral("txtPath"));
     txtPath->setGeometry(Platform::twipsRect(240, 360, 6375, 285));
     CmdBrowse = new AdvButton(QStringLiteral("Browse.."), Frame2[1]);
     CmdBrowse->setObjectName(QStringLiteral("CmdBrowse"));
     CmdBrowse->setTwipsGeometry(6720, 360, 855, 255);
+}
 
+void frmWelcome::buildOptionsPage()
+{
     auto *shape2 = new QFrame(Frame2[2]);
     shape2->setObjectName(QStringLiteral("Shape2"));
     shape2->setGeometry(Platform::twipsRect(3360, 230, 4335, 615));
@@ -155,7 +179,10 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     chkOverwriteSystem->setToolTip(
         QStringLiteral("Overwrites system files (dll's ocx's tbls's etc) if they exist "
                        "(enable this option if you are doing an upgrade)."));
+}
 
+void frmWelcome::buildProgressPage()
+{
     auto *label3 = designLabel(Frame2[3], "Label3", QStringLiteral("Process:"), 240, 360, 800, 255);
     QFont bold = font();
     bold.setBold(true);
@@ -168,7 +195,12 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     PBar1->setValue(0);
     PBar1->setTextVisible(false);
     lblPercent = designLabel(Frame2[3], "lblPercent", QStringLiteral("0%"), 6840, 600, 700, 255);
+}
 
+void frmWelcome::buildDonePage()
+{
+    QFont bold = font();
+    bold.setBold(true);
     auto *image2 = new QLabel(Frame2[4]);
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32, 32));
@@ -183,7 +215,11 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     lblViewReadme = designLink(Frame2[4], "lblViewReadme", QStringLiteral("View Readme"), 1320, 450);
     chkRunProgram = designCheck(Frame2[4], "chkRunProgram", QStringLiteral("Run program now!"), 1320, 680);
     chkRunProgram->setChecked(true);
+}
 
+// The banner at the top: the picture and the program's name under it.
+void frmWelcome::buildBanner()
+{
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(Platform::twipsRect(0, 0, 8175, 3135));
@@ -200,7 +236,11 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     Label1 =
         designLabel(Frame1, "Label1", QStringLiteral("[Program Name] Installation.."), 120, 2880, 7695, 255);
     Label1->setStyleSheet(QStringLiteral("background: transparent;"));
+}
 
+// The white footer with the terms link and the three buttons.
+void frmWelcome::buildFooter()
+{
     auto *shape1 = new QFrame(this);
     shape1->setObjectName(QStringLiteral("Shape1"));
     shape1->setGeometry(Platform::twipsRect(-120, 4320, 8325, 615));
@@ -216,7 +256,10 @@ frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, 
     cmdNext = new AdvButton(QStringLiteral("&Next"), this);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
     cmdNext->setTwipsGeometry(6600, 4440, 1335, 375);
+}
 
+void frmWelcome::wireHandlers()
+{
     connect(cmdNext, &AdvButton::Click, this, &frmWelcome::cmdNext_Click);
     connect(cmdPrevious, &AdvButton::Click, this, &frmWelcome::cmdPrevious_Click);
     connect(cmdExit, &AdvButton::Click, this, &frmWelcome::cmdExit_Click);
@@ -341,35 +384,22 @@ void frmWelcome::cmdNext_Click()
     switch (currentPage()) {
     case 0: {
         showPage(1);
-        QString path = m_script->defPath;
-        // A home-relative default path: the home folder of this machine's layout.
-        if (path.startsWith(QLatin1String("~/")) && m_services.layout)
-            path = m_services.layout->root + path.mid(1);
-        txtPath->setText(path);
+        txtPath->setText(Installer::defaultInstallPath(m_script->defPath, m_services.layout));
         txtPath->selectAll();
         txtPath->setFocus();
         break;
     }
     case 1: {
-        const QString path = txtPath->text();
-        if (path.isEmpty()) {
-            Platform::showMessage(this,
-                                  QStringLiteral("You must choose a path to install to before continuing."),
-                                  Platform::MsgButtons::Ok, Platform::MsgIcon::Information);
+        const auto checked = Installer::checkInstallPath(txtPath->text());
+        if (const auto *refused = std::get_if<Installer::InstallPathRefused>(&checked)) {
+            Platform::showMessage(this, refused->text, Platform::MsgButtons::Ok,
+                                  Platform::MsgIcon::Information);
             txtPath->setFocus();
             return;
         }
-        // Only a full path says where the files go; a relative one would depend on the
-        // folder the installer happens to run in.
-        if (!Installer::withSlashes(path).startsWith(u'/')) {
-            Platform::showMessage(
-                this, QStringLiteral("Please give the full path of the folder, beginning with \"/\"."),
-                Platform::MsgButtons::Ok, Platform::MsgIcon::Information);
-            txtPath->setFocus();
-            return;
-        }
-        if (!path.endsWith(u'/') && !path.endsWith(u'\\'))
-            txtPath->setText(path + u'/');
+        const QString &path = std::get<QString>(checked);
+        if (path != txtPath->text())
+            txtPath->setText(path);
         showPage(2);
         break;
     }

@@ -90,6 +90,17 @@ public:
     bool yield() override;
 
 private:
+    // The constructor's parts, in its order.
+    void buildPages();
+    void buildWelcomePage();
+    void buildPathPage();
+    void buildOptionsPage();
+    void buildProgressPage();
+    void buildDonePage();
+    void buildBanner();
+    void buildFooter();
+    void wireHandlers();
+
     void prepareWindow();
     void chkOverWrite_Changed();
     void RegisterUninstallEntry();

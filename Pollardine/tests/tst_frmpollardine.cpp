@@ -7,6 +7,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,13 +35,13 @@ struct Cells {
 
 Cells rowCells(frmPollardine &window, int row)
 {
-    LvgListItem item = window.ListView1->lv()->ListItems()(row);
+    LvgListItem item = TestSupport::control<LVG>(&window, "ListView1")->lv()->ListItems()(row);
     return {item.SubItems(1), item.SubItems(2), item.SubItems(3), item.SubItems(4)};
 }
 
 int rowCount(frmPollardine &window)
 {
-    return window.ListView1->lv()->ListItems().Count();
+    return TestSupport::control<LVG>(&window, "ListView1")->lv()->ListItems().Count();
 }
 
 } // namespace
@@ -72,57 +73,30 @@ private slots:
     void evenRowsArePaintedInTheAlternateColour();
 
 private:
-    void show();
-    // Moves the focus from `box` to the Calculate button, as a click or Tab would.
-    void leave(QLineEdit *box);
-
-    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<frmPollardine> m_window;
+    TestSupport::WindowUnderTest<frmPollardine> m_window{"cmdCalculate"};
 };
 
 void FrmPollardineTest::init()
 {
-    Platform::setLogicalDpiForTests(96);
-    m_locale = std::make_unique<TestSupport::LocaleGuard>(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_window = std::make_unique<frmPollardine>();
-    m_window->Form_Load();
+    m_window.start(QLocale(QLocale::English, QLocale::UnitedStates), true);
 }
 
 void FrmPollardineTest::cleanup()
 {
-    m_window.reset();
-    m_boxes.reset();
-    m_locale.reset();
-    Platform::setLogicalDpiForTests(0);
+    m_window.stop();
     Platform::setProgramFolder(QString());
-}
-
-void FrmPollardineTest::show()
-{
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-}
-
-void FrmPollardineTest::leave(QLineEdit *box)
-{
-    box->setFocus();
-    QVERIFY(box->hasFocus());
-    m_window->cmdCalculate->setFocus(Qt::TabFocusReason);
 }
 
 void FrmPollardineTest::startShowsDefaultsAndEmptyTable()
 {
-    frmPollardine &w = *m_window;
+    frmPollardine &w = m_window.window();
     QVERIFY(w.ErrChecking);
-    QCOMPARE(w.txtAC->text(), QStringLiteral("$100,000.00"));
-    QCOMPARE(w.txtInterestD->text(), QStringLiteral("12"));
-    QCOMPARE(w.txtInterestI->text(), QStringLiteral("9"));
-    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+    QCOMPARE(m_window.control<QLineEdit>("txtAC")->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestD")->text(), QStringLiteral("12"));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestI")->text(), QStringLiteral("9"));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
 
-    LvgListView *list = w.ListView1->lv();
+    LvgListView *list = m_window.control<LVG>("ListView1")->lv();
     QCOMPARE(rowCount(w), 0);
     QCOMPARE(list->ColumnHeaders().Count(), 5);
     const QStringList headers{QString(), "END OF YEAR", "INVESTMENT GROWTH", "POTENTIALLY PAYABLE DEBT",
@@ -145,31 +119,35 @@ void FrmPollardineTest::startShowsDefaultsAndEmptyTable()
     QCOMPARE(list->View(), 3);
 
     QCOMPARE(w.palette().color(QPalette::Window), Platform::toQColor(PanelBackColor));
-    QCOMPARE(w.Label7->palette().color(QPalette::WindowText), Platform::toQColor(HeadingForeColor));
+    QCOMPARE(m_window.control<QLabel>("Label7")->palette().color(QPalette::WindowText),
+             Platform::toQColor(HeadingForeColor));
     QCOMPARE(w.size(), Platform::twipsSize(8895, 7710));
 }
 
 void FrmPollardineTest::designTexts()
 {
-    frmPollardine &w = *m_window;
+    frmPollardine &w = m_window.window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Pollardine"));
     QCOMPARE(w.objectName(), QStringLiteral("frmPollardine"));
-    QCOMPARE(w.Label7->text(), QStringLiteral("Pollardine"));
-    QCOMPARE(w.Label2->text(), QStringLiteral("Annual  Debt Int."));
-    QCOMPARE(w.Label3->text(), QStringLiteral("Annual Investment Int."));
-    QCOMPARE(w.Label1->text(), QStringLiteral("Available Cash"));
-    QCOMPARE(w.Label6->text(), QStringLiteral("Years"));
-    QCOMPARE(w.Label4->text(), QStringLiteral("%"));
-    QCOMPARE(w.Label5->text(), QStringLiteral("%"));
-    QCOMPARE(w.txtInterestD->toolTip(), QStringLiteral("Annual interest on your dept."));
-    QCOMPARE(w.txtInterestI->toolTip(), QStringLiteral("Expected annual interest on your investment."));
-    QCOMPARE(w.txtAC->toolTip(), QStringLiteral("Cash you have to invest or repay dept with."));
-    QCOMPARE(w.txtYears->toolTip(),
+    QCOMPARE(m_window.control<QLabel>("Label7")->text(), QStringLiteral("Pollardine"));
+    QCOMPARE(m_window.control<QLabel>("Label2")->text(), QStringLiteral("Annual  Debt Int."));
+    QCOMPARE(m_window.control<QLabel>("Label3")->text(), QStringLiteral("Annual Investment Int."));
+    QCOMPARE(m_window.control<QLabel>("Label1")->text(), QStringLiteral("Available Cash"));
+    QCOMPARE(m_window.control<QLabel>("Label6")->text(), QStringLiteral("Years"));
+    QCOMPARE(m_window.control<QLabel>("Label4")->text(), QStringLiteral("%"));
+    QCOMPARE(m_window.control<QLabel>("Label5")->text(), QStringLiteral("%"));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestD")->toolTip(),
+             QStringLiteral("Annual interest on your dept."));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestI")->toolTip(),
+             QStringLiteral("Expected annual interest on your investment."));
+    QCOMPARE(m_window.control<QLineEdit>("txtAC")->toolTip(),
+             QStringLiteral("Cash you have to invest or repay dept with."));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->toolTip(),
              QStringLiteral("Number of years you wish to use for the duration of the calcuation."));
-    QCOMPARE(w.cmdCalculate->Caption(), QStringLiteral("Calculate"));
-    QVERIFY(w.cmdCalculate->font().bold());
-    QCOMPARE(w.CmdReset->Caption(), QStringLiteral("Reset"));
-    QCOMPARE(w.cmdHelp->Caption(), QStringLiteral("Help"));
+    QCOMPARE(m_window.control<AdvButton>("cmdCalculate")->Caption(), QStringLiteral("Calculate"));
+    QVERIFY(m_window.control<AdvButton>("cmdCalculate")->font().bold());
+    QCOMPARE(m_window.control<AdvButton>("CmdReset")->Caption(), QStringLiteral("Reset"));
+    QCOMPARE(m_window.control<AdvButton>("cmdHelp")->Caption(), QStringLiteral("Help"));
     for (const char *name : {"txtAC", "txtInterestD", "txtInterestI", "txtYears", "cmdCalculate", "CmdReset",
                              "cmdHelp", "ListView1", "Label7"})
         QVERIFY2(w.findChild<QWidget *>(QLatin1String(name)), name);
@@ -177,11 +155,11 @@ void FrmPollardineTest::designTexts()
 
 void FrmPollardineTest::calculateWithDefaults()
 {
-    frmPollardine &w = *m_window;
-    w.cmdCalculate->click();
+    frmPollardine &w = m_window.window();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), 20);
     Cells first = rowCells(w, 1);
-    QCOMPARE(w.ListView1->lv()->ListItems()(1).Text(), QStringLiteral("1"));
+    QCOMPARE(m_window.control<LVG>("ListView1")->lv()->ListItems()(1).Text(), QStringLiteral("1"));
     QCOMPARE(first.year, QStringLiteral("1"));
     QCOMPARE(first.investment, QStringLiteral("$109,000.00"));
     QCOMPARE(first.debt, QStringLiteral("$112,000.00"));
@@ -197,26 +175,25 @@ void FrmPollardineTest::calculateWithDefaults()
     QCOMPARE(last.debt, QStringLiteral("$964,629.31"));
     QCOMPARE(last.difference, QStringLiteral("($404,188.23)"));
     // The inputs stay as they were.
-    QCOMPARE(w.txtAC->text(), QStringLiteral("$100,000.00"));
-    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+    QCOMPARE(m_window.control<QLineEdit>("txtAC")->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
 }
 
 void FrmPollardineTest::evenRowsCarryTheAlternateColour()
 {
-    frmPollardine &w = *m_window;
-    w.txtYears->setText(QStringLiteral("7"));
-    w.cmdCalculate->click();
-    const LvgColourTables &tables = w.ListView1->colourTables();
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("7"));
+    m_window.control<AdvButton>("cmdCalculate")->click();
+    const LvgColourTables &tables = m_window.control<LVG>("ListView1")->colourTables();
     for (int row = 1; row <= 7; ++row)
         QCOMPARE(tables.backRowColors.at(row), row % 2 == 0 ? AltRowColor : 0);
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void FrmPollardineTest::equalRatesGiveZeroDifference()
 {
-    frmPollardine &w = *m_window;
-    w.txtInterestI->setText(QStringLiteral("12"));
-    w.cmdCalculate->click();
+    frmPollardine &w = m_window.window();
+    m_window.control<QLineEdit>("txtInterestI")->setText(QStringLiteral("12"));
+    m_window.control<AdvButton>("cmdCalculate")->click();
     for (int row = 1; row <= 20; ++row)
         QCOMPARE(rowCells(w, row).difference, QStringLiteral("$0.00"));
 }
@@ -244,24 +221,24 @@ void FrmPollardineTest::yearsTexts()
     QFETCH(QString, text);
     QFETCH(bool, rangeMessage);
     QFETCH(int, rows);
-    show();
-    frmPollardine &w = *m_window;
-    w.txtYears->setText(text);
-    leave(w.txtYears);
+    m_window.show();
+    frmPollardine &w = m_window.window();
+    m_window.control<QLineEdit>("txtYears")->setText(text);
+    m_window.leave(m_window.control<QLineEdit>("txtYears"));
     if (rangeMessage) {
-        QCOMPARE(m_boxes->shown().size(), 1);
-        const Platform::MessageRequest box = m_boxes->shown().first();
+        QCOMPARE(m_window.boxes().shown().size(), 1);
+        const Platform::MessageRequest box = m_window.boxes().shown().first();
         QCOMPARE(box.text, YearsRange);
         QCOMPARE(box.title, QStringLiteral("Wrong input"));
         QCOMPARE(box.icon, MsgIcon::Information);
         QCOMPARE(box.buttons, Platform::MsgButtons::Ok);
     } else {
-        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(m_window.boxes().shown().isEmpty());
     }
-    QVERIFY(w.cmdCalculate->hasFocus());
-    QVERIFY(!w.txtYears->hasSelectedText());
-    QCOMPARE(w.txtYears->text(), text);
-    w.cmdCalculate->click();
+    QVERIFY(m_window.control<AdvButton>("cmdCalculate")->hasFocus());
+    QVERIFY(!m_window.control<QLineEdit>("txtYears")->hasSelectedText());
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), text);
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), rows);
     if (rows > 0)
         QCOMPARE(rowCells(w, rows).year, QString::number(rows));
@@ -269,15 +246,15 @@ void FrmPollardineTest::yearsTexts()
 
 void FrmPollardineTest::unconvertibleInputsCountAsZero()
 {
-    frmPollardine &w = *m_window;
-    w.txtYears->setText(QStringLiteral("2"));
-    w.txtInterestI->setText(QStringLiteral("nine"));
-    w.cmdCalculate->click();
+    frmPollardine &w = m_window.window();
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("2"));
+    m_window.control<QLineEdit>("txtInterestI")->setText(QStringLiteral("nine"));
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCells(w, 2).investment, QStringLiteral("$100,000.00"));
     QCOMPARE(rowCells(w, 2).debt, QStringLiteral("$125,440.00"));
 
-    w.txtAC->setText(QStringLiteral("abc"));
-    w.cmdCalculate->click();
+    m_window.control<QLineEdit>("txtAC")->setText(QStringLiteral("abc"));
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), 2);
     for (int row = 1; row <= 2; ++row) {
         QCOMPARE(rowCells(w, row).investment, QStringLiteral("$0.00"));
@@ -285,35 +262,36 @@ void FrmPollardineTest::unconvertibleInputsCountAsZero()
         QCOMPARE(rowCells(w, row).difference, QStringLiteral("$0.00"));
     }
 
-    w.txtYears->setText(QStringLiteral("twenty"));
-    w.cmdCalculate->click();
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("twenty"));
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), 0);
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void FrmPollardineTest::calculateTwiceAndReset()
 {
-    frmPollardine &w = *m_window;
-    w.cmdCalculate->click();
-    w.cmdCalculate->click();
+    frmPollardine &w = m_window.window();
+    m_window.control<AdvButton>("cmdCalculate")->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), 20);
     QCOMPARE(rowCells(w, 20).year, QStringLiteral("20"));
 
-    w.txtAC->setText(QStringLiteral("5"));
-    w.txtInterestD->setText(QStringLiteral("1"));
-    w.txtInterestI->setText(QStringLiteral("2"));
-    w.txtYears->setText(QStringLiteral("3"));
-    w.CmdReset->click();
+    m_window.control<QLineEdit>("txtAC")->setText(QStringLiteral("5"));
+    m_window.control<QLineEdit>("txtInterestD")->setText(QStringLiteral("1"));
+    m_window.control<QLineEdit>("txtInterestI")->setText(QStringLiteral("2"));
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("3"));
+    m_window.control<AdvButton>("CmdReset")->click();
     QCOMPARE(rowCount(w), 0);
-    QCOMPARE(w.txtAC->text(), QStringLiteral("$100,000.00"));
-    QCOMPARE(w.txtInterestD->text(), QStringLiteral("12"));
-    QCOMPARE(w.txtInterestI->text(), QStringLiteral("9"));
-    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
-    QCOMPARE(w.ListView1->lv()->ColumnHeaders().Count(), 5);
-    QCOMPARE(w.ListView1->lv()->ColumnHeaders()(4).Text(), QStringLiteral("POTENTIALLY PAYABLE DEBT"));
+    QCOMPARE(m_window.control<QLineEdit>("txtAC")->text(), QStringLiteral("$100,000.00"));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestD")->text(), QStringLiteral("12"));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestI")->text(), QStringLiteral("9"));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
+    QCOMPARE(m_window.control<LVG>("ListView1")->lv()->ColumnHeaders().Count(), 5);
+    QCOMPARE(m_window.control<LVG>("ListView1")->lv()->ColumnHeaders()(4).Text(),
+             QStringLiteral("POTENTIALLY PAYABLE DEBT"));
 
     // A Calculate after Reset builds the default table again.
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), 20);
     QCOMPARE(rowCells(w, 1).difference, QStringLiteral("($3,000.00)"));
 }
@@ -333,13 +311,13 @@ void FrmPollardineTest::leavingABoxThatIsNoNumber()
 {
     QFETCH(QString, box);
     QFETCH(QString, text);
-    show();
+    m_window.show();
     auto *edit = m_window->findChild<QLineEdit *>(box);
     QVERIFY(edit);
     edit->setText(text);
-    leave(edit);
-    QCOMPARE(m_boxes->shown().size(), 1);
-    const Platform::MessageRequest shown = m_boxes->shown().first();
+    m_window.leave(edit);
+    QCOMPARE(m_window.boxes().shown().size(), 1);
+    const Platform::MessageRequest shown = m_window.boxes().shown().first();
     QCOMPARE(shown.text, NotNumeric);
     QCOMPARE(shown.title, QStringLiteral("Wrong input"));
     QCOMPARE(shown.icon, MsgIcon::Information);
@@ -352,61 +330,59 @@ void FrmPollardineTest::leavingABoxThatIsNoNumber()
 
 void FrmPollardineTest::leaveChecksNeverRewriteTheText()
 {
-    show();
-    frmPollardine &w = *m_window;
-    w.txtAC->setText(QStringLiteral("250000"));
-    leave(w.txtAC);
-    w.txtInterestD->setText(QStringLiteral("11.5"));
-    leave(w.txtInterestD);
-    QVERIFY(m_boxes->shown().isEmpty());
-    QCOMPARE(w.txtAC->text(), QStringLiteral("250000"));
-    QCOMPARE(w.txtInterestD->text(), QStringLiteral("11.5"));
-    QVERIFY(w.cmdCalculate->hasFocus());
+    m_window.show();
+    m_window.control<QLineEdit>("txtAC")->setText(QStringLiteral("250000"));
+    m_window.leave(m_window.control<QLineEdit>("txtAC"));
+    m_window.control<QLineEdit>("txtInterestD")->setText(QStringLiteral("11.5"));
+    m_window.leave(m_window.control<QLineEdit>("txtInterestD"));
+    QVERIFY(m_window.boxes().shown().isEmpty());
+    QCOMPARE(m_window.control<QLineEdit>("txtAC")->text(), QStringLiteral("250000"));
+    QCOMPARE(m_window.control<QLineEdit>("txtInterestD")->text(), QStringLiteral("11.5"));
+    QVERIFY(m_window.control<AdvButton>("cmdCalculate")->hasFocus());
 
     // Switching to another window is not leaving the box.
-    w.txtAC->setText(QStringLiteral("abc"));
-    w.txtAC->setFocus();
+    m_window.control<QLineEdit>("txtAC")->setText(QStringLiteral("abc"));
+    m_window.control<QLineEdit>("txtAC")->setFocus();
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 // Leaving one wrong box for another wrong box: the focus goes back to the first, and that
 // move is no leaving of the second.
 void FrmPollardineTest::aRefusedBoxStartsNoCheckOfTheNextBox()
 {
-    show();
-    frmPollardine &w = *m_window;
-    w.txtAC->setText(QStringLiteral("abc"));
-    w.txtYears->setText(QStringLiteral("xyz"));
-    w.txtAC->setFocus();
-    w.txtYears->setFocus(Qt::TabFocusReason);
-    QCOMPARE(m_boxes->texts(), QStringList{NotNumeric});
-    QVERIFY(w.txtAC->hasFocus());
-    QCOMPARE(w.txtAC->selectedText(), QStringLiteral("abc"));
-    QCOMPARE(w.txtYears->text(), QStringLiteral("xyz"));
+    m_window.show();
+    m_window.control<QLineEdit>("txtAC")->setText(QStringLiteral("abc"));
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("xyz"));
+    m_window.control<QLineEdit>("txtAC")->setFocus();
+    m_window.control<QLineEdit>("txtYears")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_window.boxes().texts(), QStringList{NotNumeric});
+    QVERIFY(m_window.control<QLineEdit>("txtAC")->hasFocus());
+    QCOMPARE(m_window.control<QLineEdit>("txtAC")->selectedText(), QStringLiteral("abc"));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("xyz"));
 }
 
 void FrmPollardineTest::closingTheWindowChecksNothing()
 {
-    show();
-    frmPollardine &w = *m_window;
-    w.txtAC->setText(QStringLiteral("abc"));
-    w.txtAC->setFocus();
+    m_window.show();
+    frmPollardine &w = m_window.window();
+    m_window.control<QLineEdit>("txtAC")->setText(QStringLiteral("abc"));
+    m_window.control<QLineEdit>("txtAC")->setFocus();
     QVERIFY(w.close());
     QCoreApplication::processEvents();
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 // 100 000 at 12 % is no longer a finite number after about 6,160 years; the debt then stays
 // at its last amount and no cell shows anything but currency text.
 void FrmPollardineTest::thousandsOfYearsNeverShowInfinity()
 {
-    frmPollardine &w = *m_window;
-    w.txtYears->setText(QStringLiteral("7000"));
-    w.cmdCalculate->click();
+    frmPollardine &w = m_window.window();
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("7000"));
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(rowCount(w), 7000);
     const int lastFinite = int(std::floor(std::log(DBL_MAX / 100000.0) / std::log(1.12)));
     for (int row = 1; row <= 7000; ++row) {
@@ -424,7 +400,7 @@ void FrmPollardineTest::thousandsOfYearsNeverShowInfinity()
     QCOMPARE(rowCells(w, lastFinite + 1).debt, rowCells(w, lastFinite).debt);
     QCOMPARE(rowCells(w, 7000).debt, rowCells(w, lastFinite).debt);
     QVERIFY(rowCells(w, 7000).investment != rowCells(w, 6999).investment);
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void FrmPollardineTest::helpOpensThePageInTheProgramFolder()
@@ -436,10 +412,10 @@ void FrmPollardineTest::helpOpensThePageInTheProgramFolder()
     // Wherever the current folder is.
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QDir::tempPath());
-    m_window->cmdHelp->click();
+    m_window.control<AdvButton>("cmdHelp")->click();
     QDir::setCurrent(previous);
     QCOMPARE(shell.opened, QStringList{QDir(folder.path()).filePath(QStringLiteral("help/Pollardine.htm"))});
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 
     // The page is shipped beside the built program.
     QVERIFY(QFileInfo(QStringLiteral(SUITE_PROGRAM_DIR "/help/Pollardine.htm")).isFile());
@@ -447,16 +423,16 @@ void FrmPollardineTest::helpOpensThePageInTheProgramFolder()
 
 void FrmPollardineTest::evenRowsArePaintedInTheAlternateColour()
 {
-    show();
-    frmPollardine &w = *m_window;
-    w.cmdCalculate->click();
-    w.ListView1->pollOnce();
+    m_window.show();
+    frmPollardine &w = m_window.window();
+    m_window.control<AdvButton>("cmdCalculate")->click();
+    m_window.control<LVG>("ListView1")->pollOnce();
     QCoreApplication::processEvents();
     const QImage image = w.grab().toImage();
     if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
         image.save(qEnvironmentVariable("SUITE_SCREENSHOTS") + QStringLiteral("/pollardine.png"));
 
-    LvgListView *list = w.ListView1->lv();
+    LvgListView *list = m_window.control<LVG>("ListView1")->lv();
     // A blank spot near the left end of the year column, in rows 2 and 3.
     const auto spot = [&](int index) {
         const QRect row = list->visualItemRect(list->topLevelItem(index));
@@ -481,9 +457,9 @@ void FrmPollardineTest::rejectedBoxKeepsTheUser_data()
 void FrmPollardineTest::rejectedBoxKeepsTheUser()
 {
     QFETCH(TestSupport::LeaveBy, leave);
-    show();
+    m_window.show();
     // The message selects the whole text, so a key typed then replaces it.
-    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, true), QString());
+    QCOMPARE(TestSupport::leaveRejectedEntry(&m_window.window(), leave, m_window.boxes(), true), QString());
 }
 
 QTEST_MAIN(FrmPollardineTest)

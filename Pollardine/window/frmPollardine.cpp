@@ -4,6 +4,7 @@
 #include "Common/CalculatorForm.h"
 #include "Core/NumberText.h"
 #include "GridControl/LVG.h"
+#include "GridControl/ReportGrid.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/MessageBoxes.h"
@@ -100,7 +101,7 @@ frmPollardine::frmPollardine(QWidget *parent) : QWidget(parent, CalculatorWindow
         LeaveCheck::install(box, [box] { return checkNumber(box); });
     LeaveCheck::install(txtYears, [this] { return txtYears_LostFocus(); });
 
-    centreOnScreen(this);
+    Platform::centreOnScreen(this);
 }
 
 void frmPollardine::Form_Load()
@@ -131,10 +132,7 @@ void frmPollardine::InitCalculator()
     Label7->setPalette(heading);
 
     LvgListView *list = ListView1->lv();
-    list->setBorderStyle(0);
-    list->setFontName(QStringLiteral("arial"));
-    list->ColumnHeaders().Clear();
-    list->ListItems().Clear();
+    startReportGrid(list);
 
     // Widths in single precision from the list's width now, as the table was always laid out.
     const float quarter = float(list->Width()) / 4.0f;
@@ -147,11 +145,7 @@ void frmPollardine::InitCalculator()
     for (int c = 0; c < list->columnCount(); ++c)
         list->headerItem()->setToolTip(c, list->headerItem()->text(c));
 
-    list->setAllowColumnReorder(true);
-    list->setLabelEdit(1);
-    list->setFullRowSelect(true);
-    list->setGridLines(true);
-    list->setView(3);
+    finishReportGrid(list);
 }
 
 void frmPollardine::cmdCalculate_Click()

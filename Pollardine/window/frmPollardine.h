@@ -11,8 +11,10 @@ class QLineEdit;
 
 // Pollardine's only window: spare cash invested at one yearly rate set against the same sum
 // owed at another, year by year, in a five-column table.
-class frmPollardine : public QWidget {
+class frmPollardine final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmPollardine)
+
 public:
     explicit frmPollardine(QWidget *parent = nullptr);
 
@@ -25,6 +27,18 @@ public:
     void CmdReset_Click();
     void cmdHelp_Click();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void InitCalculator();
+    void CalculateTable();
+    void setDefaults();
+    // The leave checks: a text that is no number is refused; txtYears also checks its range.
+    static std::optional<LeaveCheck::Rejection> checkNumber(const QLineEdit *box);
+    std::optional<LeaveCheck::Rejection> txtYears_LostFocus();
+
+    // Controls, by their design names (also their object names; tests find them by name).
     QLabel *Label7 = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *txtInterestD = nullptr;
@@ -40,15 +54,4 @@ public:
     AdvButton *CmdReset = nullptr;
     AdvButton *cmdHelp = nullptr;
     LVG *ListView1 = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void InitCalculator();
-    void CalculateTable();
-    void setDefaults();
-    // The leave checks: a text that is no number is refused; txtYears also checks its range.
-    static std::optional<LeaveCheck::Rejection> checkNumber(const QLineEdit *box);
-    std::optional<LeaveCheck::Rejection> txtYears_LostFocus();
 };

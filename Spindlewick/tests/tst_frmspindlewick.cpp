@@ -4,6 +4,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,95 +59,70 @@ private slots:
     void fractionalTermPassesAndCounts();
 
 private:
-    void show();
     void choose(int index);
-    void leave(QLineEdit *box);
 
-    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<frmSpindlewick> m_window;
+    TestSupport::WindowUnderTest<frmSpindlewick> m_window{"cmdCalc"};
 };
 
 void FrmSpindlewickTest::init()
 {
-    Platform::setLogicalDpiForTests(96);
-    m_locale = std::make_unique<TestSupport::LocaleGuard>(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_window = std::make_unique<frmSpindlewick>();
-    m_window->Form_Load();
+    m_window.start(QLocale(QLocale::English, QLocale::UnitedStates), true);
 }
 
 void FrmSpindlewickTest::cleanup()
 {
-    m_window.reset();
-    m_boxes.reset();
-    m_locale.reset();
-    Platform::setLogicalDpiForTests(0);
-}
-
-void FrmSpindlewickTest::show()
-{
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window.stop();
 }
 
 // The user picks an entry from the list.
 void FrmSpindlewickTest::choose(int index)
 {
-    emit m_window->Combo1->activated(index);
-}
-
-void FrmSpindlewickTest::leave(QLineEdit *box)
-{
-    box->setFocus();
-    QVERIFY(box->hasFocus());
-    m_window->cmdCalc->setFocus(Qt::TabFocusReason);
+    emit m_window.control<QComboBox>("Combo1")->activated(index);
 }
 
 void FrmSpindlewickTest::startSolvesThePayment()
 {
-    frmSpindlewick &w = *m_window;
+    frmSpindlewick &w = m_window.window();
     QVERIFY(w.ErrVal);
     // 500 000 over 240 months at 11 % a year: 5 160.941962.
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$5,160.942"));
-    QVERIFY(!w.txtMP->isEnabled());
-    QCOMPARE(w.txtBA->text(), QStringLiteral("$500,000.000"));
-    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
-    QCOMPARE(w.txtIR->text(), QStringLiteral("11.00"));
-    QVERIFY(!w.lblMP->font().bold());
-    QVERIFY(w.lblBA->font().bold());
-    QVERIFY(w.lblYears->font().bold());
-    QVERIFY(w.lblIR->font().bold());
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$5,160.942"));
+    QVERIFY(!m_window.control<QLineEdit>("txtMP")->isEnabled());
+    QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("$500,000.000"));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
+    QCOMPARE(m_window.control<QLineEdit>("txtIR")->text(), QStringLiteral("11.00"));
+    QVERIFY(!m_window.control<QLabel>("lblMP")->font().bold());
+    QVERIFY(m_window.control<QLabel>("lblBA")->font().bold());
+    QVERIFY(m_window.control<QLabel>("lblYears")->font().bold());
+    QVERIFY(m_window.control<QLabel>("lblIR")->font().bold());
     QCOMPARE(w.Combo1ListIndex(), 3);
-    QCOMPARE(w.Combo1->currentText(), QStringLiteral("Monthly Payment"));
-    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(m_window.control<QComboBox>("Combo1")->currentText(), QStringLiteral("Monthly Payment"));
+    QVERIFY(m_window.boxes().shown().isEmpty());
     if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS")) {
-        show();
+        m_window.show();
         w.grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + QStringLiteral("/spindlewick.png"));
     }
 }
 
 void FrmSpindlewickTest::designTexts()
 {
-    frmSpindlewick &w = *m_window;
+    frmSpindlewick &w = m_window.window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Spindlewick"));
     QCOMPARE(w.objectName(), QStringLiteral("frmSpindlewick"));
     QCOMPARE(w.size(), Platform::twipsSize(4680, 4470));
-    QCOMPARE(w.Label6->text(), QStringLiteral("I would like to calculate:"));
-    QVERIFY(w.Label6->font().bold());
-    QCOMPARE(w.lblBA->text(), QStringLiteral("Bond Amount"));
-    QCOMPARE(w.lblYears->text(), QStringLiteral("Term (years)"));
-    QCOMPARE(w.lblIR->text(), QStringLiteral("Interest Rate"));
-    QCOMPARE(w.lblMP->text(), QStringLiteral("Monthly Payment"));
-    QCOMPARE(w.Label5->text(), QStringLiteral(" %"));
-    QCOMPARE(w.cmdCalc->Caption(), QStringLiteral("Calculate"));
-    QVERIFY(!w.cmdCalc->font().bold());
-    QVERIFY(w.Combo1->isEditable());
-    QCOMPARE(w.Combo1->count(), 4);
+    QCOMPARE(m_window.control<QLabel>("Label6")->text(), QStringLiteral("I would like to calculate:"));
+    QVERIFY(m_window.control<QLabel>("Label6")->font().bold());
+    QCOMPARE(m_window.control<QLabel>("lblBA")->text(), QStringLiteral("Bond Amount"));
+    QCOMPARE(m_window.control<QLabel>("lblYears")->text(), QStringLiteral("Term (years)"));
+    QCOMPARE(m_window.control<QLabel>("lblIR")->text(), QStringLiteral("Interest Rate"));
+    QCOMPARE(m_window.control<QLabel>("lblMP")->text(), QStringLiteral("Monthly Payment"));
+    QCOMPARE(m_window.control<QLabel>("Label5")->text(), QStringLiteral(" %"));
+    QCOMPARE(m_window.control<AdvButton>("cmdCalc")->Caption(), QStringLiteral("Calculate"));
+    QVERIFY(!m_window.control<AdvButton>("cmdCalc")->font().bold());
+    QVERIFY(m_window.control<QComboBox>("Combo1")->isEditable());
+    QCOMPARE(m_window.control<QComboBox>("Combo1")->count(), 4);
     const QStringList entries{"Bond Amount", "Term", "Interest Rate", "Monthly Payment"};
     for (int k = 0; k < 4; ++k)
-        QCOMPARE(w.Combo1->itemText(k), entries[k]);
+        QCOMPARE(m_window.control<QComboBox>("Combo1")->itemText(k), entries[k]);
     for (const char *name : {"Combo1", "cmdCalc", "txtBA", "txtYears", "txtIR", "txtMP", "lblBA", "lblMP"})
         QVERIFY2(w.findChild<QWidget *>(QLatin1String(name)), name);
 }
@@ -171,22 +147,25 @@ void FrmSpindlewickTest::choosingAnEntryPreparesItsBox()
     QFETCH(int, entry);
     QFETCH(QString, box);
     QFETCH(QString, plainLabel);
-    frmSpindlewick &w = *m_window;
+    frmSpindlewick &w = m_window.window();
     choose(entry);
     QCOMPARE(w.Combo1ListIndex(), entry);
-    for (QLineEdit *edit : {w.txtBA, w.txtYears, w.txtIR, w.txtMP}) {
+    for (QLineEdit *edit : {m_window.control<QLineEdit>("txtBA"), m_window.control<QLineEdit>("txtYears"),
+                            m_window.control<QLineEdit>("txtIR"), m_window.control<QLineEdit>("txtMP")}) {
         const bool chosen = edit->objectName() == box;
         QCOMPARE(edit->isEnabled(), !chosen);
         if (chosen)
             QVERIFY(edit->text().isEmpty());
     }
-    for (QLabel *label : {w.lblBA, w.lblYears, w.lblIR, w.lblMP})
+    for (QLabel *label : {m_window.control<QLabel>("lblBA"), m_window.control<QLabel>("lblYears"),
+                          m_window.control<QLabel>("lblIR"), m_window.control<QLabel>("lblMP")})
         QCOMPARE(label->font().bold(), label->objectName() != plainLabel);
     // On screen each caption shows whole, bold or not, right-aligned to its design place
     // (ending at 840 + 1335 twips): a bold one grows to the left rather than losing letters.
     const QImage picture = w.grab().toImage();
     const int designRight = Platform::twipsToPixels(840 + 1335);
-    for (QLabel *label : {w.lblBA, w.lblYears, w.lblIR, w.lblMP}) {
+    for (QLabel *label : {m_window.control<QLabel>("lblBA"), m_window.control<QLabel>("lblYears"),
+                          m_window.control<QLabel>("lblIR"), m_window.control<QLabel>("lblMP")}) {
         const QRect band(0, label->y() + 2, designRight + 2, label->height() - 4);
         const auto [first, last] = inkColumns(picture, band);
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
@@ -196,126 +175,122 @@ void FrmSpindlewickTest::choosingAnEntryPreparesItsBox()
     }
     // The other boxes show the kept figures in their formats.
     if (entry != 0)
-        QCOMPARE(w.txtBA->text(), QStringLiteral("$500,000.000"));
+        QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("$500,000.000"));
     if (entry != 1)
-        QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+        QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
     if (entry != 2)
-        QCOMPARE(w.txtIR->text(), QStringLiteral("11.00"));
+        QCOMPARE(m_window.control<QLineEdit>("txtIR")->text(), QStringLiteral("11.00"));
     if (entry != 3)
-        QCOMPARE(w.txtMP->text(), QStringLiteral("$5,160.942"));
+        QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$5,160.942"));
 }
 
 void FrmSpindlewickTest::termFromTheStartPayment()
 {
-    frmSpindlewick &w = *m_window;
     choose(1);
-    w.cmdCalc->click();
-    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
 }
 
 void FrmSpindlewickTest::bondAmountFromAPayment()
 {
-    frmSpindlewick &w = *m_window;
     choose(0);
-    w.txtMP->setText(QStringLiteral("5000"));
-    w.cmdCalc->click();
+    m_window.control<QLineEdit>("txtMP")->setText(QStringLiteral("5000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
     // 5000 x (1 - (1 + i)^-240) / i with i = 11 % / 12.
-    QCOMPARE(w.txtBA->text(), QStringLiteral("$484,407.695"));
+    QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("$484,407.695"));
 }
 
 // 5 160.942 a month on 500 000 over 240 months is 11 % a year (to two decimals).
 void FrmSpindlewickTest::rateFromTheStartPayment()
 {
-    frmSpindlewick &w = *m_window;
     choose(2);
-    QVERIFY(w.txtIR->text().isEmpty());
-    w.cmdCalc->click();
-    QCOMPARE(w.txtIR->text(), QStringLiteral("11.00"));
+    QVERIFY(m_window.control<QLineEdit>("txtIR")->text().isEmpty());
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtIR")->text(), QStringLiteral("11.00"));
 }
 
 // 4 000 is less than the first month's interest of 4 583.33: no term pays the bond off.
 void FrmSpindlewickTest::paymentBelowTheInterestLeavesTheAnswerEmpty()
 {
-    frmSpindlewick &w = *m_window;
     choose(1);
-    w.txtMP->setText(QStringLiteral("4000"));
-    w.cmdCalc->click();
-    QVERIFY2(w.txtYears->text().isEmpty(), qPrintable(w.txtYears->text()));
+    m_window.control<QLineEdit>("txtMP")->setText(QStringLiteral("4000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QVERIFY2(m_window.control<QLineEdit>("txtYears")->text().isEmpty(),
+             qPrintable(m_window.control<QLineEdit>("txtYears")->text()));
 
     // Also when an earlier answer is still in the box.
-    w.txtMP->setText(QStringLiteral("$5,160.942"));
-    w.cmdCalc->click();
-    QCOMPARE(w.txtYears->text(), QStringLiteral("20"));
-    w.txtMP->setText(QStringLiteral("4000"));
-    w.cmdCalc->click();
-    QVERIFY2(w.txtYears->text().isEmpty(), qPrintable(w.txtYears->text()));
-    QVERIFY(m_boxes->shown().isEmpty());
+    m_window.control<QLineEdit>("txtMP")->setText(QStringLiteral("$5,160.942"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("20"));
+    m_window.control<QLineEdit>("txtMP")->setText(QStringLiteral("4000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QVERIFY2(m_window.control<QLineEdit>("txtYears")->text().isEmpty(),
+             qPrintable(m_window.control<QLineEdit>("txtYears")->text()));
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void FrmSpindlewickTest::unconvertibleInputLeavesTheAnswerEmpty()
 {
-    frmSpindlewick &w = *m_window;
-    w.txtBA->setText(QStringLiteral("half a million"));
-    w.cmdCalc->click();
-    QVERIFY2(w.txtMP->text().isEmpty(), qPrintable(w.txtMP->text()));
+    m_window.control<QLineEdit>("txtBA")->setText(QStringLiteral("half a million"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QVERIFY2(m_window.control<QLineEdit>("txtMP")->text().isEmpty(),
+             qPrintable(m_window.control<QLineEdit>("txtMP")->text()));
 
     // An empty box reads as 0: no bond, no payment.
-    w.txtBA->clear();
-    w.cmdCalc->click();
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$0.000"));
+    m_window.control<QLineEdit>("txtBA")->clear();
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$0.000"));
 }
 
 void FrmSpindlewickTest::choosingRewritesTypedValues()
 {
-    frmSpindlewick &w = *m_window;
-    w.txtBA->setText(QStringLiteral("750000"));
-    w.txtIR->setText(QStringLiteral("9.5"));
+    m_window.control<QLineEdit>("txtBA")->setText(QStringLiteral("750000"));
+    m_window.control<QLineEdit>("txtIR")->setText(QStringLiteral("9.5"));
     choose(1);
-    QCOMPARE(w.txtBA->text(), QStringLiteral("$500,000.000"));
-    QCOMPARE(w.txtIR->text(), QStringLiteral("11.00"));
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$5,160.942"));
+    QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("$500,000.000"));
+    QCOMPARE(m_window.control<QLineEdit>("txtIR")->text(), QStringLiteral("11.00"));
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$5,160.942"));
 
     // After a Calculate the read value is the one kept.
-    w.txtBA->setText(QStringLiteral("750000"));
-    w.cmdCalc->click();
+    m_window.control<QLineEdit>("txtBA")->setText(QStringLiteral("750000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
     choose(3);
-    QCOMPARE(w.txtBA->text(), QStringLiteral("$750,000.000"));
+    QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("$750,000.000"));
 }
 
 // A solved term shows whole years; the next Calculate reads that rounded text.
 void FrmSpindlewickTest::solvedTermIsReadBackRounded()
 {
-    frmSpindlewick &w = *m_window;
     choose(1);
-    w.txtMP->setText(QStringLiteral("6000"));
-    w.cmdCalc->click();
+    m_window.control<QLineEdit>("txtMP")->setText(QStringLiteral("6000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
     // 6000 a month pays 500 000 at 11 % off in 13.18 years.
-    QCOMPARE(w.txtYears->text(), QStringLiteral("13"));
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("13"));
     choose(3);
-    QCOMPARE(w.txtYears->text(), QStringLiteral("13"));
-    w.cmdCalc->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtYears")->text(), QStringLiteral("13"));
+    m_window.control<AdvButton>("cmdCalc")->click();
     // The payment over 156 months.
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$6,037.637"));
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$6,037.637"));
 }
 
 void FrmSpindlewickTest::typingIntoTheChooserSolvesNothing()
 {
-    show();
-    frmSpindlewick &w = *m_window;
-    w.Combo1->lineEdit()->setFocus();
-    w.Combo1->lineEdit()->selectAll();
-    QTest::keyClicks(w.Combo1->lineEdit(), QStringLiteral("Deposit"));
+    m_window.show();
+    frmSpindlewick &w = m_window.window();
+    m_window.control<QComboBox>("Combo1")->lineEdit()->setFocus();
+    m_window.control<QComboBox>("Combo1")->lineEdit()->selectAll();
+    QTest::keyClicks(m_window.control<QComboBox>("Combo1")->lineEdit(), QStringLiteral("Deposit"));
     QCOMPARE(w.Combo1ListIndex(), -1);
-    w.txtBA->setText(QStringLiteral("100000"));
-    w.cmdCalc->click();
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$5,160.942"));
-    QCOMPARE(w.txtBA->text(), QStringLiteral("100000"));
+    m_window.control<QLineEdit>("txtBA")->setText(QStringLiteral("100000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$5,160.942"));
+    QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("100000"));
     // Nothing was read either: choosing an entry puts the kept bond back.
     choose(3);
     QCOMPARE(w.Combo1ListIndex(), 3);
-    QCOMPARE(w.txtBA->text(), QStringLiteral("$500,000.000"));
-    w.cmdCalc->click();
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$5,160.942"));
+    QCOMPARE(m_window.control<QLineEdit>("txtBA")->text(), QStringLiteral("$500,000.000"));
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$5,160.942"));
 }
 
 void FrmSpindlewickTest::leaveChecks_data()
@@ -352,14 +327,14 @@ void FrmSpindlewickTest::leaveChecks()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(bool, refused);
-    show();
+    m_window.show();
     auto *edit = m_window->findChild<QLineEdit *>(box);
     QVERIFY(edit);
     edit->setText(text);
-    leave(edit);
+    m_window.leave(edit);
     if (refused) {
-        QCOMPARE(m_boxes->shown().size(), 1);
-        const Platform::MessageRequest shown = m_boxes->shown().first();
+        QCOMPARE(m_window.boxes().shown().size(), 1);
+        const Platform::MessageRequest shown = m_window.boxes().shown().first();
         QCOMPARE(shown.text, Incorrect);
         QCOMPARE(shown.title, QStringLiteral("Error"));
         QCOMPARE(shown.icon, Platform::MsgIcon::Information);
@@ -367,8 +342,8 @@ void FrmSpindlewickTest::leaveChecks()
         QVERIFY(edit->hasFocus());
         QVERIFY(!edit->hasSelectedText());
     } else {
-        QVERIFY(m_boxes->shown().isEmpty());
-        QVERIFY(m_window->cmdCalc->hasFocus());
+        QVERIFY(m_window.boxes().shown().isEmpty());
+        QVERIFY(m_window.control<AdvButton>("cmdCalc")->hasFocus());
     }
     QCOMPARE(edit->text(), text);
 }
@@ -376,13 +351,12 @@ void FrmSpindlewickTest::leaveChecks()
 // 20.5 years are 246 monthly payments: 500 000 x i / (1 - (1 + i)^-246) = 5 126.521.
 void FrmSpindlewickTest::fractionalTermPassesAndCounts()
 {
-    show();
-    frmSpindlewick &w = *m_window;
-    w.txtYears->setText(QStringLiteral("20.5"));
-    leave(w.txtYears);
-    QVERIFY(m_boxes->shown().isEmpty());
-    w.cmdCalc->click();
-    QCOMPARE(w.txtMP->text(), QStringLiteral("$5,126.521"));
+    m_window.show();
+    m_window.control<QLineEdit>("txtYears")->setText(QStringLiteral("20.5"));
+    m_window.leave(m_window.control<QLineEdit>("txtYears"));
+    QVERIFY(m_window.boxes().shown().isEmpty());
+    m_window.control<AdvButton>("cmdCalc")->click();
+    QCOMPARE(m_window.control<QLineEdit>("txtMP")->text(), QStringLiteral("$5,126.521"));
 }
 
 void FrmSpindlewickTest::rejectedBoxKeepsTheUser_data()
@@ -399,8 +373,8 @@ void FrmSpindlewickTest::rejectedBoxKeepsTheUser_data()
 void FrmSpindlewickTest::rejectedBoxKeepsTheUser()
 {
     QFETCH(TestSupport::LeaveBy, leave);
-    show();
-    QCOMPARE(TestSupport::leaveRejectedEntry(m_window.get(), leave, *m_boxes, false), QString());
+    m_window.show();
+    QCOMPARE(TestSupport::leaveRejectedEntry(&m_window.window(), leave, m_window.boxes(), false), QString());
 }
 
 QTEST_MAIN(FrmSpindlewickTest)

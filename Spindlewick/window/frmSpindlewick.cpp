@@ -98,7 +98,7 @@ frmSpindlewick::frmSpindlewick(QWidget *parent) : QWidget(parent, CalculatorWind
         LeaveCheck::install(box, [box] { return checkValue(box, false); });
     LeaveCheck::install(txtYears, [this] { return checkValue(txtYears, true); });
 
-    centreOnScreen(this);
+    Platform::centreOnScreen(this);
 }
 
 void frmSpindlewick::Form_Load()

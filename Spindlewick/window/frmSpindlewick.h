@@ -12,8 +12,10 @@ class QLineEdit;
 
 // Spindlewick's only window: choose one of bond amount, term, interest rate and monthly
 // payment, and Calculate solves it from the other three.
-class frmSpindlewick : public QWidget {
+class frmSpindlewick final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmSpindlewick)
+
 public:
     explicit frmSpindlewick(QWidget *parent = nullptr);
 
@@ -33,6 +35,18 @@ public:
     // Choosing an entry from code runs the click, as the user's choice does.
     void setCombo1ListIndex(int index);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void SolveSelected();
+    QLineEdit *boxOf(BondSolver::Figure figure) const;
+    // The leave checks: `whole` asks for a 16-bit whole number, else any number.
+    static std::optional<LeaveCheck::Rejection> checkValue(const QLineEdit *box, bool whole);
+
+    bool m_typed = false; // the user typed into Combo1's text field since the last choice
+
+    // Controls, by their design names (also their object names; tests find them by name).
     QLabel *Label6 = nullptr;
     QComboBox *Combo1 = nullptr;
     AdvButton *cmdCalc = nullptr;
@@ -45,15 +59,4 @@ public:
     QLabel *Label5 = nullptr;
     QLabel *lblMP = nullptr;
     QLineEdit *txtMP = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void SolveSelected();
-    QLineEdit *boxOf(BondSolver::Figure figure) const;
-    // The leave checks: `whole` asks for a 16-bit whole number, else any number.
-    static std::optional<LeaveCheck::Rejection> checkValue(const QLineEdit *box, bool whole);
-
-    bool m_typed = false; // the user typed into Combo1's text field since the last choice
 };

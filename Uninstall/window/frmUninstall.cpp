@@ -1,6 +1,7 @@
 #include "Uninstall/window/frmUninstall.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/FixedWindow.h"
@@ -34,9 +35,8 @@ protected:
 QLabel *designLabel(QWidget *parent, const char *name, const QString &text, double left, double top,
                     double width, double height, bool bold)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(Platform::twipsRect(left, top, width, height));
+    QLabel *label =
+        ::designLabel(parent, QString::fromLatin1(name), text, Platform::twipsRect(left, top, width, height));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     QFont font = label->font();
     font.setBold(bold);

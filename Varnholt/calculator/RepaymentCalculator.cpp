@@ -5,16 +5,18 @@
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "GridControl/LVG.h"
+#include "GridControl/ReportGrid.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Twips.h"
 #include "Varnholt/calculator/CalculatorPages.h"
-#include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/WindowBoxes.h"
 #include "Varnholt/calculator/core/BondCosts.h"
+#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/core/PaymentFigures.h"
 #include "Varnholt/calculator/core/PaymentSchedule.h"
+#include "Varnholt/calculator/core/StrategyRules.h"
 #include "Varnholt/chart/frmChart.h"
 
 #include <QApplication>
@@ -125,6 +127,20 @@ QList<QCheckBox *> RepaymentCalculator::strategyBoxes() const
             p->ChkSneaky13, p->ChkPrioritizer, p->ChkBonus, p->ChkDoubler};
 }
 
+QList<RepaymentCalculator::StrategyBox> RepaymentCalculator::strategyControls() const
+{
+    const OptimizationPage *p = optimization;
+    using S = Calculator::Strategies;
+    return {{p->chkMS, &S::immediateFirstPayment},
+            {p->chkBomber, &S::singlePayment},
+            {p->ChkSA, &S::salaryAccelerator},
+            {p->ChkBiWeekly, &S::biweekly},
+            {p->ChkSneaky13, &S::bonusDividedBy12},
+            {p->ChkPrioritizer, &S::additionalPayment},
+            {p->ChkBonus, &S::bonus},
+            {p->ChkDoubler, &S::doubleMonthlyPayment}};
+}
+
 QList<RepaymentCalculator::LostFocusCheck> RepaymentCalculator::lostFocusChecks()
 {
     using namespace InputChecks;
@@ -213,10 +229,8 @@ void RepaymentCalculator::txtRF_Change()
 {
     MonthlyReturnPage *p = monthlyReturn;
     const auto factor = valueOf(p->txtRF);
-    const auto price = valueOf(inputs->txtPP);
     // Each step that cannot be computed is skipped; the next works from the boxes as they are.
-    if (factor && price)
-        write(p->txtIDRI, NumberText::currency(*factor / 100 * *price));
+    Calculator::WriteRentalIncome(*m_boxes);
     Calculator::WriteMonthlyReturn(*m_boxes);
     const auto rent = valueOf(p->txtIDRI);
     if (rent)
@@ -263,10 +277,7 @@ void RepaymentCalculator::InitCalculatorTabsFirstBlock()
     Design::setBackColour(inputs->Option2, LegalPersonColour);
 
     LvgListView *lv = schedule->ListView1->lv();
-    lv->setBorderStyle(0);
-    lv->setFontName(QStringLiteral("arial"));
-    lv->ColumnHeaders().Clear();
-    lv->ListItems().Clear();
+    startReportGrid(lv);
     const float columnWidth = float(lv->Width()) / 8.0f;
     const char *const columns[] = {
         "PMT NO.",   "PAYMENT DATE", "BEGINNING BALANCE",     "INTEREST",
@@ -274,18 +285,11 @@ void RepaymentCalculator::InitCalculatorTabsFirstBlock()
     for (int i = 0; i < 8; ++i)
         lv->ColumnHeaders().Add(QString::fromLatin1(columns[i]), i == 0 ? columnWidth - 500.0f : columnWidth,
                                 0);
-    lv->setAllowColumnReorder(true);
-    lv->setLabelEdit(1); // manual: no editing in place
-    lv->setFullRowSelect(true);
-    lv->setGridLines(true);
-    lv->setView(3); // report
+    finishReportGrid(lv);
 
     InputPanel *in = inputs;
     in->txtStartDate->setText(NumberText::date(Platform::today()));
-    const auto price = valueOf(in->txtPP);
-    const auto cash = valueOf(in->txtDP);
-    if (price && cash)
-        write(bondPayback->txtPA, NumberText::currency(*price - *cash));
+    Calculator::WritePrincipalBond(*m_boxes);
     write(in->txtPP, currencyOf(valueOf(in->txtPP)));
     write(in->txtDP, currencyOf(valueOf(in->txtDP)));
     // Fixed amounts, equal to the design texts.
@@ -313,56 +317,34 @@ void RepaymentCalculator::ApplyOptionRules()
 {
     ++m_optionRulesRuns;
     OptimizationPage *p = optimization;
+    const QList<StrategyBox> boxes = strategyControls();
 
-    const QList<QCheckBox *> besideBiweekly = {p->chkMS,       p->chkBomber,      p->ChkSA,   p->ChkDoubler,
-                                               p->ChkSneaky13, p->ChkPrioritizer, p->ChkBonus};
-    if (isChecked(p->ChkBiWeekly)) {
-        for (QCheckBox *box : besideBiweekly)
-            box->setEnabled(false);
-        for (QCheckBox *box : besideBiweekly)
-            box->setChecked(false); // a box that changes runs these rules again, nested
-    } else {
-        for (QCheckBox *box : besideBiweekly)
-            box->setEnabled(true);
+    Calculator::StrategyBoxes now;
+    for (const StrategyBox &box : boxes) {
+        now.ticked.*box.strategy = isChecked(box.control);
+        now.enabled.*box.strategy = !box.control->testAttribute(Qt::WA_ForceDisabled);
     }
+    const Calculator::StrategyRuleResult rules = Calculator::ApplyStrategyRules(now);
+    for (const StrategyBox &box : boxes)
+        box.control->setEnabled(rules.boxes.enabled.*box.strategy);
+    for (const StrategyBox &box : boxes)
+        if (rules.cleared.*box.strategy)
+            box.control->setChecked(false); // a box that changes runs these rules again, nested
 
-    if (!isChecked(p->ChkBiWeekly)) {
-        const QList<QCheckBox *> besideDoubler = {
-            p->chkMS, p->chkBomber, p->ChkSA, p->ChkBiWeekly, p->ChkSneaky13, p->ChkPrioritizer, p->ChkBonus};
-        if (isChecked(p->ChkDoubler)) {
-            for (QCheckBox *box : besideDoubler)
-                box->setEnabled(false);
-            for (QCheckBox *box : besideDoubler)
-                box->setChecked(false);
-        } else {
-            for (QCheckBox *box : besideDoubler)
-                box->setEnabled(true);
-        }
-    }
-
-    p->txtBomberAmt->setEnabled(isChecked(p->chkBomber));
-    p->txtBomberMonth->setEnabled(isChecked(p->chkBomber));
-    p->txtSA->setEnabled(isChecked(p->ChkSA));
-    p->txtPrio->setEnabled(isChecked(p->ChkPrioritizer));
-    p->txtBonus->setEnabled(isChecked(p->ChkBonus));
+    p->txtBomberAmt->setEnabled(rules.singlePaymentInputs);
+    p->txtBomberMonth->setEnabled(rules.singlePaymentInputs);
+    p->txtSA->setEnabled(rules.salaryAcceleratorInput);
+    p->txtPrio->setEnabled(rules.additionalPaymentInput);
+    p->txtBonus->setEnabled(rules.bonusInput);
 
     if (Tabrill *tabs = m_host.tabs) {
-        bool anyChecked = false;
-        for (QCheckBox *box : strategyBoxes())
-            anyChecked = anyChecked || isChecked(box);
         const int first = 3, last = 5;
-        bool anyEnabled = false, anyDisabled = false;
-        for (int tab = first; tab <= last; ++tab) {
-            anyEnabled = anyEnabled || tabs->TabEnabled(tab);
-            anyDisabled = anyDisabled || !tabs->TabEnabled(tab);
-        }
-        if (anyChecked && anyEnabled) {
+        bool anyOther = false;
+        for (int tab = first; tab <= last; ++tab)
+            anyOther = anyOther || tabs->TabEnabled(tab) != rules.yearTabsEnabled;
+        if (anyOther)
             for (int tab = first; tab <= last; ++tab)
-                tabs->setTabEnabled(tab, false);
-        } else if (!anyChecked && anyDisabled) {
-            for (int tab = first; tab <= last; ++tab)
-                tabs->setTabEnabled(tab, true);
-        }
+                tabs->setTabEnabled(tab, rules.yearTabsEnabled);
     }
 
     p->lblTip1->show();
@@ -399,16 +381,9 @@ void RepaymentCalculator::CalculateBondAndTransferCosts(double price, double bon
 
 void RepaymentCalculator::BuildPaymentSchedule()
 {
-    const OptimizationPage *p = optimization;
     Calculator::Strategies on;
-    on.immediateFirstPayment = isChecked(p->chkMS);
-    on.singlePayment = isChecked(p->chkBomber);
-    on.salaryAccelerator = isChecked(p->ChkSA);
-    on.biweekly = isChecked(p->ChkBiWeekly);
-    on.bonusDividedBy12 = isChecked(p->ChkSneaky13);
-    on.additionalPayment = isChecked(p->ChkPrioritizer);
-    on.bonus = isChecked(p->ChkBonus);
-    on.doubleMonthlyPayment = isChecked(p->ChkDoubler);
+    for (const StrategyBox &box : strategyControls())
+        on.*box.strategy = isChecked(box.control);
     const Calculator::PaymentSchedule built = Calculator::BuildPaymentSchedule(*m_boxes, on);
 
     LVG *grid = schedule->ListView1;

@@ -2,6 +2,7 @@
 
 #include "Common/LeaveCheck.h"
 #include "Varnholt/calculator/core/ChartState.h"
+#include "Varnholt/calculator/core/StrategyRules.h"
 #include "Varnholt/calculator/core/YearlyProjections.h"
 
 #include <QList>
@@ -129,6 +130,12 @@ private:
     void rate_Change(TextBox *box);
     bool yearShown(int *year) const;
     QList<QCheckBox *> strategyBoxes() const;
+    // The strategy boxes with the strategy each stands for, in page order.
+    struct StrategyBox {
+        QCheckBox *control;
+        bool Calculator::Strategies::*strategy;
+    };
+    QList<StrategyBox> strategyControls() const;
 
     void addMenus();
     void showChartKind(int kind);

@@ -1,7 +1,9 @@
 #include "Varnholt/chart/frmChart.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Common/MSChart.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
@@ -39,10 +41,7 @@ constexpr int LastWith3d = 4;
 
 QFont arial(bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
+    return arialFont(8.25, bold);
 }
 
 AdvButton *button(const char *name, const char *caption, QWidget *parent, double left, double top,
@@ -137,8 +136,7 @@ frmChart *frmChart::zoom(const std::shared_ptr<ChartState> &state)
     }
     auto *window = new frmChart(state);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    Platform::centreOnScreen(window);
     s_open = window;
     window->show();
     return window;

@@ -18,8 +18,10 @@ void putOnChart(MSChart &chart, const VariantTable &data, const QStringList &lab
 // The enlarged chart: a modeless window of fixed size with the chart, a list of chart types
 // and a "3D Chart" box. It reads the shared chart arrays and ChartKind when it opens and when
 // one of its buttons puts an array on it; it never changes them, nor the strip.
-class frmChart : public QWidget {
+class frmChart final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmChart)
+
 public:
     explicit frmChart(std::shared_ptr<const Calculator::ChartState> state, QWidget *parent = nullptr);
 
@@ -32,15 +34,6 @@ public:
 
     // The chart type of `position` in the 2-D or the 3-D list; -1 where the list has none.
     static int chartTypeAt(int position, bool threeD);
-
-    QLabel *Label1 = nullptr;
-    QComboBox *Combo1 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    MSChart *MSChart1 = nullptr;
-    AdvButton *AdvButton1 = nullptr; // "Close"
-    AdvButton *AdvButton2 = nullptr; // "Bal vs Acc Int"
-    AdvButton *AdvButton3 = nullptr; // "Int vs Principal"
-    AdvButton *AdvButton4 = nullptr; // "Prop vs Other"
 
 private:
     void Form_Load();
@@ -56,4 +49,14 @@ private:
     bool m_filling = false;
 
     static QPointer<frmChart> s_open;
+
+    // Controls, by their design names (also their object names; tests find them by name).
+    QLabel *Label1 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    MSChart *MSChart1 = nullptr;
+    AdvButton *AdvButton1 = nullptr; // "Close"
+    AdvButton *AdvButton2 = nullptr; // "Bal vs Acc Int"
+    AdvButton *AdvButton3 = nullptr; // "Int vs Principal"
+    AdvButton *AdvButton4 = nullptr; // "Prop vs Other"
 };

@@ -232,7 +232,7 @@ void LinkBar::lblURLLink_Click(int index)
         QPixmap logo;
         if (path) {
             // Only a regular file: a pipe in the logo's place must not block the start-up.
-            const Platform::FileReadResult picture = Platform::readRegularFile(*path, MaxLogoFileSize);
+            const Core::FileReadResult picture = Core::readRegularFile(*path, MaxLogoFileSize);
             withLogo = picture && logo.loadFromData(picture.data);
         }
         if (withLogo)

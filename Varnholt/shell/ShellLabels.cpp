@@ -1,13 +1,13 @@
 #include "Varnholt/shell/ShellLabels.h"
 
+#include "Common/DesignWidgets.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
 QFont arialBold(bool underline)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    QFont font = arialFont(8.25, true);
     font.setUnderline(underline);
     return font;
 }
@@ -21,10 +21,8 @@ void setTextColour(QWidget *widget, const QColor &colour)
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel *label = designLabel(parent, QString::fromLatin1(name), text, geometry);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
     return label;
 }
 

@@ -1,7 +1,9 @@
 #include "Varnholt/shell/frmDisclaimer.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Platform/Colours.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
 
@@ -13,17 +15,6 @@
 #include <QScreen>
 
 using Platform::twipsRect;
-
-namespace {
-// The design's font where the system has it, else Arial (or what stands in for it).
-QFont designFont(const QString &family, double points, bool bold = false)
-{
-    QFont font(QFontDatabase::hasFamily(family) ? family : QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-} // namespace
 
 frmDisclaimer::frmDisclaimer(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -80,11 +71,7 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
     AdvButton1->setDefault(true);
     connect(AdvButton1, &AdvButton::Click, this, &frmDisclaimer::AdvButton1_Click);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = rect();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    Platform::centreOnScreen(this);
 
     Form_Load();
 }

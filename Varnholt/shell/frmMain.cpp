@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Common/ClickLabel.h"
+#include "Common/DesignWidgets.h"
 #include "Common/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Core/FileAccess.h"
@@ -58,15 +59,36 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Varnholt"));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(8.25);
-    setFont(arial);
+    setFont(arialFont(8.25));
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
     m_calculator = new RepaymentCalculator(this);
+    buildTabs(client);
+    buildInfoPanel(client);
+    buildFooter(client);
+    QAction *mnuTAF = buildMenus();
+
+    // The calculator's View menu stands after File, before Send to a Friend.
+    m_calculator->attach(
+        {client, Tabrill1, MSChart1, Frame3, mnuFile, mnuFileSeparatorExit, menuBar(), mnuTAF});
+    connect(Tabrill1, &Tabrill::TabChange, m_calculator, &RepaymentCalculator::Tabrill1_TabChange);
+    SetKeyboardOrder();
+
+    connectMenus();
+    setDefaultHooks();
+
+    // Fixed size: the designed client area under the menu bar, centred on the screen.
+    setFixedSize(Platform::twipsToPixels(ClientWidth),
+                 Platform::twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
+    Platform::centreOnScreen(this);
+}
+
+// The tab strip with the calculator's pages and the "Welcome" page, which opens first.
+void frmMain::buildTabs(QWidget *client)
+{
     Tabrill1 = new Tabrill(client);
     Tabrill1->setObjectName(QStringLiteral("Tabrill1"));
     for (int index = 0; index < int(std::size(TabCaptions)); ++index) {
@@ -78,7 +100,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     m_welcome = new WelcomePage(Tabrill1, TabWelcome);
     connect(m_welcome, &WelcomePage::tabRequested, Tabrill1, &Tabrill::setActiveTab);
     connect(m_welcome, &WelcomePage::helpRequested, this, &frmMain::OpenHelpPage);
+}
 
+// The chart strip and the information panel over it, which the link bar fills and shows.
+void frmMain::buildInfoPanel(QWidget *client)
+{
     MSChart1 = new MSChart(client);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->setGeometry(twipsRect(120, 6480, 11775, ShellLayout::ChartHeight));
@@ -99,7 +125,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     lblLink->setGeometry(twipsRect(120, 1960, 11295, 255));
     Frame3->hide();
     m_linkBar = new LinkBar(client, Frame3);
+}
 
+// The footer's "Tips" and its divider.
+void frmMain::buildFooter(QWidget *client)
+{
     // "Tips" opens the tips window modeless, or brings an open one forward; it leaves
     // TipsShown alone and reports nothing.
     lblTips = new ClickLabel(QStringLiteral("Tips"), client);
@@ -126,7 +156,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
         if (showTipsWindow)
             showTipsWindow();
     });
+}
 
+// The shell's menus: File, Send to a Friend (returned: the calculator's View menu goes before
+// it) and Help.
+QAction *frmMain::buildMenus()
+{
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     MnuFileShowTips = mnuFile->addAction(QStringLiteral("Show tips on startup"));
@@ -153,20 +188,22 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     mnuHelp->addSeparator();
     mnuHelpDisclaimer = mnuHelp->addAction(QStringLiteral("&Disclaimer"));
     mnuHelpDisclaimer->setObjectName(QStringLiteral("mnuHelpDisclaimer"));
+    return mnuTAF;
+}
 
-    // The calculator's View menu stands after File, before Send to a Friend.
-    m_calculator->attach(
-        {client, Tabrill1, MSChart1, Frame3, mnuFile, mnuFileSeparatorExit, menuBar(), mnuTAF});
-    connect(Tabrill1, &Tabrill::TabChange, m_calculator, &RepaymentCalculator::Tabrill1_TabChange);
-    SetKeyboardOrder();
-
+void frmMain::connectMenus()
+{
     connect(MnuFileShowTips, &QAction::triggered, this, &frmMain::MnuFileShowTips_Click);
     connect(menuFileShowTipNow, &QAction::triggered, this, &frmMain::menuFileShowTipNow_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuHelpHelp, &QAction::triggered, this, &frmMain::mnuHelpHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(mnuHelpDisclaimer, &QAction::triggered, this, &frmMain::mnuHelpDisclaimer_Click);
+}
 
+// The hooks as the program runs them; tests replace them.
+void frmMain::setDefaultHooks()
+{
     showDisclaimer = [this] {
         frmDisclaimer disclaimer(isVisible() ? this : nullptr);
         disclaimer.exec();
@@ -182,15 +219,6 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect();
     };
-
-    // Fixed size: the designed client area under the menu bar, centred on the screen.
-    setFixedSize(Platform::twipsToPixels(ClientWidth),
-                 Platform::twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = rect();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
 }
 
 frmMain::~frmMain() = default;
@@ -287,7 +315,7 @@ void frmMain::RemoveLeftoverFiles()
         Platform::programFile(AffiliateLogoFolder + u'/' + AffiliateLogoFileName),
     };
     for (const QString &path : written)
-        Platform::removeReplaceLeftovers(path, MinimumAge);
+        Core::removeReplaceLeftovers(path, MinimumAge);
 }
 
 void frmMain::GetAppData()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/AppData.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -24,8 +24,10 @@ extern bool IgnoreErrors;
 // Varnholt's main window: the frame of the suite around the calculator tabs. It owns the
 // start-up, the shrink on short screens, the two ways the program ends, the settings
 // record and the shell's own menu items.
-class frmMain : public QMainWindow {
+class frmMain final : public QMainWindow {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMain)
+
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -65,7 +67,47 @@ public:
     // The screen area that windows may use (the window's screen); tests give their own.
     std::function<QRect()> availableArea;
 
-    // Controls.
+    // Tab indices of Tabrill1.
+    enum TabIndex {
+        TabBondPayback = 0,
+        TabMonthlyPayback = 1,
+        TabOptimization = 2,
+        TabMonthlyReturn = 3,
+        TabTargetYear = 4,
+        TabReturnOnInvestment = 5,
+        TabCosts = 6,
+        TabWelcome = 7,
+    };
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The constructor's parts, in its order.
+    void buildTabs(QWidget *client);
+    void buildInfoPanel(QWidget *client);
+    void buildFooter(QWidget *client);
+    QAction *buildMenus();
+    void connectMenus();
+    void setDefaultHooks();
+
+    void Form_Unload();
+    void MnuFileShowTips_Click(bool checked);
+    void menuFileShowTipNow_Click();
+    void mnuFileExit_Click();
+    void mnuHelpHelp_Click();
+    void mnuHelpAbout_Click();
+    void mnuHelpDisclaimer_Click();
+    void MarkHasRunBefore();
+    void RemoveLeftoverFiles();
+    void OpenHelpPage();
+    void ApplyWindowHeight(double outerHeightTwips);
+    void ShrinkToFit(double outerHeightTwips);
+    void ShowTipsIfChecked();
+    void SetKeyboardOrder();
+
+    // Controls, by their design names (also their object names; tests find them by name).
     Tabrill *Tabrill1 = nullptr;
     MSChart *MSChart1 = nullptr;
     QGroupBox *Frame3 = nullptr;
@@ -88,38 +130,6 @@ public:
     QAction *mnuHelpHelp = nullptr;
     QAction *mnuHelpAbout = nullptr;
     QAction *mnuHelpDisclaimer = nullptr;
-
-    // Tab indices of Tabrill1.
-    enum TabIndex {
-        TabBondPayback = 0,
-        TabMonthlyPayback = 1,
-        TabOptimization = 2,
-        TabMonthlyReturn = 3,
-        TabTargetYear = 4,
-        TabReturnOnInvestment = 5,
-        TabCosts = 6,
-        TabWelcome = 7,
-    };
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void Form_Unload();
-    void MnuFileShowTips_Click(bool checked);
-    void menuFileShowTipNow_Click();
-    void mnuFileExit_Click();
-    void mnuHelpHelp_Click();
-    void mnuHelpAbout_Click();
-    void mnuHelpDisclaimer_Click();
-    void MarkHasRunBefore();
-    void RemoveLeftoverFiles();
-    void OpenHelpPage();
-    void ApplyWindowHeight(double outerHeightTwips);
-    void ShrinkToFit(double outerHeightTwips);
-    void ShowTipsIfChecked();
-    void SetKeyboardOrder();
 
     WelcomePage *m_welcome = nullptr;
     LinkBar *m_linkBar = nullptr;

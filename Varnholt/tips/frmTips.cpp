@@ -1,6 +1,7 @@
 #include "Varnholt/tips/frmTips.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Platform/Environment.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/SuiteIcon.h"
@@ -31,10 +32,7 @@ QPointer<frmTips> openTips;
 
 QFont arial(bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
+    return arialFont(8.25, bold);
 }
 
 } // namespace

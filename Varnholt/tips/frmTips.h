@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/AppData.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -31,8 +31,10 @@ QUrl tipAddress(std::int16_t tipViewCount);
 // The tips window: one page of the tip server in a browser pane, and behind it a panel
 // that says why no tip can be shown, with the dial-up entries and "Connect". It reads and
 // stores its choices in the settings record it was opened with.
-class frmTips : public QWidget {
+class frmTips final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmTips)
+
 public:
     // `settings` belongs to `settingsOwner`; nothing is written to it once the owner is gone.
     frmTips(AppDataRecord &settings, QObject *settingsOwner);
@@ -58,19 +60,6 @@ public:
     QUrl TipURL;
     QStringList DUN_Array;
 
-    TipBrowser *WebBrowser1 = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label4 = nullptr;
-    QComboBox *Combo1 = nullptr;
-    AdvButton *AdvButton2 = nullptr;
-    QCheckBox *Check2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label1 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    AdvButton *AdvButton1 = nullptr;
-    QTimer *Timer1 = nullptr;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -84,6 +73,20 @@ private:
     AppDataRecord &m_settings;
     QPointer<QObject> m_settingsOwner;
     bool m_local = false; // the tip comes from the program folder: no connection is used
+
+    // Controls, by their design names (also their object names; tests find them by name).
+    TipBrowser *WebBrowser1 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    AdvButton *AdvButton2 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label1 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    AdvButton *AdvButton1 = nullptr;
+    QTimer *Timer1 = nullptr;
 };
 
 } // namespace Tips

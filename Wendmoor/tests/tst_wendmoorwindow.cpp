@@ -6,6 +6,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 #include "Wendmoor/window/frmMain.h"
 
 #include <QApplication>
@@ -97,41 +98,34 @@ private slots:
     void screenshots();
 
 private:
-    std::unique_ptr<TestSupport::LocaleGuard> m_locale;
-    std::unique_ptr<TestSupport::ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<frmMain> m_window;
+    TestSupport::WindowUnderTest<frmMain> m_window{"cmdCalculate"};
 };
 
 void tst_WendmoorWindow::initTestCase()
 {
-    m_locale = std::make_unique<TestSupport::LocaleGuard>(QLocale(QLocale::English, QLocale::UnitedStates));
     Platform::setToday(Today);
 }
 
 void tst_WendmoorWindow::cleanupTestCase()
 {
     Platform::setToday(QDate());
-    m_locale.reset();
 }
 
 void tst_WendmoorWindow::init()
 {
-    m_boxes = std::make_unique<TestSupport::ScriptedMessageBoxes>();
-    m_window = std::make_unique<frmMain>();
-    m_window->Form_Load();
+    m_window.start(QLocale(QLocale::English, QLocale::UnitedStates), false);
 }
 
 void tst_WendmoorWindow::cleanup()
 {
-    m_window.reset();
-    m_boxes.reset();
+    m_window.stop();
 }
 
 void tst_WendmoorWindow::startUp()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     QVERIFY(w.ErrVal);
-    QCOMPARE(w.Tabrill1->ActiveTab(), int(RatePage));
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->ActiveTab(), int(RatePage));
     QVERIFY(w.box(Box::txtILA)->isEnabled());
     QVERIFY(w.box(Box::txtIPB)->isEnabled());
     QVERIFY(!w.box(Box::txtRB)->isEnabled());
@@ -147,21 +141,22 @@ void tst_WendmoorWindow::startUp()
         QCOMPARE(w.grid(Page(page))->lv()->ListItems().Count(), GridRows);
         QVERIFY(!cell(w, Page(page), 6, 7).trimmed().isEmpty());
     }
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_WendmoorWindow::design()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     QCOMPARE(w.windowTitle(), QStringLiteral("Wendmoor"));
-    QCOMPARE(w.Label20->text(), QStringLiteral("Sensitivity Calculations"));
-    QCOMPARE(Platform::fromQColor(w.Label20->palette().color(QPalette::WindowText)), HeadingForeColor);
-    QCOMPARE(w.Tabrill1->StripBackColor(), PanelBackColor);
+    QCOMPARE(m_window.control<QLabel>("Label20")->text(), QStringLiteral("Sensitivity Calculations"));
+    QCOMPARE(Platform::fromQColor(m_window.control<QLabel>("Label20")->palette().color(QPalette::WindowText)),
+             HeadingForeColor);
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->StripBackColor(), PanelBackColor);
     const QStringList captions = {"Sensitivity Calculations - Rate", "Sensitivity Calculations - Loan",
                                   "Sensitivity Calculationw - PMT", "Sensitivity Calculations - Term"};
-    QCOMPARE(w.Tabrill1->count(), PageCount);
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->count(), PageCount);
     for (int page = 0; page < PageCount; ++page)
-        QCOMPARE(w.Tabrill1->tabText(page), captions.at(page));
+        QCOMPARE(m_window.control<Tabrill>("Tabrill1")->tabText(page), captions.at(page));
     const QList<QPair<QString, QString>> headings = {{"Label19", "Sensitivity Calculations - Rate"},
                                                      {"Label18", "Sensitivity Calculations - Loan"},
                                                      {"Label25", "Sensitivity Calculations - PMT"},
@@ -173,10 +168,10 @@ void tst_WendmoorWindow::design()
     }
     for (const char *name : {"cmdCalculate", "CmdReset", "cmdHelp"})
         QVERIFY(w.findChild<AdvButton *>(name));
-    QCOMPARE(w.cmdCalculate->Caption(), QStringLiteral("Calculate"));
-    QVERIFY(w.cmdCalculate->font().bold());
-    QCOMPARE(w.CmdReset->Caption(), QStringLiteral("Reset"));
-    QCOMPARE(w.cmdHelp->Caption(), QStringLiteral("Help"));
+    QCOMPARE(m_window.control<AdvButton>("cmdCalculate")->Caption(), QStringLiteral("Calculate"));
+    QVERIFY(m_window.control<AdvButton>("cmdCalculate")->font().bold());
+    QCOMPARE(m_window.control<AdvButton>("CmdReset")->Caption(), QStringLiteral("Reset"));
+    QCOMPARE(m_window.control<AdvButton>("cmdHelp")->Caption(), QStringLiteral("Help"));
     // Every box is found by its design name; the summaries are locked.
     for (int i = 0; i < BoxCount; ++i) {
         auto *edit = w.findChild<QLineEdit *>(boxName(Box(i)));
@@ -190,7 +185,7 @@ void tst_WendmoorWindow::design()
 
 void tst_WendmoorWindow::columns()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     const QStringList corners = {"Loan / Pmt", "Rate / Pmt", "Rate / Loan", "Pmt / Loan"};
     for (int page = 0; page < PageCount; ++page) {
         LvgListView *list = w.grid(Page(page))->lv();
@@ -216,7 +211,7 @@ void tst_WendmoorWindow::columns()
 
 void tst_WendmoorWindow::gridsThroughTheControl()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     QCOMPARE(cell(w, LoanPage, 6, 7), QStringLiteral("$100,000.16"));
     QCOMPARE(cell(w, LoanPage, 1, 2), QStringLiteral("9.75%"));
     QCOMPARE(cell(w, PaymentPage, 11, 12), QStringLiteral("$1,174.49"));
@@ -237,7 +232,7 @@ void tst_WendmoorWindow::gridsThroughTheControl()
         QCOMPARE(tables.backColumnColors.at(7), BaseLineColor);
         QCOMPARE(tables.cellColors.at(6, 7), BaseCellColor);
     }
-    QVERIFY(m_boxes->shown().isEmpty()); // the grid control reported no failure
+    QVERIFY(m_window.boxes().shown().isEmpty()); // the grid control reported no failure
 }
 
 void tst_WendmoorWindow::enableTable_data()
@@ -262,9 +257,9 @@ void tst_WendmoorWindow::enableTable()
     QFETCH(bool, ipb);
     QFETCH(bool, kra);
 
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     for (int tab : tabs)
-        w.Tabrill1->setActiveTab(tab);
+        m_window.control<Tabrill>("Tabrill1")->setActiveTab(tab);
     QCOMPARE(w.box(Box::txtILA)->isEnabled(), ila);
     QCOMPARE(w.box(Box::txtRB)->isEnabled(), rb);
     QCOMPARE(w.box(Box::txtIPB)->isEnabled(), ipb);
@@ -350,8 +345,8 @@ void tst_WendmoorWindow::leaveChecks()
     QFETCH(QString, title);
     QFETCH(QString, after);
 
-    frmMain &w = *m_window;
-    w.Tabrill1->setActiveTab(tab);
+    frmMain &w = m_window.window();
+    m_window.control<Tabrill>("Tabrill1")->setActiveTab(tab);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto *edit = w.findChild<QLineEdit *>(box);
@@ -363,14 +358,14 @@ void tst_WendmoorWindow::leaveChecks()
     elsewhere->setFocus(Qt::TabFocusReason);
 
     if (message.isEmpty()) {
-        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(m_window.boxes().shown().isEmpty());
         QVERIFY(elsewhere->hasFocus());
     } else {
-        QCOMPARE(m_boxes->shown().size(), 1);
-        QCOMPARE(m_boxes->shown().at(0).text, message);
-        QCOMPARE(m_boxes->shown().at(0).title, title);
-        QCOMPARE(m_boxes->shown().at(0).icon, MsgIcon::Information);
-        QCOMPARE(m_boxes->shown().at(0).buttons, Platform::MsgButtons::Ok);
+        QCOMPARE(m_window.boxes().shown().size(), 1);
+        QCOMPARE(m_window.boxes().shown().at(0).text, message);
+        QCOMPARE(m_window.boxes().shown().at(0).title, title);
+        QCOMPARE(m_window.boxes().shown().at(0).icon, MsgIcon::Information);
+        QCOMPARE(m_window.boxes().shown().at(0).buttons, Platform::MsgButtons::Ok);
         QVERIFY(edit->hasFocus()); // back to the box that failed
     }
     QCOMPARE(edit->text(), after);
@@ -378,11 +373,11 @@ void tst_WendmoorWindow::leaveChecks()
 
 void tst_WendmoorWindow::rateCopiedToKeptRate()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     for (int tab : {0, 1, 2}) {
-        w.Tabrill1->setActiveTab(tab);
+        m_window.control<Tabrill>("Tabrill1")->setActiveTab(tab);
         QVERIFY(!w.box(Box::txtKRA)->isEnabled());
         const QString typed = QStringLiteral("12.%1").arg(tab + 5);
         w.box(Box::txtIR)->setFocus();
@@ -391,25 +386,25 @@ void tst_WendmoorWindow::rateCopiedToKeptRate()
         QCOMPARE(w.box(Box::txtKRA)->text(), typed);
         QCOMPARE(w.box(Box::txtIR)->text(), typed);
     }
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_WendmoorWindow::messageBoxDoesNotLeaveTheBox()
 {
     // Focus that goes to another window (a message box) runs no check.
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.box(Box::txtBond)->setText(QStringLiteral("abc"));
     QFocusEvent toOtherWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(w.box(Box::txtBond), &toOtherWindow);
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
     QFocusEvent tabbedAway(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w.box(Box::txtBond), &tabbedAway);
-    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_window.boxes().shown().size(), 1);
     // Boxes without a check (the summaries) say nothing.
     QApplication::sendEvent(w.box(Box::txtMP), &tabbedAway);
-    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_window.boxes().shown().size(), 1);
 }
 
 void tst_WendmoorWindow::rejectedBoxKeepsTheUser_data()
@@ -434,29 +429,29 @@ void tst_WendmoorWindow::rejectedBoxKeepsTheUser()
     QFETCH(int, page);
     QFETCH(TestSupport::LeaveBy, leave);
 
-    frmMain &w = *m_window;
-    w.Tabrill1->setActiveTab(page);
+    frmMain &w = m_window.window();
+    m_window.control<Tabrill>("Tabrill1")->setActiveTab(page);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(TestSupport::leaveRejectedEntry(&w, leave, *m_boxes, false), QString());
-    QCOMPARE(w.Tabrill1->ActiveTab(), page);
+    QCOMPARE(TestSupport::leaveRejectedEntry(&w, leave, m_window.boxes(), false), QString());
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->ActiveTab(), page);
     // The step inputs follow the page shown again.
     QCOMPARE(w.box(Box::txtKRA)->isEnabled(), page == int(TermPage));
 }
 
 void tst_WendmoorWindow::reset()
 {
-    frmMain &w = *m_window;
-    w.Tabrill1->setActiveTab(TermPage);
+    frmMain &w = m_window.window();
+    m_window.control<Tabrill>("Tabrill1")->setActiveTab(TermPage);
     for (Box input : {Box::txtBond, Box::txtIR, Box::txtYears, Box::txtDate, Box::txtILA, Box::txtRB,
                       Box::txtIPB, Box::txtKRA, Box::txtNOY, Box::txtNOY2, Box::txtNOY3, Box::txtNOY4})
         w.box(input)->setText(QStringLiteral("7"));
     w.box(Box::txtIR)->setText(QStringLiteral("12"));
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     const QString heading = w.grid(PaymentPage)->lv()->ColumnHeaders()(7).Text();
     QCOMPARE(heading, QStringLiteral("$7.00"));
 
-    w.CmdReset->click();
+    m_window.control<AdvButton>("CmdReset")->click();
     QCOMPARE(w.box(Box::txtBond)->text(), QStringLiteral("$100,000.00"));
     QCOMPARE(w.box(Box::txtIR)->text(), QStringLiteral("11"));
     QCOMPARE(w.box(Box::txtYears)->text(), QStringLiteral("20"));
@@ -476,41 +471,41 @@ void tst_WendmoorWindow::reset()
     }
     // The headings of the last calculation, the page and the step inputs stay.
     QCOMPARE(w.grid(PaymentPage)->lv()->ColumnHeaders()(7).Text(), heading);
-    QCOMPARE(w.Tabrill1->ActiveTab(), int(TermPage));
+    QCOMPARE(m_window.control<Tabrill>("Tabrill1")->ActiveTab(), int(TermPage));
     QVERIFY(w.box(Box::txtKRA)->isEnabled());
     QVERIFY(!w.box(Box::txtRB)->isEnabled());
 
     // Calculate after Reset fills all four pages again.
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     for (int page = 0; page < PageCount; ++page)
         QCOMPARE(w.grid(Page(page))->lv()->ListItems().Count(), GridRows);
     QCOMPARE(cell(w, LoanPage, 6, 7), QStringLiteral("$100,000.16"));
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_WendmoorWindow::calculateTwiceGivesTheSamePages()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     const QStringList atStart = snapshot(w);
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     const QStringList first = snapshot(w);
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(snapshot(w), first);
     QCOMPARE(first, atStart);
     w.box(Box::txtRB)->setText(QStringLiteral("0.125"));
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     const QStringList changed = snapshot(w);
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(snapshot(w), changed);
     QVERIFY(changed != first);
 }
 
 void tst_WendmoorWindow::calculateWithUnconvertibleRate()
 {
-    frmMain &w = *m_window;
+    frmMain &w = m_window.window();
     const QStringList before = snapshot(w);
     w.box(Box::txtIR)->setText(QStringLiteral("eleven"));
-    w.cmdCalculate->click();
+    m_window.control<AdvButton>("cmdCalculate")->click();
     QStringList after = snapshot(w);
     after.replace(int(Box::txtIR), QStringLiteral("txtIR=11"));
     QCOMPARE(after, before);
@@ -525,12 +520,12 @@ void tst_WendmoorWindow::help()
     QDir::setCurrent(QDir::tempPath());
     TestSupport::RecordingShell shell;
     shell.result = false; // a missing page: nothing of the program's own shows
-    m_window->cmdHelp->click();
+    m_window.control<AdvButton>("cmdHelp")->click();
     QDir::setCurrent(previous);
     Platform::setProgramFolder(QString());
     QCOMPARE(shell.opened, QStringList{folder.path() + QStringLiteral("/help/WendmoorHelp.htm")});
     QVERIFY(shell.started.isEmpty());
-    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(m_window.boxes().shown().isEmpty());
 }
 
 void tst_WendmoorWindow::helpPageShipped()
@@ -555,8 +550,10 @@ void tst_WendmoorWindow::screenshots()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int page = 0; page < PageCount; ++page) {
-        w.Tabrill1->setActiveTab(page);
-        for (LVG *grid : {w.ListView1, w.ListView2, w.ListView3, w.ListView4})
+        TestSupport::control<Tabrill>(&w, "Tabrill1")->setActiveTab(page);
+        for (LVG *grid :
+             {TestSupport::control<LVG>(&w, "ListView1"), TestSupport::control<LVG>(&w, "ListView2"),
+              TestSupport::control<LVG>(&w, "ListView3"), TestSupport::control<LVG>(&w, "ListView4")})
             grid->pollOnce();
         QApplication::processEvents();
         QVERIFY(w.grab().save(QStringLiteral("%1/wendmoor-page%2.png").arg(folder).arg(page)));

@@ -1,8 +1,11 @@
 #include "Wendmoor/window/frmMain.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
+#include "Common/StripPage.h"
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
+#include "GridControl/ReportGrid.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/FixedWindow.h"
@@ -42,10 +45,7 @@ const QColor PanelFill(238, 240, 247);
 
 QFont arial(double points, bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return arialFont(points, bold);
 }
 
 // The small house of the input panel and of the window icon, drawn into `r`.
@@ -94,72 +94,38 @@ protected:
     }
 };
 
-// A page of the tab strip. Its controls sit on a canvas laid out in the strip's own twips
-// (as the design places them), moved so that the strip's corner falls on the canvas' corner.
-class StripPage : public QWidget {
+// The page's picture: a blue-grey band across the top, a white strip below it and a
+// blue-grey area that fades to white towards the right.
+class Canvas : public QWidget {
 public:
-    StripPage(Tabrill *strip, double pictureLeft) : m_strip(strip), m_pictureLeft(pictureLeft)
-    {
-        m_canvas = new Canvas(this, pictureLeft);
-        m_canvas->resize(Platform::twipsSize(StripWidth, StripHeight));
-    }
-
-    QWidget *canvas() const { return m_canvas; }
-
-    void placeCanvas()
-    {
-        if (m_strip && m_strip->isAncestorOf(this))
-            m_canvas->move(-mapTo(m_strip, QPoint(0, 0)));
-    }
+    Canvas(QWidget *parent, double pictureLeft) : QWidget(parent), m_pictureLeft(pictureLeft) {}
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QWidget::resizeEvent(event);
-        placeCanvas();
+        QPainter painter(this);
+        const QRect picture = twipsRect(m_pictureLeft, 330, 11385, 4710);
+        const QRect band = twipsRect(m_pictureLeft, 330, 11385, 435);
+        const QRect strip = twipsRect(m_pictureLeft, 765, 11385, 60);
+        painter.fillRect(picture, Qt::white);
+        painter.fillRect(band, Platform::toQColor(PanelBackColor));
+        QLinearGradient fade(picture.topLeft(), picture.topRight());
+        fade.setColorAt(0, QColor(220, 224, 236));
+        fade.setColorAt(1, Qt::white);
+        painter.fillRect(
+            QRect(picture.left(), strip.bottom() + 1, picture.width(), picture.bottom() - strip.bottom()),
+            fade);
     }
 
 private:
-    // The page's picture: a blue-grey band across the top, a white strip below it and a
-    // blue-grey area that fades to white towards the right.
-    class Canvas : public QWidget {
-    public:
-        Canvas(QWidget *parent, double pictureLeft) : QWidget(parent), m_pictureLeft(pictureLeft) {}
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            const QRect picture = twipsRect(m_pictureLeft, 330, 11385, 4710);
-            const QRect band = twipsRect(m_pictureLeft, 330, 11385, 435);
-            const QRect strip = twipsRect(m_pictureLeft, 765, 11385, 60);
-            painter.fillRect(picture, Qt::white);
-            painter.fillRect(band, Platform::toQColor(PanelBackColor));
-            QLinearGradient fade(picture.topLeft(), picture.topRight());
-            fade.setColorAt(0, QColor(220, 224, 236));
-            fade.setColorAt(1, Qt::white);
-            painter.fillRect(
-                QRect(picture.left(), strip.bottom() + 1, picture.width(), picture.bottom() - strip.bottom()),
-                fade);
-        }
-
-    private:
-        double m_pictureLeft;
-    };
-
-    Tabrill *m_strip;
     double m_pictureLeft;
-    Canvas *m_canvas;
 };
 
+// Labels of this window keep their text at the top of their place.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect geometry,
                   Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
+    return designLabel(parent, name, caption, geometry, alignment | Qt::AlignTop);
 }
 
 struct InputDesign {
@@ -263,11 +229,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Platform::FixedWindowFlags)
             LeaveCheck::install(m_boxes[std::size_t(i)], [this, i] { return LeaveBox(Box(i)); });
     }
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred = frameGeometry();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    Platform::centreOnScreen(this);
 }
 
 frmMain::~frmMain()
@@ -294,10 +256,13 @@ void frmMain::buildInputs(QWidget *client)
 void frmMain::buildPage(Page page)
 {
     const PageDesign &design = Pages[page];
-    auto *tab = new StripPage(Tabrill1, design.pictureLeft);
+    auto *tab = new StripPage(Tabrill1);
     tab->setObjectName(QStringLiteral("Page%1").arg(int(page)));
     m_pages[std::size_t(page)] = tab;
-    QWidget *canvas = tab->canvas();
+    // The page's controls sit on a canvas laid out in the strip's own twips.
+    QWidget *canvas = new Canvas(nullptr, design.pictureLeft);
+    canvas->resize(Platform::twipsSize(StripWidth, StripHeight));
+    tab->setSurface(canvas);
     Tabrill1->addTab(tab, QString::fromLatin1(design.tabCaption));
 
     QLabel *heading =
@@ -334,7 +299,7 @@ void frmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     for (QWidget *page : m_pages)
-        static_cast<StripPage *>(page)->placeCanvas();
+        static_cast<StripPage *>(page)->placeSurface();
 }
 
 void frmMain::Form_Load()
@@ -360,24 +325,17 @@ void frmMain::InitCalculator()
 void frmMain::SetUpGrid(Page page)
 {
     LvgListView *list = grid(page)->lv();
-    list->setBorderStyle(0);
-    list->setFontName(QStringLiteral("arial"));
+    startReportGrid(list);
     // A shade smaller than the window's text, so that amounts of six figures and cents fit
     // the narrowest columns without being cut short.
     QFont cells = list->font();
     cells.setPointSizeF(GridPointSize);
     list->setFont(cells);
-    list->ColumnHeaders().Clear();
-    list->ListItems().Clear();
     for (int column = 1; column <= GridColumns; ++column) {
         const float width = columnWidth(page, column, float(list->Width()));
         list->ColumnHeaders().Add(columnHeaderText(page, column), width, columnAlignment(column));
     }
-    list->setAllowColumnReorder(true);
-    list->setLabelEdit(1);
-    list->setFullRowSelect(true);
-    list->setGridLines(true);
-    list->setView(3);
+    finishReportGrid(list);
 }
 
 void frmMain::PrepaintGrids()

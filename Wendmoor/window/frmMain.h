@@ -21,8 +21,10 @@ class LvgPageGrid;
 // Wendmoor's only window: the base figures and step sizes at the top, and a tab strip of four
 // pages, each with three summary boxes, its years box and an 11-by-10 grid. Closing it ends
 // the program; nothing is saved.
-class frmMain : public QWidget {
+class frmMain final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMain)
+
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -48,17 +50,6 @@ public:
     QLineEdit *box(Box which) const { return m_boxes.at(std::size_t(which)); }
     LVG *grid(Page page) const { return m_grids.at(std::size_t(page)); }
 
-    // Controls, by their design names (also their object names).
-    QLabel *Label20 = nullptr;
-    AdvButton *cmdCalculate = nullptr;
-    AdvButton *CmdReset = nullptr;
-    AdvButton *cmdHelp = nullptr;
-    Tabrill *Tabrill1 = nullptr;
-    LVG *ListView1 = nullptr;
-    LVG *ListView2 = nullptr;
-    LVG *ListView3 = nullptr;
-    LVG *ListView4 = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -74,6 +65,17 @@ private:
     std::array<QWidget *, PageCount> m_pages{};
     std::unique_ptr<WindowBoxes> m_boxStore;
     std::array<std::unique_ptr<LvgPageGrid>, PageCount> m_pageGrids;
+
+    // Controls, by their design names (also their object names; tests find them by name).
+    QLabel *Label20 = nullptr;
+    AdvButton *cmdCalculate = nullptr;
+    AdvButton *CmdReset = nullptr;
+    AdvButton *cmdHelp = nullptr;
+    Tabrill *Tabrill1 = nullptr;
+    LVG *ListView1 = nullptr;
+    LVG *ListView2 = nullptr;
+    LVG *ListView3 = nullptr;
+    LVG *ListView4 = nullptr;
 };
 
 } // namespace Wendmoor

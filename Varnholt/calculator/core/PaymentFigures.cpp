@@ -34,12 +34,15 @@ void CalculatePaymentFigures(BoxTexts &boxes)
         if (charges && bond)
             writeCurrency(boxes, Box::TotalCost, *charges + *bond);
     }
-    {
-        const auto price = boxValue(boxes, Box::PurchasePrice);
-        const auto cash = boxValue(boxes, Box::CashInvested);
-        if (price && cash)
-            writeCurrency(boxes, Box::PrincipalBond, *price - *cash);
-    }
+    WritePrincipalBond(boxes);
+}
+
+void WritePrincipalBond(BoxTexts &boxes)
+{
+    const auto price = boxValue(boxes, Box::PurchasePrice);
+    const auto cash = boxValue(boxes, Box::CashInvested);
+    if (price && cash)
+        writeCurrency(boxes, Box::PrincipalBond, *price - *cash);
 }
 
 void WriteTotalMonthlyExpense(BoxTexts &boxes)
@@ -70,13 +73,16 @@ void CalculateMonthlyReturn(BoxTexts &boxes)
             writeCurrency(boxes, Box::AllPropertyExpenses, *property + *rental + *protection);
     }
     WriteTotalMonthlyExpense(boxes);
-    {
-        const auto factor = boxValue(boxes, Box::RentalFactor);
-        const auto price = boxValue(boxes, Box::PurchasePrice);
-        if (factor && price)
-            writeCurrency(boxes, Box::RentalIncome, *factor / 100 * *price);
-    }
+    WriteRentalIncome(boxes);
     WriteMonthlyReturn(boxes);
+}
+
+void WriteRentalIncome(BoxTexts &boxes)
+{
+    const auto factor = boxValue(boxes, Box::RentalFactor);
+    const auto price = boxValue(boxes, Box::PurchasePrice);
+    if (factor && price)
+        writeCurrency(boxes, Box::RentalIncome, *factor / 100 * *price);
 }
 
 } // namespace Calculator

@@ -18,6 +18,8 @@ void MonthlyPaymentChanged(BoxTexts &boxes);
 // - the principal bond: purchase price less cash invested.
 // All are written as currency; a figure that cannot be computed leaves its box as it was.
 void CalculatePaymentFigures(BoxTexts &boxes);
+// Its last step alone, shared with the window's start-up.
+void WritePrincipalBond(BoxTexts &boxes);
 
 // Calculate's monthly return of year 1 (tab 3), after the schedule, all as currency:
 // - the bond payment of the year: the monthly payment;
@@ -32,5 +34,7 @@ void CalculateMonthlyReturn(BoxTexts &boxes);
 // as it is).
 void WriteTotalMonthlyExpense(BoxTexts &boxes);
 void WriteMonthlyReturn(BoxTexts &boxes);
+// Its rental income step alone, shared with the rental-factor change.
+void WriteRentalIncome(BoxTexts &boxes);
 
 } // namespace Calculator

@@ -63,6 +63,63 @@ int CountBiweeklyPayments(const QDate &start, int years)
     return static_cast<int>(std::min<qint64>(steps - 1, 32767));
 }
 
+namespace {
+
+// The grid texts of a row: number, date and the six amounts as currency.
+std::array<QString, 8> rowTexts(const ScheduleRow &row)
+{
+    return {QString::number(row.number),
+            NumberText::date(row.date),
+            currencyText(row.opening),
+            currencyText(row.interest),
+            currencyText(row.principal),
+            currencyText(row.closing),
+            currencyText(row.accumulatedInterest),
+            currencyText(row.accumulatedPrincipal)};
+}
+
+// Row k of both chart tables: the year label, then balance (never below 0) and accumulated
+// interest, or principal and interest.
+void putOnCharts(PaymentSchedule &schedule, const ScheduleRow &row, const QString &yearLabel)
+{
+    const int k = row.number;
+    schedule.balanceChart.setCell(k, 1, yearLabel);
+    schedule.balanceChart.setCell(k, 2, row.closing < 0 ? 0.0 : row.closing);
+    schedule.balanceChart.setCell(k, 3, row.accumulatedInterest);
+    schedule.principalChart.setCell(k, 1, yearLabel);
+    schedule.principalChart.setCell(k, 2, row.principal);
+    schedule.principalChart.setCell(k, 3, row.interest);
+}
+
+// After the rows: the optimised total where no row was made (the standard total) or with
+// biweekly payments (the standard total less the payments saved), the two captions, the
+// saving and the months saved, in the program's order.
+void writeTotals(BoxTexts &boxes, const Strategies &on, int n, int saved, std::optional<double> monthly)
+{
+    const auto standardShown = boxValue(boxes, Box::StandardTotal);
+    // No rows: nothing was optimised.
+    if (n == 0 && standardShown)
+        boxes.setText(Box::OptimisedTotal, numberText(*standardShown));
+
+    const QString term = boxes.text(Box::LoanYears);
+    boxes.setText(Box::FinanceChargesCaption,
+                  QStringLiteral("Finance charges over ") + term + QStringLiteral(" years"));
+    boxes.setText(Box::TotalCostCaption,
+                  QStringLiteral("Total cost over ") + term + QStringLiteral(" years"));
+
+    if (on.biweekly && standardShown && monthly) {
+        if (const auto text = NumberText::number(*standardShown - *monthly * saved))
+            boxes.setText(Box::OptimisedTotal, *text);
+    }
+    const auto optimisedShown = boxValue(boxes, Box::OptimisedTotal);
+    if (standardShown && optimisedShown)
+        writeCurrency(boxes, Box::Saving, *standardShown - *optimisedShown);
+    boxes.setText(Box::MonthsSaved, QString::number(saved));
+    writeCurrency(boxes, Box::OptimisedTotal, optimisedShown);
+}
+
+} // namespace
+
 PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
 {
     PaymentSchedule schedule;
@@ -173,14 +230,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
         row.closing = closing;
         row.accumulatedInterest = accumulatedInterest;
         row.accumulatedPrincipal = accumulatedPrincipal;
-        row.texts = {QString::number(k),
-                     NumberText::date(rowDate),
-                     currencyText(opening),
-                     currencyText(interest),
-                     currencyText(principal),
-                     currencyText(closing),
-                     currencyText(accumulatedInterest),
-                     currencyText(accumulatedPrincipal)};
+        row.texts = rowTexts(row);
 
         if (monthChanged && opening <= 0)
             ++saved;
@@ -202,12 +252,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
             labelYear = rowDate.year();
             yearLabel = QLatin1Char(' ') + QString::number(labelYear);
         }
-        schedule.balanceChart.setCell(k, 1, yearLabel);
-        schedule.balanceChart.setCell(k, 2, closing < 0 ? 0.0 : closing);
-        schedule.balanceChart.setCell(k, 3, accumulatedInterest);
-        schedule.principalChart.setCell(k, 1, yearLabel);
-        schedule.principalChart.setCell(k, 2, principal);
-        schedule.principalChart.setCell(k, 3, interest);
+        putOnCharts(schedule, row, yearLabel);
         schedule.rows.append(std::move(row));
 
         if (k == n)
@@ -250,32 +295,7 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     // A few cents may remain after the last row when the payment, rounded as shown, falls short.
     if (!optimisedTaken && n > 0)
         takeOptimised();
-    const auto standardShown = boxValue(boxes, Box::StandardTotal);
-    // No rows: nothing was optimised.
-    if (n == 0 && standardShown) {
-        optimised = numberText(*standardShown);
-        boxes.setText(Box::OptimisedTotal, optimised);
-    }
-
-    const QString term = boxes.text(Box::LoanYears);
-    boxes.setText(Box::FinanceChargesCaption,
-                  QStringLiteral("Finance charges over ") + term + QStringLiteral(" years"));
-    boxes.setText(Box::TotalCostCaption,
-                  QStringLiteral("Total cost over ") + term + QStringLiteral(" years"));
-
-    if (on.biweekly && standardShown && monthly) {
-        const auto text = NumberText::number(*standardShown - *monthly * saved);
-        if (text) {
-            optimised = *text;
-            boxes.setText(Box::OptimisedTotal, optimised);
-        }
-    }
-    const auto optimisedShown = boxValue(boxes, Box::OptimisedTotal);
-    if (standardShown && optimisedShown)
-        writeCurrency(boxes, Box::Saving, *standardShown - *optimisedShown);
-    boxes.setText(Box::MonthsSaved, QString::number(saved));
-    writeCurrency(boxes, Box::OptimisedTotal, optimisedShown);
-
+    writeTotals(boxes, on, n, saved, monthly);
     schedule.paymentsSaved = saved;
     return schedule;
 }

@@ -5,8 +5,8 @@
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/calculator/CalculatorPages.h"
-#include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
+#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/tests/CalculatorFixture.h"
 #include "Varnholt/shell/frmMain.h"
 
@@ -47,11 +47,6 @@ class CalculatorInputsTest : public QObject {
 private slots:
     void init();
     void cleanup();
-
-    void wholeNumbers_data();
-    void wholeNumbers();
-    void monthBounds_data();
-    void monthBounds();
 
     void openingState();
     void lostFocusChecks_data();
@@ -100,73 +95,6 @@ void CalculatorInputsTest::showActive()
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-}
-
-void CalculatorInputsTest::wholeNumbers_data()
-{
-    QTest::addColumn<QString>("years");
-    QTest::addColumn<QString>("payments");
-    QTest::newRow("20") << "20"
-                        << "240";
-    QTest::newRow("20.125 rounds half up to even") << "20.125"
-                                                   << "242";
-    QTest::newRow("20.375 rounds half up to even") << "20.375"
-                                                   << "244";
-    QTest::newRow("20.0417 rounds down") << "20.0417"
-                                         << "241";
-    QTest::newRow("comma decimal") << "20,5"
-                                   << "246";
-    QTest::newRow("letters") << "20a"
-                             << "";
-    QTest::newRow("beyond 16 bits") << "3000"
-                                    << "";
-}
-
-void CalculatorInputsTest::wholeNumbers()
-{
-    QFETCH(QString, years);
-    QFETCH(QString, payments);
-    QCOMPARE(paymentsText(years).value_or(QString()), payments);
-}
-
-void CalculatorInputsTest::monthBounds_data()
-{
-    QTest::addColumn<QString>("month");
-    QTest::addColumn<QString>("payments");
-    QTest::addColumn<bool>("passes");
-    QTest::newRow("last payment") << "240"
-                                  << "240" << true;
-    QTest::newRow("first payment") << "1"
-                                   << "240" << true;
-    QTest::newRow("1.5 rounds to 2") << "1.5"
-                                     << "240" << true;
-    QTest::newRow("240.5 rounds to 240") << "240.5"
-                                         << "240" << true;
-    QTest::newRow("241.5 rounds to 242") << "241.5"
-                                         << "240" << false;
-    QTest::newRow("beyond the term") << "241"
-                                     << "240" << false;
-    QTest::newRow("zero") << "0"
-                          << "240" << false;
-    QTest::newRow("0.5 rounds to 0") << "0.5"
-                                     << "240" << false;
-    QTest::newRow("beyond 16 bits") << "40000"
-                                    << "240" << false;
-    QTest::newRow("letters") << "abc"
-                             << "240" << false;
-    QTest::newRow("no payments to compare with") << "25"
-                                                 << "" << false;
-}
-
-void CalculatorInputsTest::monthBounds()
-{
-    QFETCH(QString, month);
-    QFETCH(QString, payments);
-    QFETCH(bool, passes);
-    const QString message = paymentMonth(month, payments);
-    QCOMPARE(message.isEmpty(), passes);
-    if (!passes)
-        QCOMPARE(message, QStringLiteral("You must enter a month between 1 and ") + payments + u'.');
 }
 
 void CalculatorInputsTest::openingState()

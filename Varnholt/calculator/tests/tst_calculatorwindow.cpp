@@ -4,10 +4,11 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 #include "Varnholt/calculator/CalculatorPages.h"
-#include "Varnholt/calculator/InputChecks.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/calculator/core/BoxTexts.h"
+#include "Varnholt/calculator/core/InputChecks.h"
 #include "Varnholt/calculator/tests/CalculatorFixture.h"
 #include "Varnholt/chart/frmChart.h"
 #include "Varnholt/shell/frmMain.h"
@@ -624,10 +625,12 @@ void CalculatorWindowTest::zoomShowsTheKindOfTheStrip()
     control<QPushButton>("AdvButton2")->click();
     QPointer<frmChart> chart = frmChart::openWindow();
     QVERIFY(chart);
-    QCOMPARE(chart->Label1->text(), "Property Investment vs Other Investments");
-    QVERIFY(chart->Check1->isChecked());
-    QCOMPARE(chart->MSChart1->ChartType(), int(MSChart::Bar3d));
-    QCOMPARE(chart->MSChart1->ChartData(), calculator()->Charts.ComparisonChartData);
+    QCOMPARE(TestSupport::control<QLabel>(chart, "Label1")->text(),
+             "Property Investment vs Other Investments");
+    QVERIFY(TestSupport::control<QCheckBox>(chart, "Check1")->isChecked());
+    QCOMPARE(TestSupport::control<MSChart>(chart, "MSChart1")->ChartType(), int(MSChart::Bar3d));
+    QCOMPARE(TestSupport::control<MSChart>(chart, "MSChart1")->ChartData(),
+             calculator()->Charts.ComparisonChartData);
     chart->close();
     QTRY_VERIFY(!chart);
 }

@@ -4,6 +4,8 @@
 #include "Common/MSChart.h"
 #include "Platform/Twips.h"
 
+#include "TestSupport/WindowTest.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -127,16 +129,17 @@ void tst_frmChart::openingByChartKind()
 
     const auto state = calculatedState(kind);
     frmChart window(state);
-    QCOMPARE(window.Label1->text(), title);
-    QCOMPARE(listEntries(window.Combo1), entries);
-    QCOMPARE(window.Combo1->currentText(), selected);
-    QCOMPARE(window.Check1->isChecked(), threeD);
-    QVERIFY(window.Check1->isEnabled());
-    QCOMPARE(window.MSChart1->ChartType(), type);
-    QCOMPARE(window.MSChart1->ChartData().rows(), dataRows);
+    QCOMPARE(TestSupport::control<QLabel>(&window, "Label1")->text(), title);
+    QCOMPARE(listEntries(TestSupport::control<QComboBox>(&window, "Combo1")), entries);
+    QCOMPARE(TestSupport::control<QComboBox>(&window, "Combo1")->currentText(), selected);
+    QCOMPARE(TestSupport::control<QCheckBox>(&window, "Check1")->isChecked(), threeD);
+    QVERIFY(TestSupport::control<QCheckBox>(&window, "Check1")->isEnabled());
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartType(), type);
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartData().rows(), dataRows);
     if (kind != 0)
-        QCOMPARE(window.MSChart1->ChartData(), Calculator::chartData(*state, kind));
-    QCOMPARE(seriesLabels(window.MSChart1, labels.size()), labels);
+        QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartData(),
+                 Calculator::chartData(*state, kind));
+    QCOMPARE(seriesLabels(TestSupport::control<MSChart>(&window, "MSChart1"), labels.size()), labels);
     // The window reads the shared state, never writes it.
     QCOMPARE(state->ChartKind, kind);
 }
@@ -162,13 +165,13 @@ void tst_frmChart::chartTypeOfEachEntry()
     QFETCH(int, type);
     QFETCH(bool, boxEnabled);
     frmChart window(calculatedState(1));
-    window.Check1->setChecked(threeD);
-    window.Combo1->setCurrentIndex(position);
-    QCOMPARE(window.MSChart1->ChartType(), type);
-    QCOMPARE(window.Check1->isEnabled(), boxEnabled);
+    TestSupport::control<QCheckBox>(&window, "Check1")->setChecked(threeD);
+    TestSupport::control<QComboBox>(&window, "Combo1")->setCurrentIndex(position);
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartType(), type);
+    QCOMPARE(TestSupport::control<QCheckBox>(&window, "Check1")->isEnabled(), boxEnabled);
     // Back to a type with a 3-D form: the box is usable again.
-    window.Combo1->setCurrentIndex(0);
-    QVERIFY(window.Check1->isEnabled());
+    TestSupport::control<QComboBox>(&window, "Combo1")->setCurrentIndex(0);
+    QVERIFY(TestSupport::control<QCheckBox>(&window, "Check1")->isEnabled());
 }
 
 void tst_frmChart::threeDBoxKeepsTheShape_data()
@@ -189,16 +192,16 @@ void tst_frmChart::threeDBoxKeepsTheShape()
     QFETCH(int, type3d);
     QFETCH(int, type2d);
     frmChart window(calculatedState(1));
-    window.Combo1->setCurrentIndex(position);
-    QTest::mouseClick(window.Check1, Qt::LeftButton);
-    QVERIFY(window.Check1->isChecked());
-    QCOMPARE(listEntries(window.Combo1), List3d);
-    QCOMPARE(window.Combo1->currentIndex(), position);
-    QCOMPARE(window.MSChart1->ChartType(), type3d);
-    QTest::mouseClick(window.Check1, Qt::LeftButton);
-    QCOMPARE(listEntries(window.Combo1), List2d);
-    QCOMPARE(window.Combo1->currentIndex(), position);
-    QCOMPARE(window.MSChart1->ChartType(), type2d);
+    TestSupport::control<QComboBox>(&window, "Combo1")->setCurrentIndex(position);
+    QTest::mouseClick(TestSupport::control<QCheckBox>(&window, "Check1"), Qt::LeftButton);
+    QVERIFY(TestSupport::control<QCheckBox>(&window, "Check1")->isChecked());
+    QCOMPARE(listEntries(TestSupport::control<QComboBox>(&window, "Combo1")), List3d);
+    QCOMPARE(TestSupport::control<QComboBox>(&window, "Combo1")->currentIndex(), position);
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartType(), type3d);
+    QTest::mouseClick(TestSupport::control<QCheckBox>(&window, "Check1"), Qt::LeftButton);
+    QCOMPARE(listEntries(TestSupport::control<QComboBox>(&window, "Combo1")), List2d);
+    QCOMPARE(TestSupport::control<QComboBox>(&window, "Combo1")->currentIndex(), position);
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartType(), type2d);
 }
 
 void tst_frmChart::buttonsKeepTheChartType_data()
@@ -216,15 +219,16 @@ void tst_frmChart::buttonsKeepTheChartType()
     QFETCH(int, kind);
     const auto state = calculatedState(1);
     frmChart window(state);
-    window.Combo1->setCurrentIndex(1); // "Line"
+    TestSupport::control<QComboBox>(&window, "Combo1")->setCurrentIndex(1); // "Line"
     window.findChild<AdvButton *>(button)->click();
-    QCOMPARE(window.MSChart1->ChartType(), int(MSChart::Line2d));
-    QCOMPARE(window.Combo1->currentText(), QStringLiteral("Line"));
-    QVERIFY(!window.Check1->isChecked());
-    QCOMPARE(window.Label1->text(), Calculator::chartTitle(kind));
-    QCOMPARE(window.MSChart1->ChartData(), Calculator::chartData(*state, kind));
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartType(), int(MSChart::Line2d));
+    QCOMPARE(TestSupport::control<QComboBox>(&window, "Combo1")->currentText(), QStringLiteral("Line"));
+    QVERIFY(!TestSupport::control<QCheckBox>(&window, "Check1")->isChecked());
+    QCOMPARE(TestSupport::control<QLabel>(&window, "Label1")->text(), Calculator::chartTitle(kind));
+    QCOMPARE(TestSupport::control<MSChart>(&window, "MSChart1")->ChartData(),
+             Calculator::chartData(*state, kind));
     const QStringList labels = Calculator::seriesLabels(kind);
-    QCOMPARE(seriesLabels(window.MSChart1, labels.size()), labels);
+    QCOMPARE(seriesLabels(TestSupport::control<MSChart>(&window, "MSChart1"), labels.size()), labels);
     QCOMPARE(state->ChartKind, 1);
 }
 
@@ -240,8 +244,8 @@ void tst_frmChart::windowShape()
     for (const char *name :
          {"Label1", "Combo1", "Check1", "MSChart1", "AdvButton1", "AdvButton2", "AdvButton3", "AdvButton4"})
         QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
-    QCOMPARE(window.AdvButton1->text(), QStringLiteral("Close"));
-    QCOMPARE(window.Check1->text(), QStringLiteral("3D Chart"));
+    QCOMPARE(TestSupport::control<AdvButton>(&window, "AdvButton1")->text(), QStringLiteral("Close"));
+    QCOMPARE(TestSupport::control<QCheckBox>(&window, "Check1")->text(), QStringLiteral("3D Chart"));
 }
 
 // Before the first schedule PaymentCount is 0: the arrays keep the size start-up gave them and
@@ -257,8 +261,8 @@ void tst_frmChart::zoomBeforeAnySchedule()
     QVERIFY(window->isVisible());
     QCOMPARE(state->BalanceChartData.rows(), 240);
     QCOMPARE(state->PrincipalChartData.rows(), 240);
-    QCOMPARE(window->Combo1->currentText(), QStringLiteral("Area"));
-    window->AdvButton1->click();
+    QCOMPARE(TestSupport::control<QComboBox>(window, "Combo1")->currentText(), QStringLiteral("Area"));
+    TestSupport::control<AdvButton>(window, "AdvButton1")->click();
     QTRY_VERIFY(!frmChart::openWindow());
 }
 
@@ -270,18 +274,19 @@ void tst_frmChart::zoomWhileOpenBringsTheSameWindow()
     QCOMPARE(state->BalanceChartData.rows(), 24);
     QCOMPARE(state->BalanceChartData.cell(24, 2).toDouble(), 0.0);
     QCOMPARE(state->BalanceChartData.cell(1, 2).toDouble(), 11500.0);
-    first->Combo1->setCurrentIndex(1);
+    TestSupport::control<QComboBox>(first, "Combo1")->setCurrentIndex(1);
 
     state->ChartKind = 3; // a later tab change does not reach the open window
     frmChart *second = frmChart::zoom(state);
     QCOMPARE(second, first);
-    QCOMPARE(second->MSChart1->ChartType(), int(MSChart::Line2d));
-    QCOMPARE(second->Label1->text(), QStringLiteral("Balance VS Accumulative interest"));
+    QCOMPARE(TestSupport::control<MSChart>(second, "MSChart1")->ChartType(), int(MSChart::Line2d));
+    QCOMPARE(TestSupport::control<QLabel>(second, "Label1")->text(),
+             QStringLiteral("Balance VS Accumulative interest"));
     second->close();
     QTRY_VERIFY(!frmChart::openWindow());
 
     frmChart *third = frmChart::zoom(state); // opened anew: reads the kind again
-    QVERIFY(third->Check1->isChecked());
+    QVERIFY(TestSupport::control<QCheckBox>(third, "Check1")->isChecked());
     third->close();
     QTRY_VERIFY(!frmChart::openWindow());
 }

@@ -31,7 +31,7 @@ std::optional<TagPair> tagsOf(int fieldNumber)
 // is no regular file (a link or a pipe, which would block the start-up).
 std::optional<QByteArray> readAffiliateFile(const QString &path)
 {
-    Platform::FileReadResult read = Platform::readRegularFile(path, MaxAffiliateFileSize);
+    Core::FileReadResult read = Core::readRegularFile(path, MaxAffiliateFileSize);
     if (!read)
         return std::nullopt;
     return std::move(read.data);
@@ -41,7 +41,7 @@ void writeLogo(const QString &path, const QByteArray &logo)
 {
     // A logo that cannot be written leaves the entry naming the file all the same. The file
     // is replaced whole, so a link in its place is never written through.
-    Platform::replaceFile(path, logo + "\r\n");
+    Core::replaceFile(path, logo + "\r\n");
 }
 
 } // namespace
@@ -73,7 +73,7 @@ QString ReadAffiliateField(const QByteArray &content, int fieldNumber)
     // An address with a control character is refused here, so that no later check of it can
     // be outrun by the system cutting the text at a NUL.
     const bool address = fieldNumber == AffiliateAddress || fieldNumber == AffiliateSeminarAddress;
-    if (address && Platform::hasControlCharacter(field))
+    if (address && Core::hasControlCharacter(field))
         return QString();
     return field;
 }
@@ -147,7 +147,7 @@ std::optional<QString> webAddressToOpen(const QString &address)
     static const QRegularExpression bareHost(QStringLiteral(
         "^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+"
         "(?::[0-9]{1,5})?(?:[/?#][^\\s]*)?$"));
-    if (Platform::hasControlCharacter(address))
+    if (Core::hasControlCharacter(address))
         return std::nullopt;
     if (bareHost.match(address).hasMatch())
         return QStringLiteral("http://") + address;
@@ -162,7 +162,7 @@ std::optional<QString> webAddressToOpen(const QString &address)
 std::optional<QString> logoPicturePath(const QString &programFolder, const QString &logoFolder,
                                        const QString &logoFile)
 {
-    if (Platform::hasControlCharacter(logoFolder) || Platform::hasControlCharacter(logoFile))
+    if (Core::hasControlCharacter(logoFolder) || Core::hasControlCharacter(logoFile))
         return std::nullopt;
     QString relative = logoFolder.isEmpty() ? logoFile : logoFolder + u'/' + logoFile;
     relative.replace(u'\\', u'/');

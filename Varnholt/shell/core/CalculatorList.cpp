@@ -123,17 +123,17 @@ bool WriteDefaultPluginDat(const QString &path)
     QByteArray bytes;
     for (const QString &line : defaultPluginLines())
         bytes += Core::encode1252(line) + "\r\n";
-    return Platform::replaceFile(path, bytes).ok();
+    return Core::replaceFile(path, bytes).ok();
 }
 
 CalculatorList LoadCalculatorList(const QString &path)
 {
     CalculatorList list;
-    Platform::FileReadResult read =
-        Platform::readRegularFile(path, MaxPluginDatFileSize, Platform::OverLimit::ReadPrefix);
+    Core::FileReadResult read =
+        Core::readRegularFile(path, MaxPluginDatFileSize, Core::OverLimit::ReadPrefix);
     if (!read) {
         WriteDefaultPluginDat(path);
-        read = Platform::readRegularFile(path, MaxPluginDatFileSize, Platform::OverLimit::ReadPrefix);
+        read = Core::readRegularFile(path, MaxPluginDatFileSize, Core::OverLimit::ReadPrefix);
         if (!read)
             return list; // neither readable nor writable: no entry read
     }

@@ -101,18 +101,18 @@ LinkListRecord decodeLinkList(QByteArrayView bytes)
     // of it could be outrun by the system cutting the text at a NUL.
     for (QStringList *paths : {&record.LinkAddress, &record.LinkLogoFile, &record.LinkLogoFolder})
         for (QString &text : *paths)
-            if (Platform::hasControlCharacter(text))
+            if (Core::hasControlCharacter(text))
                 text.clear();
     return record;
 }
 
 LinkListRecord ReadLinkList(const QString &path)
 {
-    const Platform::FileReadResult read =
-        Platform::readRegularFile(path, MaxLinkListFileSize, Platform::OverLimit::ReadPrefix);
+    const Core::FileReadResult read =
+        Core::readRegularFile(path, MaxLinkListFileSize, Core::OverLimit::ReadPrefix);
     // A missing file is created empty, as the next start expects to find one.
-    if (read.error == Platform::FileError::Missing)
-        Platform::createEmptyFile(path);
+    if (read.error == Core::FileError::Missing)
+        Core::createEmptyFile(path);
     return read ? decodeLinkList(read.data) : LinkListRecord{};
 }
 
@@ -120,7 +120,7 @@ bool WriteLinkList(const QString &path, const LinkListRecord &record)
 {
     // Replaced whole: a link in the file's place is replaced, never written through, and a
     // read-only list keeps its contents.
-    return Platform::replaceFile(path, encodeLinkList(record)).ok();
+    return Core::replaceFile(path, encodeLinkList(record)).ok();
 }
 
 LinkListRecord builtInLinkList()

@@ -2,6 +2,7 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 #include "Varnholt/shell/frmMain.h"
 
@@ -37,10 +38,10 @@ void TestDisclaimer::text()
     QCOMPARE(frmDisclaimer::DisclaimerText(), expected);
 
     frmDisclaimer dialog;
-    QString shown = dialog.Text1->toPlainText();
+    QString shown = TestSupport::control<QPlainTextEdit>(&dialog, "Text1")->toPlainText();
     QCOMPARE(shown.split(QLatin1Char('\n')).size(), 3);
     QCOMPARE(shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n")), expected);
-    QVERIFY(dialog.Text1->isReadOnly());
+    QVERIFY(TestSupport::control<QPlainTextEdit>(&dialog, "Text1")->isReadOnly());
 }
 
 void TestDisclaimer::design()
@@ -52,19 +53,20 @@ void TestDisclaimer::design()
     QVERIFY(!(dialog.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(Qt::white));
 
-    QCOMPARE(dialog.Label1->text(), QStringLiteral("Welcome!"));
-    QCOMPARE(dialog.Label1->font().pointSizeF(), 15.75);
-    QVERIFY(dialog.Label1->font().bold());
-    QCOMPARE(dialog.Label1->geometry(), QRect(16, 8, 145, 25));
-    QCOMPARE(dialog.Label2->text(), QStringLiteral("Please read this importaint information."));
-    QCOMPARE(dialog.Label2->geometry(), QRect(16, 27, 265, 17));
-    QCOMPARE(dialog.Line1->geometry().left(), 16);
-    QCOMPARE(dialog.Line1->geometry().right() + 1, 496);
-    QCOMPARE(dialog.Text1->geometry(), QRect(16, 51, 473, 129));
-    QCOMPARE(dialog.Text1->frameShape(), QFrame::NoFrame);
-    QCOMPARE(dialog.Image1->geometry(), QRect(0, 192, 505, 41));
-    QCOMPARE(dialog.AdvButton1->text(), QStringLiteral("Ok"));
-    QCOMPARE(dialog.AdvButton1->geometry(), QRect(200, 203, 97, 25));
+    QCOMPARE(TestSupport::control<QLabel>(&dialog, "Label1")->text(), QStringLiteral("Welcome!"));
+    QCOMPARE(TestSupport::control<QLabel>(&dialog, "Label1")->font().pointSizeF(), 15.75);
+    QVERIFY(TestSupport::control<QLabel>(&dialog, "Label1")->font().bold());
+    QCOMPARE(TestSupport::control<QLabel>(&dialog, "Label1")->geometry(), QRect(16, 8, 145, 25));
+    QCOMPARE(TestSupport::control<QLabel>(&dialog, "Label2")->text(),
+             QStringLiteral("Please read this importaint information."));
+    QCOMPARE(TestSupport::control<QLabel>(&dialog, "Label2")->geometry(), QRect(16, 27, 265, 17));
+    QCOMPARE(TestSupport::control<QFrame>(&dialog, "Line1")->geometry().left(), 16);
+    QCOMPARE(TestSupport::control<QFrame>(&dialog, "Line1")->geometry().right() + 1, 496);
+    QCOMPARE(TestSupport::control<QPlainTextEdit>(&dialog, "Text1")->geometry(), QRect(16, 51, 473, 129));
+    QCOMPARE(TestSupport::control<QPlainTextEdit>(&dialog, "Text1")->frameShape(), QFrame::NoFrame);
+    QCOMPARE(TestSupport::control<QLabel>(&dialog, "Image1")->geometry(), QRect(0, 192, 505, 41));
+    QCOMPARE(TestSupport::control<AdvButton>(&dialog, "AdvButton1")->text(), QStringLiteral("Ok"));
+    QCOMPARE(TestSupport::control<AdvButton>(&dialog, "AdvButton1")->geometry(), QRect(200, 203, 97, 25));
 }
 
 void TestDisclaimer::okCloses()
@@ -72,7 +74,7 @@ void TestDisclaimer::okCloses()
     frmDisclaimer dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::mouseClick(dialog.AdvButton1, Qt::LeftButton);
+    QTest::mouseClick(TestSupport::control<AdvButton>(&dialog, "AdvButton1"), Qt::LeftButton);
     QTRY_VERIFY(!dialog.isVisible());
 }
 
@@ -91,7 +93,7 @@ void TestDisclaimer::modalOnFirstRunUntilClosed()
         sawModal = dialog != nullptr;
         mainHiddenMeanwhile = !window.isVisible();
         if (dialog)
-            QTest::mouseClick(dialog->AdvButton1, Qt::LeftButton);
+            QTest::mouseClick(TestSupport::control<AdvButton>(dialog, "AdvButton1"), Qt::LeftButton);
     });
     QTimer failsafe;
     failsafe.setSingleShot(true);

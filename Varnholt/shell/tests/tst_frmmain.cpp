@@ -3,8 +3,9 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
-#include "Varnholt/shell/AppData.h"
+#include "TestSupport/WindowTest.h"
 #include "Varnholt/shell/ShellLayout.h"
+#include "Varnholt/shell/core/AppData.h"
 #include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmMain.h"
 
@@ -48,23 +49,26 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// A window that notes in the program folder when its close handling runs.
-template <typename Window> class Marking : public Window {
+// Notes in the program folder when a window gets its close event, that is when its close
+// handling runs.
+class CloseMarker : public QObject {
 public:
-    explicit Marking(QString marker) : m_marker(std::move(marker)) {}
+    CloseMarker(QWidget *window, QString marker) : QObject(window), m_marker(std::move(marker))
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
-    void closeEvent(QCloseEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        writeAll(m_marker, "closed");
-        Window::closeEvent(event);
+        if (event->type() == QEvent::Close)
+            writeAll(m_marker, "closed");
+        return QObject::eventFilter(watched, event);
     }
 
 private:
     QString m_marker;
 };
-using MarkingWindow = Marking<QWidget>;
-using MarkingMain = Marking<frmMain>;
 
 // Runs in a process of its own: starts Varnholt's main window in the given program folder
 // with a second window open, then chooses File > Exit with the real way of ending.
@@ -72,14 +76,16 @@ int runExitChild(const QString &folder)
 {
     Platform::setProgramFolder(folder);
     TestSupport::ScriptedMessageBoxes boxes;
-    MarkingMain window(folder + QStringLiteral("/main-closed"));
+    frmMain window;
+    new CloseMarker(&window, folder + QStringLiteral("/main-closed"));
     window.showDisclaimer = [] {};
     window.Form_Load();
     window.show();
-    MarkingWindow other(folder + QStringLiteral("/other-closed"));
+    QWidget other;
+    new CloseMarker(&other, folder + QStringLiteral("/other-closed"));
     other.show();
     QCoreApplication::processEvents();
-    window.mnuFileExit->trigger();
+    TestSupport::control<QAction>(&window, "mnuFileExit")->trigger();
     // Only reached when Exit did not end the program at once.
     writeAll(folder + QStringLiteral("/exit-returned"), "returned");
     return 3;
@@ -189,21 +195,22 @@ void TestFrmMain::windowDesign()
     QCOMPARE(w->font().family(), QStringLiteral("Arial"));
     QCOMPARE(w->font().pointSizeF(), 8.25);
 
-    QCOMPARE(w->Tabrill1->geometry(), QRect(8, 144, 785, 241));
+    QCOMPARE(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->geometry(), QRect(8, 144, 785, 241));
     const QStringList captions = {"Bond Payback Breakdown",  "Bond Monthly Payback Breakdown",
                                   "Bond Optimization",       "Monthly Return",
                                   "Target Year Analysis",    "Return on Investment",
                                   "Bond and Transfer Costs", "Welcome"};
-    QCOMPARE(w->Tabrill1->count(), captions.size());
+    QCOMPARE(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(w->Tabrill1->tabText(i), captions.at(i));
-    QCOMPARE(w->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+        QCOMPARE(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->tabText(i), captions.at(i));
+    QCOMPARE(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->ActiveTab(), int(frmMain::TabWelcome));
 
-    QCOMPARE(w->MSChart1->geometry(), QRect(8, 432, 785, 161));
-    QCOMPARE(w->Frame3->geometry(), QRect(16, 433, 769, 153));
-    QCOMPARE(w->txtUsefullInfo->geometry(), QRect(128, 32, 633, 97));
-    QCOMPARE(w->ImgLogo->geometry(), QRect(8, 32, 113, 97));
-    QCOMPARE(w->lblLink->pos(), QPoint(8, 131));
+    QCOMPARE(TestSupport::control<MSChart>(w.get(), "MSChart1")->geometry(), QRect(8, 432, 785, 161));
+    QCOMPARE(TestSupport::control<QGroupBox>(w.get(), "Frame3")->geometry(), QRect(16, 433, 769, 153));
+    QCOMPARE(TestSupport::control<QPlainTextEdit>(w.get(), "txtUsefullInfo")->geometry(),
+             QRect(128, 32, 633, 97));
+    QCOMPARE(TestSupport::control<QLabel>(w.get(), "ImgLogo")->geometry(), QRect(8, 32, 113, 97));
+    QCOMPARE(TestSupport::control<QLabel>(w.get(), "lblLink")->pos(), QPoint(8, 131));
 }
 
 void TestFrmMain::menus()
@@ -219,26 +226,29 @@ void TestFrmMain::menus()
     for (QAction *action : w->menuBar()->actions())
         bar << action->text();
     QCOMPARE(bar, QStringList({"&File", "&View", "&Send to a Friend", "&Help"}));
-    QCOMPARE(texts(w->mnuFile), QStringList({"Show tips on startup", "Show tip Now", "-", "&Calculate",
-                                             "&Reset", "-", "E&xit"}));
-    QCOMPARE(texts(w->mnuHelp), QStringList({"H&elp", "&About", "-", "&Disclaimer"}));
-    QVERIFY(w->MnuFileShowTips->isCheckable());
-    QVERIFY(w->MnuFileShowTips->isChecked());
-    QVERIFY(!w->menuFileShowTipNow->isCheckable());
+    QCOMPARE(
+        texts(TestSupport::control<QMenu>(w.get(), "mnuFile")),
+        QStringList({"Show tips on startup", "Show tip Now", "-", "&Calculate", "&Reset", "-", "E&xit"}));
+    QCOMPARE(texts(TestSupport::control<QMenu>(w.get(), "mnuHelp")),
+             QStringList({"H&elp", "&About", "-", "&Disclaimer"}));
+    QVERIFY(TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isCheckable());
+    QVERIFY(TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isChecked());
+    QVERIFY(!TestSupport::control<QAction>(w.get(), "menuFileShowTipNow")->isCheckable());
 }
 
 void TestFrmMain::firstRun()
 {
     QVERIFY(!QFile::exists(settingsPath()));
     auto w = makeWindow();
-    w->MnuFileShowTips->setChecked(false); // the first run must set it, not the design
+    TestSupport::control<QAction>(w.get(), "MnuFileShowTips")
+        ->setChecked(false); // the first run must set it, not the design
     w->Form_Load();
 
     QVERIFY(IgnoreErrors);
     QCOMPARE(w->SettingsFileName, QStringLiteral("QVINI.ini"));
     QCOMPARE(m_disclaimers, 1);
     QVERIFY(m_disclaimerWhileHidden);
-    QVERIFY(w->MnuFileShowTips->isChecked());
+    QVERIFY(TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isChecked());
     QCOMPARE(w->AppData.ShowTipsOnStartup, std::int16_t(-1));
     QCOMPARE(w->AppData.AutoDialNextTime, std::int16_t(-1));
     QCOMPARE(w->AppData.HasRunBefore, std::int16_t(0));
@@ -248,7 +258,7 @@ void TestFrmMain::firstRun()
 
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(w->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->ActiveTab(), int(frmMain::TabWelcome));
     QCOMPARE(m_tips, 1);
     // The tips window comes up over the main window, not before it.
     QVERIFY(!m_tipsWhileHidden);
@@ -282,7 +292,7 @@ void TestFrmMain::laterRun()
     auto w = makeWindow();
     w->Form_Load();
     QCOMPARE(m_disclaimers, 0);
-    QCOMPARE(w->MnuFileShowTips->isChecked(), checked);
+    QCOMPARE(TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isChecked(), checked);
     QCOMPARE(w->AppData, decodeAppData(file)); // nothing switched on behind the user's back
     w->Form_Resize(12000);
     QCOMPARE(m_tips, tips);
@@ -330,8 +340,8 @@ void TestFrmMain::showTipsOnStartupToggle()
         w->Form_Load();
         w->Form_Resize(12000);
         QCOMPARE(m_tips, 1);
-        w->MnuFileShowTips->trigger();
-        QVERIFY(!w->MnuFileShowTips->isChecked());
+        TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->trigger();
+        QVERIFY(!TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isChecked());
         QCOMPARE(w->AppData.ShowTipsOnStartup, std::int16_t(0));
         QVERIFY(w->TipsShown); // unchanged by the menu item
         w->close();
@@ -342,10 +352,10 @@ void TestFrmMain::showTipsOnStartupToggle()
     m_tips = 0;
     auto w = makeWindow();
     w->Form_Load();
-    QVERIFY(!w->MnuFileShowTips->isChecked());
+    QVERIFY(!TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isChecked());
     w->Form_Resize(12000);
     QCOMPARE(m_tips, 0);
-    w->MnuFileShowTips->trigger();
+    TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->trigger();
     QCOMPARE(w->AppData.ShowTipsOnStartup, std::int16_t(-1));
     QCOMPARE(m_tips, 0);
     w->Form_Resize(12000);
@@ -377,11 +387,11 @@ void TestFrmMain::showTipNow()
     w->Form_Resize(12000);
     QCOMPARE(m_tips, 0);
     // Each click asks again: the tips window brings itself forward when it is open.
-    w->menuFileShowTipNow->trigger();
-    w->menuFileShowTipNow->trigger();
+    TestSupport::control<QAction>(w.get(), "menuFileShowTipNow")->trigger();
+    TestSupport::control<QAction>(w.get(), "menuFileShowTipNow")->trigger();
     QCOMPARE(m_tips, 2);
     QVERIFY(w->TipsShown);
-    QVERIFY(!w->MnuFileShowTips->isChecked());
+    QVERIFY(!TestSupport::control<QAction>(w.get(), "MnuFileShowTips")->isChecked());
 }
 
 void TestFrmMain::helpAndAbout_data()
@@ -408,8 +418,9 @@ void TestFrmMain::helpPageShipped()
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     auto w = makeWindow();
-    for (int i = 0; i < w->Tabrill1->count(); ++i)
-        QVERIFY2(html.contains(w->Tabrill1->tabText(i)), qPrintable(w->Tabrill1->tabText(i)));
+    for (int i = 0; i < TestSupport::control<Tabrill>(w.get(), "Tabrill1")->count(); ++i)
+        QVERIFY2(html.contains(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->tabText(i)),
+                 qPrintable(TestSupport::control<Tabrill>(w.get(), "Tabrill1")->tabText(i)));
 }
 
 void TestFrmMain::disclaimerMenu()
@@ -418,7 +429,7 @@ void TestFrmMain::disclaimerMenu()
     auto w = makeWindow();
     w->Form_Load();
     QCOMPARE(m_disclaimers, 0);
-    w->mnuHelpDisclaimer->trigger();
+    TestSupport::control<QAction>(w.get(), "mnuHelpDisclaimer")->trigger();
     QCOMPARE(m_disclaimers, 1);
 }
 
@@ -447,18 +458,18 @@ void TestFrmMain::resizeShrinksStripAndPanel()
     const int designed = w->height();
     w->Form_Resize(outer);
     QCOMPARE(w->height(), windowHeight < 0 ? designed : windowHeight);
-    QTEST(w->MSChart1->height(), "chart");
-    QTEST(w->Frame3->height(), "panel");
-    QTEST(w->txtUsefullInfo->height(), "text");
-    QTEST(w->ImgLogo->height(), "text");
-    QTEST(w->lblLink->y(), "link");
-    QCOMPARE(w->MSChart1->y(), 432);
-    QCOMPARE(w->MSChart1->width(), 785);
+    QTEST(TestSupport::control<MSChart>(w.get(), "MSChart1")->height(), "chart");
+    QTEST(TestSupport::control<QGroupBox>(w.get(), "Frame3")->height(), "panel");
+    QTEST(TestSupport::control<QPlainTextEdit>(w.get(), "txtUsefullInfo")->height(), "text");
+    QTEST(TestSupport::control<QLabel>(w.get(), "ImgLogo")->height(), "text");
+    QTEST(TestSupport::control<QLabel>(w.get(), "lblLink")->y(), "link");
+    QCOMPARE(TestSupport::control<MSChart>(w.get(), "MSChart1")->y(), 432);
+    QCOMPARE(TestSupport::control<MSChart>(w.get(), "MSChart1")->width(), 785);
 
     // Nothing grows back when the window is tall again.
     w->Form_Resize(12000);
-    QTEST(w->MSChart1->height(), "chart");
-    QTEST(w->lblLink->y(), "link");
+    QTEST(TestSupport::control<MSChart>(w.get(), "MSChart1")->height(), "chart");
+    QTEST(TestSupport::control<QLabel>(w.get(), "lblLink")->y(), "link");
 }
 
 void TestFrmMain::shortScreenKeepsFrameInside_data()
@@ -499,7 +510,7 @@ void TestFrmMain::exitWritesSettingsAndEnds()
     // Right after a first run's start: the settings record is written with the flag set.
     auto w = makeWindow();
     w->Form_Load();
-    w->mnuFileExit->trigger();
+    TestSupport::control<QAction>(w.get(), "mnuFileExit")->trigger();
     QCOMPARE(m_ends, 1);
     QCOMPARE(readAll(settingsPath()).toHex(' '), hex("ffff 0000 ffff 0000 ffff 0000").toHex(' '));
     // The link list is not written: Af.dat stays the empty file the start created.

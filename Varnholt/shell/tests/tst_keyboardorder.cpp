@@ -1,6 +1,8 @@
 #include "Common/Tabrill.h"
 #include "ShellWindowFixture.h"
 
+#include "TestSupport/WindowTest.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
@@ -154,7 +156,7 @@ void KeyboardOrderTest::tabFromTheStripRunsThroughTheShownPage()
         window->findChild<QAbstractButton *>(strategy)->click();
     if (calculate)
         window->findChild<QAbstractButton *>(QStringLiteral("cmdCalculate"))->click();
-    window->Tabrill1->setActiveTab(tab);
+    TestSupport::control<Tabrill>(window, "Tabrill1")->setActiveTab(tab);
     QCoreApplication::processEvents();
 
     // The page, the buttons that act on it, the link panel while it shows, the inputs, and
@@ -183,7 +185,7 @@ void KeyboardOrderTest::tabFromTheStripRunsThroughTheShownPage()
     QCOMPARE(backward.unseen, QStringList());
 
     QCOMPARE(m_fixture.boxes->shown().size(), 0);
-    QCOMPARE(window->Tabrill1->ActiveTab(), tab);
+    QCOMPARE(TestSupport::control<Tabrill>(window, "Tabrill1")->ActiveTab(), tab);
 }
 
 QTEST_MAIN(KeyboardOrderTest)

@@ -4,6 +4,7 @@
 #include "Core/CodePage1252.h"
 #include "Platform/Environment.h"
 #include "TestSupport/FileChecks.h"
+#include "TestSupport/WindowTest.h"
 #include "Varnholt/shell/core/CalculatorList.h"
 #include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmMain.h"
@@ -111,7 +112,7 @@ void TestProgramFiles::linkInPlaceOfAWrittenFile()
     if (when == "close")
         QVERIFY(m_fixture.window->close());
     else if (when == "exit")
-        m_fixture.window->mnuFileExit->trigger();
+        TestSupport::control<QAction>(m_fixture.window.get(), "mnuFileExit")->trigger();
 
     QCOMPARE(readAll(target), targetBytes);
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});

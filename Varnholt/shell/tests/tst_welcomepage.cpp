@@ -7,6 +7,8 @@
 #include "Varnholt/shell/tests/ShellTestFiles.h"
 #include "Varnholt/shell/tests/ShellWindowFixture.h"
 
+#include "TestSupport/WindowTest.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -69,7 +71,10 @@ private:
     }
     QLabel *filter(int index) const { return f.element("LblFilter", index); }
     // A control's top left in the tab strip, in whole pixels.
-    QPoint inStrip(QWidget *widget) const { return widget->mapTo(f.window->Tabrill1, QPoint(0, 0)); }
+    QPoint inStrip(QWidget *widget) const
+    {
+        return widget->mapTo(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1"), QPoint(0, 0));
+    }
 
     ShellTest::WindowFixture f;
 };
@@ -112,7 +117,8 @@ QStringList TestWelcomePage::shownNames() const
 void TestWelcomePage::pageDesign()
 {
     load();
-    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1")->ActiveTab(),
+             int(frmMain::TabWelcome));
 
     // Places in the tab strip, in twips.
     const struct {
@@ -184,13 +190,14 @@ void TestWelcomePage::builtInListWithoutFile()
 void TestWelcomePage::builtInEntrySelectsItsTab()
 {
     load();
-    QSignalSpy changes(f.window->Tabrill1, &Tabrill::TabChange);
+    QSignalSpy changes(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1"), &Tabrill::TabChange);
     QCOMPARE(menu(3)->text(), QStringLiteral("Bond and Transfer Costs"));
     QTest::mouseClick(menu(3), Qt::LeftButton);
-    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabCosts));
+    QCOMPARE(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1")->ActiveTab(), int(frmMain::TabCosts));
     QCOMPARE(changes.count(), 1); // the chart strip follows the tab change
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabMonthlyPayback));
+    QCOMPARE(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1")->ActiveTab(),
+             int(frmMain::TabMonthlyPayback));
     QVERIFY(f.shell->started.isEmpty());
     QVERIFY(f.shell->opened.isEmpty());
 }
@@ -281,7 +288,8 @@ void TestWelcomePage::commaSplitsAnEntry()
     QCOMPARE(control("lblMenuDesc")->text(), QStringLiteral("Rent"));
     QTest::mouseClick(menu(0), Qt::LeftButton);
     QVERIFY(f.shell->started.isEmpty());
-    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1")->ActiveTab(),
+             int(frmMain::TabWelcome));
 }
 
 void TestWelcomePage::entryWithoutProgramDoesNothing()
@@ -292,7 +300,8 @@ void TestWelcomePage::entryWithoutProgramDoesNothing()
     QTest::mouseClick(menu(0), Qt::LeftButton);
     QVERIFY(f.shell->started.isEmpty());
     QVERIFY(f.shell->opened.isEmpty());
-    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1")->ActiveTab(),
+             int(frmMain::TabWelcome));
 }
 
 void TestWelcomePage::otherCaseOfBuiltInNameIsAProgram_data()
@@ -311,7 +320,8 @@ void TestWelcomePage::otherCaseOfBuiltInNameIsAProgram()
     ShellTest::writeAll(f.folder->filePath(file), "#!/bin/sh\n");
     load(item("Bond and Transfer Costs", program));
     QTest::mouseClick(menu(0), Qt::LeftButton);
-    QCOMPARE(f.window->Tabrill1->ActiveTab(), int(frmMain::TabWelcome));
+    QCOMPARE(TestSupport::control<Tabrill>(f.window.get(), "Tabrill1")->ActiveTab(),
+             int(frmMain::TabWelcome));
     QCOMPARE(f.shell->started.size(), 1);
     QCOMPARE(f.shell->started.at(0).program, QFileInfo(f.folder->filePath(file)).absoluteFilePath());
     QCOMPARE(f.shell->started.at(0).arguments, QStringList());

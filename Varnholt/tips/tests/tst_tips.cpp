@@ -3,6 +3,7 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
+#include "TestSupport/WindowTest.h"
 #include "Varnholt/shell/frmMain.h"
 #include "Varnholt/tips/Connection.h"
 #include "Varnholt/tips/TipBrowser.h"
@@ -149,12 +150,14 @@ private:
     }
     bool waitComplete(frmTips *tips)
     {
-        QSignalSpy spy(tips->WebBrowser1, &Tips::TipBrowser::DocumentComplete);
+        QSignalSpy spy(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1"),
+                       &Tips::TipBrowser::DocumentComplete);
         return spy.wait(10000);
     }
     bool waitFailed(frmTips *tips)
     {
-        QSignalSpy spy(tips->WebBrowser1, &Tips::TipBrowser::NavigateError);
+        QSignalSpy spy(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1"),
+                       &Tips::TipBrowser::NavigateError);
         return spy.wait(10000);
     }
     // `count` tip pages in the program folder, each naming its number; the folder becomes
@@ -269,13 +272,15 @@ void tst_Tips::localTipsWithoutHost()
                                QStringLiteral("Tip 1")};
     for (int shown = 0; shown < expected.size(); ++shown) {
         frmTips *tips = open();
-        QVERIFY(tips->WebBrowser1->isVisible());
+        QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
         QVERIFY(waitComplete(tips));
-        QCOMPARE(tips->WebBrowser1->toPlainText().trimmed(), expected[shown]);
-        QVERIFY(!tips->Label1->isVisible());
-        QVERIFY(!tips->Timer1->isActive());
+        QCOMPARE(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->toPlainText().trimmed(),
+                 expected[shown]);
+        QVERIFY(!TestSupport::control<QLabel>(tips, "Label1")->isVisible());
+        QVERIFY(!TestSupport::control<QTimer>(tips, "Timer1")->isActive());
         QCOMPARE(m_settings.TipViewCount, std::int16_t(shown + 1));
-        QVERIFY(!tips->WebBrowser1->findChild<QNetworkAccessManager *>());
+        QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")
+                     ->findChild<QNetworkAccessManager *>());
         tips->close();
         QTRY_VERIFY(!frmTips::openWindow());
     }
@@ -297,12 +302,14 @@ void tst_Tips::localTipsMissing()
     Platform::setProgramFolder(folder.path());
     frmTips *tips = open();
     QVERIFY(waitFailed(tips));
-    QVERIFY(!tips->WebBrowser1->isVisible());
-    QVERIFY(tips->Label2->text().contains(QLatin1String("The tips are missing from the program folder.")));
+    QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QVERIFY(TestSupport::control<QLabel>(tips, "Label2")
+                ->text()
+                .contains(QLatin1String("The tips are missing from the program folder.")));
     // Nothing to dial for a page on disk.
-    QVERIFY(!tips->Combo1->isVisible());
-    QVERIFY(!tips->AdvButton2->isVisible());
-    QVERIFY(!tips->Check2->isVisible());
+    QVERIFY(!TestSupport::control<QComboBox>(tips, "Combo1")->isVisible());
+    QVERIFY(!TestSupport::control<AdvButton>(tips, "AdvButton2")->isVisible());
+    QVERIFY(!TestSupport::control<QCheckBox>(tips, "Check2")->isVisible());
     QCOMPARE(m_net->checks, 0);
     QCOMPARE(m_settings.TipViewCount, std::int16_t(5));
 }
@@ -311,24 +318,26 @@ void tst_Tips::onlineLoadsCountsAndSendsTheNewCount()
 {
     frmTips *tips = open();
     QCOMPARE(tips->windowTitle(), QStringLiteral("Tips"));
-    QVERIFY(!tips->Check1->isVisible());
+    QVERIFY(!TestSupport::control<QCheckBox>(tips, "Check1")->isVisible());
     // Loading: the browser in front, the status blinking.
-    QVERIFY(tips->WebBrowser1->isVisible());
-    QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
-    QVERIFY(tips->Timer1->isActive());
-    QCOMPARE(tips->Timer1->interval(), 300);
+    QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label1")->text(), QStringLiteral("Downloading tip.."));
+    QVERIFY(TestSupport::control<QTimer>(tips, "Timer1")->isActive());
+    QCOMPARE(TestSupport::control<QTimer>(tips, "Timer1")->interval(), 300);
 
     QVERIFY(waitComplete(tips));
     QCOMPARE(m_server->requests, QStringList{tipPath(5)});
-    QVERIFY(tips->WebBrowser1->isVisible());
-    QVERIFY(tips->WebBrowser1->toPlainText().contains(QLatin1String("Tip of the day")));
-    QVERIFY(!tips->Label1->isVisible());
-    QVERIFY(!tips->Timer1->isActive());
+    QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")
+                ->toPlainText()
+                .contains(QLatin1String("Tip of the day")));
+    QVERIFY(!TestSupport::control<QLabel>(tips, "Label1")->isVisible());
+    QVERIFY(!TestSupport::control<QTimer>(tips, "Timer1")->isActive());
     QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
     QVERIFY(m_net->dialled.isEmpty());
     QCOMPARE(m_net->autodials, 0);
 
-    tips->AdvButton1->click();
+    TestSupport::control<AdvButton>(tips, "AdvButton1")->click();
     QTRY_VERIFY(!frmTips::openWindow());
     tips = open();
     QVERIFY(waitComplete(tips));
@@ -342,15 +351,18 @@ void tst_Tips::failedPageShowsOnlineReasons()
     m_server->status = 404;
     frmTips *tips = open();
     QVERIFY(waitFailed(tips));
-    QVERIFY(!tips->WebBrowser1->isVisible());
-    QVERIFY(tips->Frame1->isVisible());
-    QCOMPARE(tips->Label2->text(), OnlineReasons);
-    QVERIFY(!tips->Label1->isVisible());
-    QVERIFY(!tips->Timer1->isActive());
-    QVERIFY(tips->WebBrowser1->toPlainText().isEmpty()); // the error page is not kept
+    QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QVERIFY(TestSupport::control<QGroupBox>(tips, "Frame1")->isVisible());
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label2")->text(), OnlineReasons);
+    QVERIFY(!TestSupport::control<QLabel>(tips, "Label1")->isVisible());
+    QVERIFY(!TestSupport::control<QTimer>(tips, "Timer1")->isActive());
+    QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")
+                ->toPlainText()
+                .isEmpty()); // the error page is not kept
     QCOMPARE(m_settings.TipViewCount, std::int16_t(5));
     // Cleared without a further navigation: nothing more is requested or reported.
-    QSignalSpy failures(tips->WebBrowser1, &Tips::TipBrowser::NavigateError);
+    QSignalSpy failures(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1"),
+                        &Tips::TipBrowser::NavigateError);
     QTest::qWait(200);
     QCOMPARE(failures.count(), 0);
     QCOMPARE(m_server->requests.size(), 1);
@@ -387,22 +399,22 @@ void tst_Tips::offlineDialling()
     frmTips *tips = open();
     QCOMPARE(m_net->dialled, dials ? QStringList{QStringLiteral("Work ISP")} : QStringList());
     QCOMPARE(m_net->autodials, 1);
-    QCOMPARE(tips->Label2->text(), OfflineReasons);
-    QCOMPARE(tips->Check2->isChecked(), autoDialNextTime);
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label2")->text(), OfflineReasons);
+    QCOMPARE(TestSupport::control<QCheckBox>(tips, "Check2")->isChecked(), autoDialNextTime);
     if (loads) {
         // A page asked for after the dial keeps loading in front, whatever the automatic dial
         // gives.
-        QVERIFY(tips->WebBrowser1->isVisible());
-        QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
+        QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+        QCOMPARE(TestSupport::control<QLabel>(tips, "Label1")->text(), QStringLiteral("Downloading tip.."));
         QVERIFY(waitComplete(tips));
         QTest::qWait(100);
         QCOMPARE(m_server->requests, QStringList{tipPath(5)}); // once, not twice
         QCOMPARE(m_settings.TipViewCount, std::int16_t(6));
     } else {
-        QVERIFY(!tips->WebBrowser1->isVisible());
-        QVERIFY(tips->Frame1->isVisible());
-        QVERIFY(tips->Combo1->isEnabled());
-        QVERIFY(tips->AdvButton2->isEnabled());
+        QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+        QVERIFY(TestSupport::control<QGroupBox>(tips, "Frame1")->isVisible());
+        QVERIFY(TestSupport::control<QComboBox>(tips, "Combo1")->isEnabled());
+        QVERIFY(TestSupport::control<AdvButton>(tips, "AdvButton2")->isEnabled());
         QTest::qWait(100);
         QVERIFY(m_server->requests.isEmpty());
     }
@@ -414,12 +426,12 @@ void tst_Tips::offlineWithoutEntriesHasNoConnection()
     m_net->entries.clear();
     m_settings.AutoDialNextTime = -1;
     frmTips *tips = open();
-    QVERIFY(!tips->WebBrowser1->isVisible());
-    QVERIFY(tips->Label3->isVisible());
-    QCOMPARE(tips->Label3->text(), NoSetupText);
-    QVERIFY(!tips->Combo1->isEnabled());
-    QVERIFY(!tips->AdvButton2->isEnabled());
-    QVERIFY(!tips->Check2->isEnabled());
+    QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QVERIFY(TestSupport::control<QLabel>(tips, "Label3")->isVisible());
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label3")->text(), NoSetupText);
+    QVERIFY(!TestSupport::control<QComboBox>(tips, "Combo1")->isEnabled());
+    QVERIFY(!TestSupport::control<AdvButton>(tips, "AdvButton2")->isEnabled());
+    QVERIFY(!TestSupport::control<QCheckBox>(tips, "Check2")->isEnabled());
     QVERIFY(m_net->dialled.isEmpty());
     QCOMPARE(m_net->autodials, 0);
     QTest::qWait(100);
@@ -432,8 +444,8 @@ void tst_Tips::onlineWithoutEntriesLoadsTheTip()
     frmTips *tips = open();
     QVERIFY(waitComplete(tips));
     QCOMPARE(m_server->requests, QStringList{tipPath(5)});
-    QCOMPARE(tips->Combo1->count(), 0);
-    QCOMPARE(tips->Combo1->currentText(), QStringLiteral("Work ISP"));
+    QCOMPARE(TestSupport::control<QComboBox>(tips, "Combo1")->count(), 0);
+    QCOMPARE(TestSupport::control<QComboBox>(tips, "Combo1")->currentText(), QStringLiteral("Work ISP"));
 }
 
 void tst_Tips::lanShowsCableTextAndDisablesDialling()
@@ -442,14 +454,14 @@ void tst_Tips::lanShowsCableTextAndDisablesDialling()
     m_server->status = 404;
     frmTips *tips = open();
     QVERIFY(waitFailed(tips));
-    QVERIFY(tips->Label3->isVisible());
-    QCOMPARE(tips->Label3->text(), CableText);
-    QVERIFY(!tips->Combo1->isEnabled());
-    QVERIFY(!tips->AdvButton2->isEnabled());
-    QVERIFY(!tips->Check2->isEnabled());
+    QVERIFY(TestSupport::control<QLabel>(tips, "Label3")->isVisible());
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label3")->text(), CableText);
+    QVERIFY(!TestSupport::control<QComboBox>(tips, "Combo1")->isEnabled());
+    QVERIFY(!TestSupport::control<AdvButton>(tips, "AdvButton2")->isEnabled());
+    QVERIFY(!TestSupport::control<QCheckBox>(tips, "Check2")->isEnabled());
     // Entries are listed all the same, the stored one shown.
-    QCOMPARE(tips->Combo1->count(), 2);
-    QCOMPARE(tips->Combo1->currentText(), QStringLiteral("Work ISP"));
+    QCOMPARE(TestSupport::control<QComboBox>(tips, "Combo1")->count(), 2);
+    QCOMPARE(TestSupport::control<QComboBox>(tips, "Combo1")->currentText(), QStringLiteral("Work ISP"));
 }
 
 void tst_Tips::firstRunOfflineChecksAutoDial()
@@ -457,33 +469,34 @@ void tst_Tips::firstRunOfflineChecksAutoDial()
     m_net->online = false;
     m_settings = AppDataRecord(); // first run: all zero, no name
     frmTips *tips = open();
-    QVERIFY(tips->Check2->isChecked());
-    QCOMPARE(tips->Combo1->currentText(), QString());
-    QCOMPARE(tips->Combo1->count(), 2);
+    QVERIFY(TestSupport::control<QCheckBox>(tips, "Check2")->isChecked());
+    QCOMPARE(TestSupport::control<QComboBox>(tips, "Combo1")->currentText(), QString());
+    QCOMPARE(TestSupport::control<QComboBox>(tips, "Combo1")->count(), 2);
 }
 
 void tst_Tips::connectDialsUnlessDialUpIsActive()
 {
     m_net->online = false;
     frmTips *tips = open();
-    QVERIFY(!tips->WebBrowser1->isVisible());
-    QCOMPARE(tips->AdvButton2->geometry(), Platform::twipsRect(3840, 1680, 1455, 255));
-    tips->Combo1->setEditText(QStringLiteral("Telkom"));
+    QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QCOMPARE(TestSupport::control<AdvButton>(tips, "AdvButton2")->geometry(),
+             Platform::twipsRect(3840, 1680, 1455, 255));
+    TestSupport::control<QComboBox>(tips, "Combo1")->setEditText(QStringLiteral("Telkom"));
 
     m_net->activeDialUps = 1;
-    const QString status = tips->Label1->text();
-    tips->AdvButton2->click();
+    const QString status = TestSupport::control<QLabel>(tips, "Label1")->text();
+    TestSupport::control<AdvButton>(tips, "AdvButton2")->click();
     QVERIFY(m_net->dialled.isEmpty());
-    QVERIFY(!tips->WebBrowser1->isVisible());
-    QCOMPARE(tips->Label1->text(), status);
+    QVERIFY(!TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label1")->text(), status);
     QTest::qWait(100);
     QVERIFY(m_server->requests.isEmpty());
 
     m_net->activeDialUps = 0;
-    tips->AdvButton2->click();
+    TestSupport::control<AdvButton>(tips, "AdvButton2")->click();
     QCOMPARE(m_net->dialled, QStringList{QStringLiteral("Telkom")});
-    QVERIFY(tips->WebBrowser1->isVisible());
-    QCOMPARE(tips->Label1->text(), QStringLiteral("Downloading tip.."));
+    QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")->isVisible());
+    QCOMPARE(TestSupport::control<QLabel>(tips, "Label1")->text(), QStringLiteral("Downloading tip.."));
     QVERIFY(waitComplete(tips));
     QCOMPARE(m_server->requests, QStringList{tipPath(5)});
 }
@@ -506,8 +519,8 @@ void tst_Tips::closingStoresTheChoices()
     m_settings.AutoDialNextTime = autoDial ? 0 : -1; // the user changes it
     m_net->online = false;
     frmTips *tips = open();
-    tips->Check2->setChecked(autoDial);
-    tips->Combo1->setEditText(QStringLiteral("Typed entry"));
+    TestSupport::control<QCheckBox>(tips, "Check2")->setChecked(autoDial);
+    TestSupport::control<QComboBox>(tips, "Combo1")->setEditText(QStringLiteral("Typed entry"));
     tips->close();
     QCOMPARE(m_settings.HangUpWhenFinished, std::int16_t(hangUp));
     QCOMPARE(m_settings.AutoDialNextTime, std::int16_t(autoDial ? -1 : 0));
@@ -538,11 +551,11 @@ void tst_Tips::countSentAndAdvanced()
 void tst_Tips::statusBlinks()
 {
     frmTips *tips = open();
-    QVERIFY(tips->Label1->isVisible());
+    QVERIFY(TestSupport::control<QLabel>(tips, "Label1")->isVisible());
     tips->Timer1_Timer();
-    QVERIFY(!tips->Label1->isVisible());
+    QVERIFY(!TestSupport::control<QLabel>(tips, "Label1")->isVisible());
     tips->Timer1_Timer();
-    QVERIFY(tips->Label1->isVisible());
+    QVERIFY(TestSupport::control<QLabel>(tips, "Label1")->isVisible());
     QVERIFY(waitComplete(tips));
 }
 
@@ -551,11 +564,15 @@ void tst_Tips::linksOpenInDesktopBrowser()
     TestSupport::RecordingShell shell;
     frmTips *tips = open();
     QVERIFY(waitComplete(tips));
-    emit tips->WebBrowser1->anchorClicked(QUrl(QStringLiteral("/more.htm")));
-    emit tips->WebBrowser1->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    emit TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")
+        ->anchorClicked(QUrl(QStringLiteral("/more.htm")));
+    emit TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")
+        ->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
     QCOMPARE(shell.opened, QStringList{QStringLiteral("http://%1/more.htm").arg(m_server->host())});
     // The tip stays in the pane.
-    QVERIFY(tips->WebBrowser1->toPlainText().contains(QLatin1String("Tip of the day")));
+    QVERIFY(TestSupport::control<Tips::TipBrowser>(tips, "WebBrowser1")
+                ->toPlainText()
+                .contains(QLatin1String("Tip of the day")));
     QCOMPARE(m_server->requests.size(), 1);
 }
 

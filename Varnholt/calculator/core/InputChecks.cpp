@@ -1,4 +1,4 @@
-#include "Varnholt/calculator/InputChecks.h"
+#include "Varnholt/calculator/core/InputChecks.h"
 
 #include "Core/DateText.h"
 #include "Core/NumberText.h"

@@ -1,4 +1,4 @@
-#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/AppData.h"
 
 #include "Core/BinaryRecord.h"
 #include "Core/FileAccess.h"
@@ -30,12 +30,12 @@ AppDataRecord decodeAppData(QByteArrayView bytes)
 
 std::optional<AppDataRecord> readAppDataFile(const QString &path)
 {
-    const Platform::FileReadResult read =
-        Platform::readRegularFile(path, MaxAppDataRecordSize, Platform::OverLimit::ReadPrefix);
+    const Core::FileReadResult read =
+        Core::readRegularFile(path, MaxAppDataRecordSize, Core::OverLimit::ReadPrefix);
     if (read)
         return decodeAppData(read.data);
     // A missing file is created empty; a link, pipe or folder in its place is not read.
-    if (read.error == Platform::FileError::Missing && Platform::createEmptyFile(path))
+    if (read.error == Core::FileError::Missing && Core::createEmptyFile(path))
         return AppDataRecord{};
     return std::nullopt;
 }
@@ -45,9 +45,9 @@ bool writeAppDataFile(const QString &path, const AppDataRecord &record)
     QByteArray bytes = encodeAppData(record);
     // The file is never shortened: what a longer record left after this one stays. The file
     // is replaced whole, so a link in its place is replaced rather than written through.
-    const Platform::FileReadResult old =
-        Platform::readRegularFile(path, MaxSettingsFileSize, Platform::OverLimit::ReadPrefix);
+    const Core::FileReadResult old =
+        Core::readRegularFile(path, MaxSettingsFileSize, Core::OverLimit::ReadPrefix);
     if (old && old.data.size() > bytes.size())
         bytes += old.data.mid(bytes.size());
-    return Platform::replaceFile(path, bytes).ok();
+    return Core::replaceFile(path, bytes).ok();
 }

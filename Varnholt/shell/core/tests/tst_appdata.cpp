@@ -1,4 +1,4 @@
-#include "Varnholt/shell/AppData.h"
+#include "Varnholt/shell/core/AppData.h"
 #include "Varnholt/shell/tests/ShellTestFiles.h"
 
 #include <QFile>
@@ -246,7 +246,7 @@ void TestAppData::goldenFile()
     record.DialUpConnectionName = QStringLiteral("B\u00FCro");
     record.HasRunBefore = -1;
     record.TipViewCount = 300;
-    const QByteArray golden = ShellTest::golden("Varnholt/shell/tests/golden/QVINI.ini");
+    const QByteArray golden = ShellTest::golden("Varnholt/shell/core/tests/golden/QVINI.ini");
     QCOMPARE(golden.size(), 16);
     QCOMPARE(encodeAppData(record), golden);
     QCOMPARE(decodeAppData(golden), record);

@@ -1,0 +1,12 @@
+#pragma once
+
+class LvgListView;
+
+// The calculators' result grids are set up the same way: the list's look and an empty table
+// first, then the window's own columns, then the report behaviour.
+
+// No border, Arial, no columns and no rows.
+void startReportGrid(LvgListView *list);
+// Columns the user may reorder, no editing in place, whole rows selected, grid lines, the
+// report view.
+void finishReportGrid(LvgListView *list);
