@@ -101,7 +101,7 @@ bool nmActivate(const QString &connectionPath)
 // Online state and medium from Qt's network information (or the network interfaces where it
 // has no backend), dial-up entries, dialling and hang-up through NetworkManager's modem and
 // PPPoE connections where NetworkManager runs.
-class SystemConnection final : public Connection {
+class LinuxConnection final : public Connection {
 public:
     bool isOnline() override;
     bool isLanConnection() override;
@@ -112,7 +112,7 @@ public:
     void hangUp() override;
 };
 
-bool SystemConnection::isOnline()
+bool LinuxConnection::isOnline()
 {
     if (QNetworkInformation *info = networkInformation();
         info && info->supports(QNetworkInformation::Feature::Reachability) &&
@@ -122,7 +122,7 @@ bool SystemConnection::isOnline()
     return std::any_of(interfaces.begin(), interfaces.end(), isUp);
 }
 
-bool SystemConnection::isLanConnection()
+bool LinuxConnection::isLanConnection()
 {
     if (QNetworkInformation *info = networkInformation();
         info && info->supports(QNetworkInformation::Feature::TransportMedium) &&
@@ -138,7 +138,7 @@ bool SystemConnection::isLanConnection()
     });
 }
 
-int SystemConnection::activeDialUpCount()
+int LinuxConnection::activeDialUpCount()
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
     return int(std::count_if(interfaces.begin(), interfaces.end(), [](const QNetworkInterface &interface) {
@@ -146,7 +146,7 @@ int SystemConnection::activeDialUpCount()
     }));
 }
 
-QStringList SystemConnection::dialUpEntries()
+QStringList LinuxConnection::dialUpEntries()
 {
     QStringList names;
     for (const DialUpEntry &entry : nmDialUpEntries())
@@ -154,7 +154,7 @@ QStringList SystemConnection::dialUpEntries()
     return names;
 }
 
-void SystemConnection::dial(const QString &entryName)
+void LinuxConnection::dial(const QString &entryName)
 {
     for (const DialUpEntry &entry : nmDialUpEntries()) {
         if (entry.name == entryName) {
@@ -164,7 +164,7 @@ void SystemConnection::dial(const QString &entryName)
     }
 }
 
-bool SystemConnection::autodial()
+bool LinuxConnection::autodial()
 {
     for (const DialUpEntry &entry : nmDialUpEntries()) {
         if (entry.autoconnect)
@@ -173,7 +173,7 @@ bool SystemConnection::autodial()
     return false;
 }
 
-void SystemConnection::hangUp()
+void LinuxConnection::hangUp()
 {
     if (!nmRuns())
         return;
@@ -219,7 +219,7 @@ public:
     }
 
 private:
-    SystemConnection m_connection;
+    LinuxConnection m_connection;
 };
 
 } // namespace
