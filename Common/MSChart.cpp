@@ -79,6 +79,7 @@ struct MSChart::Private {
     int column = 1;
     int type = Line2d;
     bool rebuildPending = false;
+    bool axesAdded = false;
 
     QStackedLayout *stack = nullptr;
     QChartView *view = nullptr;
@@ -108,16 +109,14 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
     d->chart->setLocalizeNumbers(true);
     d->chart->legend()->setAlignment(Qt::AlignRight);
     d->chart->legend()->setFont(chartFont(8));
-    d->axisX = new QCategoryAxis;
-    d->axisY = new QValueAxis;
+    d->axisX = new QCategoryAxis(d->chart);
+    d->axisY = new QValueAxis(d->chart);
     for (QAbstractAxis *axis :
          {static_cast<QAbstractAxis *>(d->axisX), static_cast<QAbstractAxis *>(d->axisY)}) {
         axis->setLabelsFont(chartFont(7.5));
         axis->setGridLineColor(QColor(215, 217, 224));
     }
     d->axisX->setGridLineVisible(true);
-    d->chart->addAxis(d->axisX, Qt::AlignBottom);
-    d->chart->addAxis(d->axisY, Qt::AlignLeft);
 
     d->view = new QChartView(d->chart, this);
     d->view->setRenderHint(QPainter::Antialiasing, true);
@@ -394,6 +393,13 @@ void MSChart::rebuild()
         legendWidth = std::max(legendWidth, legendMetrics.horizontalAdvance(labelOf(s)));
     const double plotWidth = width() - legendWidth - 90;
     updateCategoryAxis(data, plotWidth, labelMetrics);
+    // The axes join the chart set for the first table: joined before, every setting above
+    // would lay their labels out once more.
+    if (!d->axesAdded) {
+        chart->addAxis(d->axisX, Qt::AlignBottom);
+        chart->addAxis(d->axisY, Qt::AlignLeft);
+        d->axesAdded = true;
+    }
 
     // The series: where the new pieces match the drawn ones in number and kind, the drawn
     // series take the new points; otherwise they are built afresh.

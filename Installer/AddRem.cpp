@@ -11,10 +11,9 @@ void AddUninstallEntry(RegistryStore &store, const QString &displayName, const Q
 {
     if (displayName.isEmpty())
         return;
-    SetRegString(store, RegistryRoot::LocalMachine, uninstallKey(displayName), QStringLiteral("DisplayName"),
-                 displayName);
-    SetRegString(store, RegistryRoot::LocalMachine, uninstallKey(displayName),
-                 QStringLiteral("UninstallString"), uninstallCommand);
+    store.setStrings(RegistryRoot::LocalMachine, uninstallKey(displayName),
+                     {{QStringLiteral("DisplayName"), displayName},
+                      {QStringLiteral("UninstallString"), uninstallCommand}});
 }
 
 void SetRegString(RegistryStore &store, RegistryRoot root, const QString &subkey, const QString &valueName,

@@ -14,8 +14,9 @@ inline const QString UninstallKeyPrefix =
 // The key of a program's entry: the prefix followed by the display name.
 QString uninstallKey(const QString &displayName);
 
-// Writes "DisplayName" and then "UninstallString" under the entry's key in the local
-// machine hive; an empty name does nothing, so the Uninstall key itself is never written.
+// Writes "DisplayName" and "UninstallString" under the entry's key in the local machine
+// hive, in one change of the store; an empty name does nothing, so the Uninstall key itself
+// is never written.
 void AddUninstallEntry(RegistryStore &store, const QString &displayName, const QString &uninstallCommand);
 // Creates or opens the key and sets the string value; the result is not examined.
 void SetRegString(RegistryStore &store, RegistryRoot root, const QString &subkey, const QString &valueName,

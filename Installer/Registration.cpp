@@ -1,9 +1,10 @@
 #include "Installer/Registration.h"
 
+#include "Installer/FileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 
 namespace Installer {
@@ -51,7 +52,7 @@ bool LedgerRegistrar::change(const QString &path, bool add)
     if (!acceptable(path) || m_file.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QLockFile lock(m_file + ".lock");
+    FileLock lock(m_file + ".lock");
     if (!lock.tryLock(10000))
         return false;
     bool ok = false;

@@ -1,11 +1,12 @@
 #include "Installer/RegistryStore.h"
 
+#include "Installer/FileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSaveFile>
 
 #include <functional>
@@ -52,7 +53,7 @@ long changeStore(const QString &path, const std::function<long(QJsonObject &)> &
     if (path.isEmpty())
         return RegistryAccessDenied;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QLockFile lock(path + ".lock");
+    FileLock lock(path + ".lock");
     if (!lock.tryLock(10000))
         return RegistryAccessDenied;
     std::optional<QJsonObject> store = loadStore(path);
@@ -83,17 +84,35 @@ QString registryRootName(RegistryRoot root)
                                               : QStringLiteral("HKEY_CURRENT_USER");
 }
 
+long RegistryStore::setStrings(RegistryRoot root, const QString &key,
+                               const QList<std::pair<QString, QString>> &values)
+{
+    for (const auto &[name, value] : values) {
+        if (const long result = setString(root, key, name, value); result != RegistrySuccess)
+            return result;
+    }
+    return RegistrySuccess;
+}
+
 long FileRegistryStore::setString(RegistryRoot root, const QString &key, const QString &name,
                                   const QString &value)
+{
+    return setStrings(root, key, {{name, value}});
+}
+
+// One load and one replace of the file for all the values: every replace waits for the disk.
+long FileRegistryStore::setStrings(RegistryRoot root, const QString &key,
+                                   const QList<std::pair<QString, QString>> &values)
 {
     return changeStore(m_file, [&](QJsonObject &store) {
         std::optional<QJsonObject> found = hiveOf(store, root);
         if (!found || (found->contains(key) && !found->value(key).isObject()))
             return RegistryAccessDenied;
         QJsonObject hive = *found;
-        QJsonObject values = hive.value(key).toObject();
-        values.insert(name, value);
-        hive.insert(key, values);
+        QJsonObject entries = hive.value(key).toObject();
+        for (const auto &[name, value] : values)
+            entries.insert(name, value);
+        hive.insert(key, entries);
         store.insert(registryRootName(root), hive);
         return RegistrySuccess;
     });

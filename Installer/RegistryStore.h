@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace Installer {
 
@@ -22,6 +24,10 @@ public:
     // Creates the key when missing and sets the value.
     virtual long setString(RegistryRoot root, const QString &key, const QString &name,
                            const QString &value) = 0;
+    // Creates the key when missing and sets the values (name, text) together: a store that
+    // can writes them in one change, so a reader sees all or none. The first failure's code.
+    virtual long setStrings(RegistryRoot root, const QString &key,
+                            const QList<std::pair<QString, QString>> &values);
     // Deletes exactly that key with its values.
     virtual long deleteKey(RegistryRoot root, const QString &key) = 0;
     virtual std::optional<QString> string(RegistryRoot root, const QString &key,
@@ -39,6 +45,8 @@ public:
     explicit FileRegistryStore(QString file) : m_file(std::move(file)) {}
 
     long setString(RegistryRoot root, const QString &key, const QString &name, const QString &value) override;
+    long setStrings(RegistryRoot root, const QString &key,
+                    const QList<std::pair<QString, QString>> &values) override;
     long deleteKey(RegistryRoot root, const QString &key) override;
     std::optional<QString> string(RegistryRoot root, const QString &key, const QString &name) const override;
     QStringList keys(RegistryRoot root) const override;

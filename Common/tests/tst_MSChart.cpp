@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
+#include <QValueAxis>
 
 #include <cstdlib>
 
@@ -191,6 +192,30 @@ private slots:
         image = draw(chart);
         QVERIFY(seriesPixels(image, 1) > 50);
         QVERIFY(seriesPixels(image, 2) > 50);
+    }
+
+    // A chart never given a table (the main window's at start) shows both axes: the value
+    // axis from 0 to 1 with its labels at the left, the category axis along the bottom.
+    void neverFilledChartShowsItsAxes()
+    {
+        MSChart chart;
+        chart.resize(785, 161);
+        const QImage image = draw(chart);
+        QChart *qchart = chartOf(chart);
+        const auto vertical = qchart->axes(Qt::Vertical);
+        const auto horizontal = qchart->axes(Qt::Horizontal);
+        QCOMPARE(vertical.size(), 1);
+        QCOMPARE(horizontal.size(), 1);
+        auto *values = qobject_cast<QValueAxis *>(vertical.first());
+        QVERIFY(values);
+        QCOMPARE(values->min(), 0.0);
+        QCOMPARE(values->max(), 1.0);
+        QVERIFY(qobject_cast<QCategoryAxis *>(horizontal.first()));
+        int labelInk = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 30; ++x)
+                labelInk += qGray(image.pixel(x, y)) < 100;
+        QVERIFY(labelInk > 20);
     }
 
     void oddCellsAreGaps_data() { everyTypeReadsBack_data(); }

@@ -1,4 +1,5 @@
 #include "Installer/AddRem.h"
+#include "Installer/FileLock.h"
 #include "Installer/LeftOvers.h"
 #include "Installer/Registration.h"
 
@@ -22,6 +23,8 @@ private slots:
     void damagedStoreIsNeverOverwritten_data();
     void damagedStoreIsNeverOverwritten();
     void ledger();
+    void severalValuesInOneChange();
+    void lockIsExclusiveAndLeavesNoFile();
     void leftOverFolders();
 };
 
@@ -196,6 +199,48 @@ void TestAddRem::leftOverFolders()
     removeEmptyInstallerFolders(layout);
     QVERIFY(!QFileInfo::exists(layout.root + "/.local/share/icons"));
     QVERIFY(QFileInfo(layout.root + "/.local/share").isDir());
+}
+
+// Values set together join what the key holds; where the key cannot take them, none is set.
+void TestAddRem::severalValuesInOneChange()
+{
+    QTemporaryDir dir;
+    FileRegistryStore store(dir.filePath("registry.json"));
+    QCOMPARE(store.setString(RegistryRoot::LocalMachine, Key + "P", "Other", "keep"), RegistrySuccess);
+    QCOMPARE(
+        store.setStrings(RegistryRoot::LocalMachine, Key + "P", {{"A", "1"}, {"B", "2"}, {"Other", "3"}}),
+        RegistrySuccess);
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + "P", "A"), QString("1"));
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + "P", "B"), QString("2"));
+    QCOMPARE(store.string(RegistryRoot::LocalMachine, Key + "P", "Other"), QString("3"));
+
+    QFile file(store.file());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"HKEY_LOCAL_MACHINE": {"K": "not a key"}})");
+    file.close();
+    QCOMPARE(store.setStrings(RegistryRoot::LocalMachine, "K", {{"A", "1"}, {"B", "2"}}),
+             RegistryAccessDenied);
+    QVERIFY(!store.string(RegistryRoot::LocalMachine, "K", "A"));
+    QVERIFY(!QFile::exists(store.file() + ".lock"));
+}
+
+// One holder at a time, the next one after the first lets go, and no lock file left behind.
+void TestAddRem::lockIsExclusiveAndLeavesNoFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store.lock");
+    {
+        FileLock first(path);
+        QVERIFY(first.tryLock(0));
+        FileLock second(path);
+        QVERIFY(!second.tryLock(20));
+        first.unlock();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(second.tryLock(0));
+        QVERIFY(QFile::exists(path));
+    }
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAddRem)

@@ -20,6 +20,7 @@
 #include "Varnholt/tips/frmTips.h"
 #include "Wendmoor/window/frmMain.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -44,6 +45,7 @@ struct Machine {
 } // namespace
 
 Q_DECLARE_METATYPE(WindowMaker)
+Q_DECLARE_METATYPE(QIcon::Mode)
 
 class tst_SuiteIcon : public QObject {
     Q_OBJECT
@@ -52,6 +54,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void iconIsTheDrawnOne();
+    void drawsAsItsPictures_data();
+    void drawsAsItsPictures();
     void everyWindowCarriesTheIcon_data();
     void everyWindowCarriesTheIcon();
 
@@ -100,6 +104,54 @@ void tst_SuiteIcon::iconIsTheDrawnOne()
     const QImage large = icon.pixmap(256).toImage();
     QCOMPARE(large.pixelColor(128, 100), QColor(Qt::white));
     QCOMPARE(large.pixelColor(20, 128), QColor(0x3f, 0x3d, 0x86));
+}
+
+void tst_SuiteIcon::drawsAsItsPictures_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QIcon::Mode>("mode");
+    // Between the picture sizes, above the largest, and the generated modes.
+    QTest::newRow("20 normal") << 20 << QIcon::Normal;
+    QTest::newRow("40 normal") << 40 << QIcon::Normal;
+    QTest::newRow("100 normal") << 100 << QIcon::Normal;
+    QTest::newRow("300 normal") << 300 << QIcon::Normal;
+    QTest::newRow("8 normal") << 8 << QIcon::Normal;
+    QTest::newRow("32 disabled") << 32 << QIcon::Disabled;
+    QTest::newRow("50 disabled") << 50 << QIcon::Disabled;
+    QTest::newRow("24 active") << 24 << QIcon::Active;
+    QTest::newRow("64 selected") << 64 << QIcon::Selected;
+}
+
+// At any size and mode the icon gives what an icon made from its pictures gives: the same
+// size offered, the same pixels drawn, the same sizes listed for the desktop.
+void tst_SuiteIcon::drawsAsItsPictures()
+{
+    QFETCH(int, side);
+    QFETCH(QIcon::Mode, mode);
+    QIcon files;
+    for (const QString &name : Platform::suiteIconFileNames()) {
+        if (name.endsWith(QLatin1String(".png")))
+            files.addFile(QStringLiteral(SUITE_PROGRAM_DIR "/") + name);
+    }
+    const QIcon icon = Platform::suiteIcon();
+    const QSize size(side, side);
+    QCOMPARE(icon.availableSizes(), files.availableSizes());
+    QCOMPARE(icon.actualSize(size, mode), files.actualSize(size, mode));
+    QCOMPARE(icon.actualSize(QSize(side, side / 2), mode), files.actualSize(QSize(side, side / 2), mode));
+    QCOMPARE(icon.pixmap(size, mode).toImage(), files.pixmap(size, mode).toImage());
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    QImage expected = drawn;
+    drawn.fill(Qt::transparent);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        icon.paint(&painter, drawn.rect(), Qt::AlignCenter, mode);
+    }
+    {
+        QPainter painter(&expected);
+        files.paint(&painter, expected.rect(), Qt::AlignCenter, mode);
+    }
+    QCOMPARE(drawn, expected);
 }
 
 void tst_SuiteIcon::everyWindowCarriesTheIcon_data()

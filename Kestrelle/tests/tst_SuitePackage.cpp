@@ -15,6 +15,7 @@
 #include "TestSupport/TestSupport.h"
 #include "Uninstall/window/frmUninstall.h"
 #include "Varnholt/shell/core/CalculatorList.h"
+#include "Varnholt/tips/Network.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -72,7 +73,11 @@ void tst_SuitePackage::packageHoldsTheSuite()
         QVERIFY2(QFileInfo(PackageFolder + "/" + file).isFile(), qPrintable(file));
     for (const QString &program : Programs)
         QVERIFY2(Installer::isExecutableFile(PackageFolder + "/Suite/" + program), qPrintable(program));
-    // The suite's icon beside the programs, and the tips in the help folder, as in build/bin.
+    // Varnholt's network module and the suite's icon beside the programs, and the tips in the
+    // help folder, as in build/bin.
+    QCOMPARE(InstallTest::readFile(PackageFolder + "/Suite/" + Tips::networkModuleFileName()),
+             InstallTest::readFile(SUITE_PROGRAM_DIR "/" + Tips::networkModuleFileName()));
+    QVERIFY(!InstallTest::readFile(PackageFolder + "/Suite/" + Tips::networkModuleFileName()).isEmpty());
     for (const QString &file : Platform::suiteIconFileNames())
         QCOMPARE(InstallTest::readFile(PackageFolder + "/Suite/" + file),
                  InstallTest::readFile(SUITE_PROGRAM_DIR "/" + file));
@@ -170,6 +175,7 @@ void tst_SuitePackage::installRunUninstall()
     QCOMPARE(InstallTest::readFile(inst + "PluginDat.dat"),
              InstallTest::readFile(PackageFolder + "/Suite/PluginDat.dat"));
     QVERIFY(QFileInfo(inst + "help/Help.htm").isFile());
+    QVERIFY(QFileInfo(inst + Tips::networkModuleFileName()).isFile());
     QVERIFY(QFileInfo(inst + "uninstall.log").isFile());
     const QString key = Installer::uninstallKey("Varnholt");
     QCOMPARE(registry.string(Installer::RegistryRoot::LocalMachine, key, "UninstallString"),

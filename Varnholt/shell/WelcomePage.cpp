@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -28,19 +29,37 @@ constexpr double MenuLabelGap = 10;
 constexpr double PictureTop = 330;
 const QColor FilterBand(109, 107, 168);
 
-QPixmap pagePicture(const QSize &size)
-{
-    QPixmap pixmap(size);
-    QPainter painter(&pixmap);
-    QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, QColor(255, 255, 255));
-    fill.setColorAt(1, QColor(232, 233, 240));
-    painter.fillRect(pixmap.rect(), fill);
-    // The band behind the filters, above the list.
-    const QRect band = twipsRect(6480, 1600 - PictureTop, 11745 - 6480, 400);
-    painter.fillRect(band, FilterBand);
-    return pixmap;
-}
+// The design's page picture, painted where it shows from a strip of its gradient: kept
+// whole, it would hold the page's size in pixels for as long as the program runs. The
+// gradient is the same across, so the strip placed side by side is the picture.
+class PagePicture final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        constexpr int StripWidth = 64;
+        if (m_strip.height() != height()) {
+            m_strip = QPixmap(StripWidth, height());
+            QPainter painter(&m_strip);
+            QLinearGradient fill(0, 0, 0, height());
+            fill.setColorAt(0, QColor(255, 255, 255));
+            fill.setColorAt(1, QColor(232, 233, 240));
+            painter.fillRect(m_strip.rect(), fill);
+        }
+        QPainter painter(this);
+        const QRect dirty = event->rect();
+        for (int x = dirty.left() - dirty.left() % StripWidth; x <= dirty.right(); x += StripWidth)
+            painter.drawPixmap(x, 0, m_strip);
+        // The band behind the filters, above the list.
+        const QRect band = twipsRect(6480, 1600 - PictureTop, 11745 - 6480, 400);
+        painter.fillRect(band, FilterBand);
+    }
+
+private:
+    QPixmap m_strip;
+};
 
 QPixmap bannerPicture(const QSize &size)
 {
@@ -86,8 +105,9 @@ WelcomePage::WelcomePage(Tabrill *strip, int tabIndex) : QWidget(strip->widget(t
     m_page = parentWidget();
     m_page->installEventFilter(this);
 
-    Image12 = makeLabel(this, "Image12", QString(), twipsRect(0, PictureTop, 11745, 3270));
-    Image12->setPixmap(pagePicture(Image12->size()));
+    Image12 = new PagePicture(this);
+    Image12->setObjectName(QStringLiteral("Image12"));
+    Image12->setGeometry(twipsRect(0, PictureTop, 11745, 3270));
     Image12->setMouseTracking(true);
     Image12->installEventFilter(this);
 

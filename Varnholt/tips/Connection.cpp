@@ -1,100 +1,12 @@
 #include "Varnholt/tips/Connection.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusObjectPath>
-#include <QDBusReply>
-#include <QDBusVariant>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
-#include <QVariantMap>
+#include "Varnholt/tips/Network.h"
 
 namespace Tips {
 
 namespace {
-
 Connection *installed = nullptr;
-
-const QString NmService = QStringLiteral("org.freedesktop.NetworkManager");
-const QString NmPath = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString NmInterface = QStringLiteral("org.freedesktop.NetworkManager");
-const QString NmSettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Settings");
-const QString NmSettingsInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings");
-const QString NmConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
-const QString NmActiveInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
-const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-
-QNetworkInformation *networkInformation()
-{
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadDefaultBackend();
-    return QNetworkInformation::instance();
 }
-
-bool isUp(const QNetworkInterface &interface)
-{
-    const auto flags = interface.flags();
-    return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
-           !flags.testFlag(QNetworkInterface::IsLoopBack);
-}
-
-bool nmRuns()
-{
-    const QDBusConnection bus = QDBusConnection::systemBus();
-    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(NmService).value();
-}
-
-// A dial-up entry of NetworkManager: a modem (GSM, CDMA) or PPPoE connection.
-struct DialUpEntry {
-    QString path;
-    QString name;
-    bool autoconnect = true;
-};
-
-QList<DialUpEntry> nmDialUpEntries()
-{
-    QList<DialUpEntry> entries;
-    if (!nmRuns())
-        return entries;
-    QDBusInterface settings(NmService, NmSettingsPath, NmSettingsInterface, QDBusConnection::systemBus());
-    const QDBusReply<QList<QDBusObjectPath>> paths = settings.call(QStringLiteral("ListConnections"));
-    if (!paths.isValid())
-        return entries;
-    for (const QDBusObjectPath &path : paths.value()) {
-        QDBusInterface connection(NmService, path.path(), NmConnectionInterface,
-                                  QDBusConnection::systemBus());
-        const QDBusMessage reply = connection.call(QStringLiteral("GetSettings"));
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            continue;
-        // a{sa{sv}}: read the "connection" group only.
-        const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
-        QMap<QString, QVariantMap> groups;
-        argument >> groups;
-        const QVariantMap group = groups.value(QStringLiteral("connection"));
-        const QString type = group.value(QStringLiteral("type")).toString();
-        if (type != QLatin1String("gsm") && type != QLatin1String("cdma") && type != QLatin1String("pppoe"))
-            continue;
-        DialUpEntry entry;
-        entry.path = path.path();
-        entry.name = group.value(QStringLiteral("id")).toString();
-        entry.autoconnect = group.value(QStringLiteral("autoconnect"), true).toBool();
-        entries.append(entry);
-    }
-    return entries;
-}
-
-bool nmActivate(const QString &connectionPath)
-{
-    QDBusInterface manager(NmService, NmPath, NmInterface, QDBusConnection::systemBus());
-    const QDBusMessage reply = manager.call(QStringLiteral("ActivateConnection"),
-                                            QVariant::fromValue(QDBusObjectPath(connectionPath)),
-                                            QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))),
-                                            QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))));
-    return reply.type() == QDBusMessage::ReplyMessage;
-}
-
-} // namespace
 
 Connection &connection()
 {
@@ -107,80 +19,48 @@ void setConnection(Connection *replacement)
     installed = replacement;
 }
 
+// Without the network module the computer counts as offline with no dial-up entries.
+
 bool SystemConnection::isOnline()
 {
-    if (QNetworkInformation *info = networkInformation();
-        info && info->supports(QNetworkInformation::Feature::Reachability) &&
-        info->reachability() != QNetworkInformation::Reachability::Unknown)
-        return info->reachability() == QNetworkInformation::Reachability::Online;
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    return std::any_of(interfaces.begin(), interfaces.end(), isUp);
+    NetworkModule *module = networkModule();
+    return module && module->systemConnection().isOnline();
 }
 
 bool SystemConnection::isLanConnection()
 {
-    if (QNetworkInformation *info = networkInformation();
-        info && info->supports(QNetworkInformation::Feature::TransportMedium) &&
-        info->transportMedium() != QNetworkInformation::TransportMedium::Unknown) {
-        const auto medium = info->transportMedium();
-        return medium == QNetworkInformation::TransportMedium::Ethernet ||
-               medium == QNetworkInformation::TransportMedium::WiFi;
-    }
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    return std::any_of(interfaces.begin(), interfaces.end(), [](const QNetworkInterface &interface) {
-        return isUp(interface) && (interface.type() == QNetworkInterface::Ethernet ||
-                                   interface.type() == QNetworkInterface::Wifi);
-    });
+    NetworkModule *module = networkModule();
+    return module && module->systemConnection().isLanConnection();
 }
 
 int SystemConnection::activeDialUpCount()
 {
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    return int(std::count_if(interfaces.begin(), interfaces.end(), [](const QNetworkInterface &interface) {
-        return isUp(interface) && interface.type() == QNetworkInterface::Ppp;
-    }));
+    NetworkModule *module = networkModule();
+    return module ? module->systemConnection().activeDialUpCount() : 0;
 }
 
 QStringList SystemConnection::dialUpEntries()
 {
-    QStringList names;
-    for (const DialUpEntry &entry : nmDialUpEntries())
-        names.append(entry.name);
-    return names;
+    NetworkModule *module = networkModule();
+    return module ? module->systemConnection().dialUpEntries() : QStringList();
 }
 
 void SystemConnection::dial(const QString &entryName)
 {
-    for (const DialUpEntry &entry : nmDialUpEntries()) {
-        if (entry.name == entryName) {
-            nmActivate(entry.path);
-            return;
-        }
-    }
+    if (NetworkModule *module = networkModule())
+        module->systemConnection().dial(entryName);
 }
 
 bool SystemConnection::autodial()
 {
-    for (const DialUpEntry &entry : nmDialUpEntries()) {
-        if (entry.autoconnect)
-            return nmActivate(entry.path);
-    }
-    return false;
+    NetworkModule *module = networkModule();
+    return module && module->systemConnection().autodial();
 }
 
 void SystemConnection::hangUp()
 {
-    if (!nmRuns())
-        return;
-    QDBusInterface manager(NmService, NmPath, NmInterface, QDBusConnection::systemBus());
-    const QVariant active = manager.property("ActiveConnections");
-    const auto paths = qdbus_cast<QList<QDBusObjectPath>>(active);
-    for (const QDBusObjectPath &path : paths) {
-        QDBusInterface connection(NmService, path.path(), NmActiveInterface, QDBusConnection::systemBus());
-        const QString type = connection.property("Type").toString();
-        if (type == QLatin1String("gsm") || type == QLatin1String("cdma") || type == QLatin1String("pppoe"))
-            manager.call(QStringLiteral("DeactivateConnection"), QVariant::fromValue(path));
-    }
+    if (NetworkModule *module = networkModule())
+        module->systemConnection().hangUp();
 }
 
 } // namespace Tips

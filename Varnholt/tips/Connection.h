@@ -32,9 +32,8 @@ Connection &connection();
 // Installs a double (not owned); nullptr restores the system's.
 void setConnection(Connection *replacement);
 
-// The system's connection: online state and medium from Qt's network information (or the
-// network interfaces where it has no backend), dial-up entries, dialling and hang-up
-// through NetworkManager's modem and PPPoE connections where NetworkManager runs.
+// The system's connection, from the network module (see Network.h) loaded on the first call;
+// without the module, offline with no dial-up entries.
 class SystemConnection : public Connection {
 public:
     bool isOnline() override;

@@ -1,11 +1,9 @@
 #include "Varnholt/tips/TipBrowser.h"
 
 #include "Platform/Shell.h"
+#include "Varnholt/tips/Network.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -22,9 +20,9 @@ TipBrowser::TipBrowser(QWidget *parent) : QTextBrowser(parent)
 TipBrowser::~TipBrowser()
 {
     // A page still loading reports nothing to a window that is going away.
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    if (m_load) {
+        m_load->disconnect(this);
+        QMetaObject::invokeMethod(m_load, "abort");
     }
 }
 
@@ -32,23 +30,20 @@ void TipBrowser::Navigate(const QUrl &address)
 {
     const quint64 load = ++m_loads;
     m_localPending = false;
-    if (m_reply) {
-        QNetworkReply *old = m_reply;
-        m_reply = nullptr; // its finished signal no longer counts
-        old->abort();
+    if (m_load) {
+        QObject *old = m_load;
+        m_load = nullptr; // its finish no longer counts
+        QMetaObject::invokeMethod(old, "abort");
     }
-    if (!address.isValid() || address.isLocalFile()) {
+    NetworkModule *network = address.isValid() && !address.isLocalFile() ? networkModule() : nullptr;
+    if (!network) {
+        // A file, or a page that cannot be fetched without the network module.
         m_localPending = true;
         QTimer::singleShot(0, this, [this, load, address] { localFinished(load, address); });
         return;
     }
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    m_load = network->fetch(this, address,
+                            [this](QObject *load, const FetchedPage &page) { finished(load, page); });
 }
 
 void TipBrowser::clearPage()
@@ -56,18 +51,16 @@ void TipBrowser::clearPage()
     clear();
 }
 
-void TipBrowser::finished(QNetworkReply *reply)
+void TipBrowser::finished(QObject *load, const FetchedPage &page)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
+    if (load != m_load)
         return;
-    m_reply = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status >= 400) {
+    m_load = nullptr;
+    if (page.failed) {
         emit NavigateError();
         return;
     }
-    showPage(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->url());
+    showPage(page.body, page.contentType, page.address);
 }
 
 void TipBrowser::localFinished(quint64 load, const QUrl &address)

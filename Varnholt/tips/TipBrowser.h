@@ -4,16 +4,15 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace Tips {
+
+struct FetchedPage;
 
 // The browser pane of the tips window: loads one page over http, or from a local file, and
 // shows it. A page that arrives whole is a completed document; a network error, an HTTP
 // status of 400 or more or a file that cannot be read is a failed navigation. Either is
 // reported from the event loop, never from inside Navigate. Links in the page open in the
-// desktop's browser. The network is set up only for the first http page.
+// desktop's browser. The network (the network module) is set up only for the first http page.
 class TipBrowser : public QTextBrowser {
     Q_OBJECT
 public:
@@ -23,7 +22,7 @@ public:
     // Starts loading the address; a load still under way is dropped.
     void Navigate(const QUrl &address);
     // A navigation has been started and has neither completed nor failed.
-    bool isLoading() const { return !m_reply.isNull() || m_localPending; }
+    bool isLoading() const { return !m_load.isNull() || m_localPending; }
     // An empty document, without any navigation, so that it cannot fail.
     void clearPage();
 
@@ -32,13 +31,12 @@ signals:
     void NavigateError();
 
 private:
-    void finished(QNetworkReply *reply);
+    void finished(QObject *load, const FetchedPage &page);
     void localFinished(quint64 load, const QUrl &address);
     void showPage(const QByteArray &body, const QString &contentType, const QUrl &address);
     void openLink(const QUrl &link);
 
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<QObject> m_load; // the http load under way
     bool m_localPending = false;
     quint64 m_loads = 0; // numbers the navigations, so a dropped local load reports nothing
 };

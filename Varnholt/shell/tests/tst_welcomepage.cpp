@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ private slots:
     void cleanup();
 
     void pageDesign();
+    void pagePicture();
     void builtInListWithoutFile();
     void builtInEntrySelectsItsTab();
     void filtersOnTheBuiltInList();
@@ -112,6 +114,28 @@ QStringList TestWelcomePage::shownNames() const
     for (QLabel *label : shown)
         names.append(label->text());
     return names;
+}
+
+// The page picture: the design's gradient from white down to a pale blue-grey, the same in
+// every column, with the filters' band at the top right; whole when only a part is redrawn.
+void TestWelcomePage::pagePicture()
+{
+    load();
+    QWidget *picture = control<QWidget>("Image12");
+    QVERIFY(picture);
+    QPixmap expected(picture->size());
+    {
+        QPainter painter(&expected);
+        QLinearGradient fill(0, 0, 0, expected.height());
+        fill.setColorAt(0, QColor(255, 255, 255));
+        fill.setColorAt(1, QColor(232, 233, 240));
+        painter.fillRect(expected.rect(), fill);
+        painter.fillRect(Platform::twipsRect(6480, 1600 - 330, 11745 - 6480, 400), QColor(109, 107, 168));
+    }
+    const QImage want = expected.toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture->grab().toImage().convertToFormat(QImage::Format_RGB32), want);
+    const QRect part(100, 20, 150, 60);
+    QCOMPARE(picture->grab(part).toImage().convertToFormat(QImage::Format_RGB32), want.copy(part));
 }
 
 void TestWelcomePage::pageDesign()

@@ -6,6 +6,7 @@
 #include "TestSupport/WindowTest.h"
 #include "Varnholt/shell/frmMain.h"
 #include "Varnholt/tips/Connection.h"
+#include "Varnholt/tips/Network.h"
 #include "Varnholt/tips/TipBrowser.h"
 #include "Varnholt/tips/frmTips.h"
 
@@ -114,6 +115,7 @@ class tst_Tips : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -141,6 +143,7 @@ private slots:
     void openWindowIsBroughtForward();
     void footerTipsLabel();
     void screenshot();
+    void withoutNetworkModule();
 
 private:
     frmTips *open()
@@ -183,6 +186,13 @@ private:
     AppDataRecord m_settings;
     QObject m_owner;
 };
+
+void tst_Tips::initTestCase()
+{
+    // The network module lies beside the programs, not beside the tests.
+    Tips::setNetworkModuleFolder(QStringLiteral(SUITE_PROGRAM_DIR));
+    QVERIFY(Tips::networkModule());
+}
 
 void tst_Tips::init()
 {
@@ -632,6 +642,30 @@ void tst_Tips::screenshot()
     QCoreApplication::processEvents();
     QVERIFY(window.grab().save(folder + QStringLiteral("/tips-footer.png")));
     Platform::setProgramFolder(QString());
+}
+
+// A program folder without the network module: the computer counts as offline with no
+// dial-up entries, and a tip from the server fails as a page that cannot be loaded.
+void tst_Tips::withoutNetworkModule()
+{
+    QTemporaryDir empty;
+    Tips::setNetworkModuleFolder(empty.path());
+    QVERIFY(!Tips::networkModule());
+    Tips::SystemConnection system;
+    QVERIFY(!system.isOnline());
+    QVERIFY(!system.isLanConnection());
+    QCOMPARE(system.activeDialUpCount(), 0);
+    QVERIFY(system.dialUpEntries().isEmpty());
+    QVERIFY(!system.autodial());
+    Tips::TipBrowser browser;
+    QSignalSpy failed(&browser, &Tips::TipBrowser::NavigateError);
+    browser.Navigate(QUrl(QStringLiteral("http://") + m_server->host() + tipPath(1)));
+    QVERIFY(browser.isLoading());
+    QVERIFY(failed.wait(10000));
+    QVERIFY(!browser.isLoading());
+    QVERIFY(!browser.findChild<QNetworkAccessManager *>());
+    Tips::setNetworkModuleFolder(QStringLiteral(SUITE_PROGRAM_DIR));
+    QVERIFY(Tips::networkModule());
 }
 
 QTEST_MAIN(tst_Tips)
