@@ -147,6 +147,9 @@ struct Options {
     std::function<void(bool ours)> prepare = [](bool) {
     }; // before each run of a side, neither timed nor counted
     Count countBare = {};
+    // The middle run of each side instead of the fastest: for sides that start other processes
+    // or wait on the disk, whose fastest run is luck rather than cost.
+    bool median = false;
 };
 
 // Measures one target. `ours` and `bare` each do one run of the visible work; their set-up is
@@ -196,8 +199,12 @@ inline void measure(const QString &name, double limit, const std::function<void(
         }
     }
     // Other work on the machine only ever adds time, so each side's fastest run is its cost.
-    result.ours = *std::min_element(oursTimes.begin(), oursTimes.end());
-    result.bare = *std::min_element(bareTimes.begin(), bareTimes.end());
+    const auto cost = [&options](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return options.median ? times[times.size() / 2] : times.front();
+    };
+    result.ours = cost(oursTimes);
+    result.bare = cost(bareTimes);
     results().push_back(result);
 }
 

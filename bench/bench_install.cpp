@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     TestSupport::ScriptedMessageBoxes boxes;
     std::unique_ptr<WizardRun> wizard;
     std::unique_ptr<CopyRun> copy;
-    Bench::Options options{.repetitions = 10, .by = Bench::By::Figure};
+    Bench::Options options{.repetitions = 11, .by = Bench::By::Figure, .median = true};
     // A fresh machine and wizard (or an empty folder) before each run.
     options.prepare = [&](bool ours) {
         if (ours) {
