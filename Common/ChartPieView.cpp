@@ -303,6 +303,24 @@ void ChartPieView::paintEvent(QPaintEvent *)
     const bool values = room * 0.6 >= ValuesFromDiameter;
     const double diameter = std::max(2.0, room * (values ? 0.6 : 0.86));
 
+    const auto cellOf = [&](int i) {
+        return QRectF(area.left() + (i % grid.width()) * cellWidth,
+                      area.top() + (i / grid.width()) * cellHeight, cellWidth, cellHeight);
+    };
+    // A pie's circle: centred in its cell, above its label where labels show.
+    const auto circleOf = [&](int i) {
+        const QRectF cell = cellOf(i);
+        const double pieTop =
+            cell.top() + (cell.height() - (rowLabels ? metrics.height() : 0) - diameter) / 2;
+        return QRectF(cell.center().x() - diameter / 2, pieTop, diameter, diameter);
+    };
+    const auto totalOf = [](const ChartModel::Pie &pie) {
+        double total = 0;
+        for (const auto &slice : pie.slices)
+            total += slice.second;
+        return total;
+    };
+
     const qreal ratio = painter.device()->devicePixelRatioF();
     const bool written = !values && diameter * ratio < WrittenBelowDiameter && m_seriesCount <= MostSlices;
     if (written) {
@@ -312,16 +330,10 @@ void ChartPieView::paintEvent(QPaintEvent *)
         const float edgeOpacity = float(std::min(1.0, 0.5 * ratio));
         for (int i = 0; i < m_pies.size(); ++i) {
             const ChartModel::Pie &pie = m_pies.at(i);
-            const QRectF cell(area.left() + (i % grid.width()) * cellWidth,
-                              area.top() + (i / grid.width()) * cellHeight, cellWidth, cellHeight);
-            const double pieTop =
-                cell.top() + (cell.height() - (rowLabels ? metrics.height() : 0) - diameter) / 2;
-            const QPointF centre(cell.center().x(), pieTop + diameter / 2);
-            double total = 0;
-            for (const auto &slice : pie.slices)
-                total += slice.second;
+            const double total = totalOf(pie);
             if (total <= 0)
                 continue;
+            const QPointF centre = circleOf(i).center();
             QVarLengthArray<double, 8> starts;
             QVarLengthArray<QColor, 8> colours;
             double start = 90;
@@ -339,14 +351,9 @@ void ChartPieView::paintEvent(QPaintEvent *)
     }
     for (int i = 0; i < m_pies.size(); ++i) {
         const ChartModel::Pie &pie = m_pies.at(i);
-        const QRectF cell(area.left() + (i % grid.width()) * cellWidth,
-                          area.top() + (i / grid.width()) * cellHeight, cellWidth, cellHeight);
-        const double pieTop =
-            cell.top() + (cell.height() - (rowLabels ? metrics.height() : 0) - diameter) / 2;
-        const QRectF circle(cell.center().x() - diameter / 2, pieTop, diameter, diameter);
-        double total = 0;
-        for (const auto &slice : pie.slices)
-            total += slice.second;
+        const QRectF cell = cellOf(i);
+        const QRectF circle = circleOf(i);
+        const double total = totalOf(pie);
         if (total <= 0) {
             painter.setPen(QColor(200, 202, 210));
             painter.setBrush(Qt::NoBrush);
