@@ -7,7 +7,7 @@
 #include "Varnholt/calculator/core/PaymentSchedule.h"
 #include "Varnholt/shell/frmMain.h"
 
-#include "PairedTarget.h"
+#include "Target.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +40,7 @@ struct Window {
         main->findChild<QLineEdit *>(QStringLiteral("txtDoL"))->setText(QString::number(years));
         main->findChild<QLineEdit *>(QStringLiteral("txtStartDate"))->setText(QStringLiteral("2004/01/01"));
         main->findChild<QCheckBox *>(QStringLiteral("ChkBiWeekly"))->setChecked(true);
-        Paired::showExposed(*main);
+        Bench::showExposed(*main);
         main->findChild<Tabrill *>(QStringLiteral("Tabrill1"))->setActiveTab(1); // the schedule grid
         QCoreApplication::processEvents();
     }
@@ -94,18 +94,18 @@ void measureYears(int years)
     tree.setColumnCount(8);
     tree.setRootIsDecorated(false);
     tree.resize(grid->size());
-    Paired::showExposed(tree);
+    Bench::showExposed(tree);
     MSChart chart;
     chart.resize(strip->size());
-    Paired::showExposed(chart);
+    Bench::showExposed(chart);
     const VariantTable balance = calculator->Charts.BalanceChartData;
 
     auto ours = [&] {
         calculator->cmdCalculate_Click();
         QCoreApplication::processEvents();
         grid->pollOnce();
-        Paired::paint(*grid);
-        Paired::paint(*strip);
+        Bench::paint(*grid);
+        Bench::paint(*strip);
     };
     // The bare rows with the grid's row colours (the same visible work) or, stricter, without.
     auto bare = [&](const QList<QColor> &rowColours) {
@@ -115,16 +115,14 @@ void measureYears(int years)
         chart.setColumn(2);
         chart.setColumnLabel(QStringLiteral("Accumulative interest"));
         QCoreApplication::processEvents();
-        Paired::fillAndPaint(tree, texts, rowColours);
-        Paired::paint(chart);
+        Bench::fillAndPaint(tree, texts, rowColours);
+        Bench::paint(chart);
     };
-    Paired::measure(
-        QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count), 1.5, ours,
-        [&] { bare(colours); }, 11);
+    Bench::measure(QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count),
+                   1.5, ours, [&] { bare(colours); }, {.repetitions = 11});
     if (years == 50) {
-        Paired::measure(
-            QStringLiteral("Calculate, %1-year biweekly vs bare fill, rows uncoloured").arg(years), 1.5, ours,
-            [&] { bare({}); }, 11);
+        Bench::measure(QStringLiteral("Calculate, %1-year biweekly vs bare fill, rows uncoloured").arg(years),
+                       1.5, ours, [&] { bare({}); }, {.repetitions = 11});
     }
 }
 
@@ -136,5 +134,5 @@ int main(int argc, char **argv)
     // Growth stays linear: the same limit at every term.
     for (int years : {10, 25, 50})
         measureYears(years);
-    return Paired::report(argc, argv);
+    return Bench::report(argc, argv);
 }

@@ -1,6 +1,6 @@
 #include "Common/MSChart.h"
 
-#include "PairedTarget.h"
+#include "Target.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -81,7 +81,7 @@ struct BareLineChart {
         axisX->setRange(0.5, table.rows() + 0.5);
         axisY->setRange(0, 2000000);
         view->resize(ChartSize);
-        Paired::showExposed(*view);
+        Bench::showExposed(*view);
     }
 };
 
@@ -95,7 +95,7 @@ std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table)
     chart->setColumn(2);
     chart->setColumnLabel(QStringLiteral("Accumulative interest"));
     chart->resize(ChartSize);
-    Paired::showExposed(*chart);
+    Bench::showExposed(*chart);
     return chart;
 }
 
@@ -122,18 +122,18 @@ int main(int argc, char **argv)
                      {MSChart::Pie2d, "pie"}};
         for (const auto &t : types) {
             auto chart = drawnChart(t.type, table);
-            Paired::measure(
+            Bench::measure(
                 QStringLiteral("chart paint, 2-D %1, %2 rows vs bare line").arg(t.name).arg(Rows), 2.0,
-                [&] { Paired::paint(*chart); }, [&] { Paired::paint(*line.view); });
+                [&] { Bench::paint(*chart); }, [&] { Bench::paint(*line.view); });
         }
     }
     // 3-D step within twice its 2-D paint.
     {
         BareLineChart step(table, true);
         auto chart = drawnChart(MSChart::Step3d, table);
-        Paired::measure(
+        Bench::measure(
             QStringLiteral("chart paint, 3-D step, %1 rows vs bare 2-D step").arg(Rows), 2.0,
-            [&] { Paired::paint(*chart); }, [&] { Paired::paint(*step.view); });
+            [&] { Bench::paint(*chart); }, [&] { Bench::paint(*step.view); });
     }
     // The strip after a Calculate: a new 600-row table given and drawn, against the same two
     // line series given their new points directly.
@@ -148,20 +148,20 @@ int main(int argc, char **argv)
         if (!balance || !interest)
             qFatal("the line chart has no two line series");
         int ours = 0, bare = 0;
-        Paired::measure(
+        Bench::measure(
             QStringLiteral("chart set and draw, 2-D line, 600 rows vs replace"), 1.5,
             [&] {
                 chart->setChartData(tables[ours++ % 2]);
                 QCoreApplication::processEvents();
-                Paired::paint(*chart);
+                Bench::paint(*chart);
             },
             [&] {
                 const int which = bare++ % 2;
                 balance->replace(points[which][0]);
                 interest->replace(points[which][1]);
                 QCoreApplication::processEvents();
-                Paired::paint(*chart);
+                Bench::paint(*chart);
             });
     }
-    return Paired::report(argc, argv);
+    return Bench::report(argc, argv);
 }

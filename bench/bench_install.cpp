@@ -2,11 +2,11 @@
 // on the options page, the files copied with the bar and its percentage moving), against
 // `cp -a` of the same files into an empty folder on the same disk.
 
-#include "BenchCompare.h"
 #include "Common/AdvButton.h"
 #include "Installer/RegistryStore.h"
 #include "Kestrelle/window/frmDocReader.h"
 #include "Kestrelle/window/frmWelcome.h"
+#include "Target.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QApplication>
@@ -65,8 +65,8 @@ struct WizardRun {
 // the help folder.
 QStringList copyArguments(const QString &to)
 {
-    return {QStringLiteral("-a"), PackageFolder + QStringLiteral("/Suite/."), PackageFolder + QStringLiteral("/help"),
-            to};
+    return {QStringLiteral("-a"), PackageFolder + QStringLiteral("/Suite/."),
+            PackageFolder + QStringLiteral("/help"), to};
 }
 
 struct CopyRun {
@@ -88,29 +88,25 @@ int main(int argc, char *argv[])
     TestSupport::ScriptedMessageBoxes boxes;
     std::unique_ptr<WizardRun> wizard;
     std::unique_ptr<CopyRun> copy;
-    Bench::Side ours{QStringLiteral("wizard"), [&wizard] { wizard->install(); }};
-    ours.prepare = [&wizard] {
-        wizard.reset();
-        wizard = std::make_unique<WizardRun>();
+    Bench::Options options{.repetitions = 11, .by = Bench::By::Figure, .median = true};
+    // A fresh machine and wizard (or an empty folder) before each run.
+    options.prepare = [&](bool ours) {
+        if (ours) {
+            wizard.reset();
+            wizard = std::make_unique<WizardRun>();
+        } else {
+            copy.reset();
+            copy = std::make_unique<CopyRun>();
+        }
     };
-    Bench::Side bare{QStringLiteral("cp"), [&copy] { copy->copy(); }};
-    bare.prepare = [&copy] {
-        copy.reset();
-        copy = std::make_unique<CopyRun>();
-    };
-    if (Bench::isCountingChild(argc, argv)) {
-        Bench::countSides(ours, bare);
-        return 0;
-    }
     // cp is a program of its own: its instructions are those of the whole process.
-    const Bench::CountBare countCopy = []() -> std::optional<double> {
+    options.countBare = [] {
         QTemporaryDir to;
-        const auto counts = Bench::callgrind(QStandardPaths::findExecutable(QStringLiteral("cp")),
-                                             copyArguments(to.path()), true);
-        return counts.contains(QString()) ? std::optional<double>(counts[QString()]) : std::nullopt;
+        return Bench::instructionsOf(QStandardPaths::findExecutable(QStringLiteral("cp")),
+                                     copyArguments(to.path()));
     };
-    const Bench::Target target{QStringLiteral("Kestrelle installing the suite's package through the wizard "
-                                              "(shown) within 1.2x cp -a of the same files, by wall clock"),
-                               1.2, true, false};
-    return Bench::compareInProcess(target, ours, bare, 5, 2, countCopy);
+    Bench::measure(
+        QStringLiteral("Kestrelle install through the wizard (shown) vs cp -a"), 1.2,
+        [&wizard] { wizard->install(); }, [&copy] { copy->copy(); }, options);
+    return Bench::report(argc, argv);
 }

@@ -2,7 +2,7 @@
 
 #include "GridControl/LVG.h"
 
-#include "PairedTarget.h"
+#include "Target.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ void measureYears(int years)
     frmPollardine window;
     window.Form_Load();
     window.findChild<QLineEdit *>("txtYears")->setText(QString::number(years));
-    Paired::showExposed(window);
+    Bench::showExposed(window);
     LVG *grid = window.findChild<LVG *>("ListView1");
     window.cmdCalculate_Click();
     grid->pollOnce();
@@ -42,16 +42,16 @@ void measureYears(int years)
     tree.setColumnCount(lv->columnCount());
     tree.setRootIsDecorated(false);
     tree.resize(grid->size());
-    Paired::showExposed(tree);
+    Bench::showExposed(tree);
 
-    Paired::measure(
+    Bench::measure(
         QStringLiteral("Pollardine Calculate, %1 years vs bare fill").arg(years), 2.0,
         [&] {
             window.cmdCalculate_Click();
             grid->pollOnce();
-            Paired::paint(*grid);
+            Bench::paint(*grid);
         },
-        [&] { Paired::fillAndPaint(tree, texts, stripes); }, years > 2000 ? 7 : 15);
+        [&] { Bench::fillAndPaint(tree, texts, stripes); }, {.repetitions = years > 2000 ? 7 : 15});
 }
 
 } // namespace
@@ -61,5 +61,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     for (int years : {20, 200, 2000, 7000})
         measureYears(years);
-    return Paired::report(argc, argv);
+    return Bench::report(argc, argv);
 }

@@ -3,7 +3,7 @@
 // showing a bare QMainWindow with the same widgets. Both run from one folder holding a
 // settings file of a user who has run the program before and turned the tips off.
 
-#include "BenchCompare.h"
+#include "Target.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,12 +59,6 @@ int main(int argc, char *argv[])
     prepareFolder();
     Probe ours{QStringLiteral("varnholt"), ProbeFolder + QStringLiteral("/startup_varnholt")};
     Probe bare{QStringLiteral("bare"), ProbeFolder + QStringLiteral("/startup_bare")};
-    const Bench::Target target{QStringLiteral("Varnholt start-up (whole process, Form_Load, first exposed frame) "
-                                              "within 1.1x a bare QMainWindow with the same widgets, by wall "
-                                              "clock and instructions; resident size within 1.1x"),
-                               1.1, true, true};
-    std::printf("%s\n", qPrintable(target.what));
-    std::fflush(stdout);
     // Once each first, so that both find their libraries and fonts in the page cache.
     for (Probe *probe : {&ours, &bare}) {
         if (!runOnce(*probe)) {
@@ -80,15 +74,25 @@ int main(int argc, char *argv[])
                 return 1;
         }
     }
-    const bool wall = Bench::printMeasure("wall median", " ms", Bench::median(ours.wallNs) / 1e6,
-                                          Bench::median(bare.wallNs) / 1e6, target.limit, true);
-    std::optional<bool> instructions;
-    const auto oursCount = Bench::callgrind(ours.program, {}, true);
-    const auto bareCount = Bench::callgrind(bare.program, {}, true);
-    if (oursCount.contains(QString()) && bareCount.contains(QString()))
-        instructions =
-            Bench::printMeasure("instructions", "", oursCount[QString()], bareCount[QString()], target.limit, true);
-    const bool rss = Bench::printMeasure("resident", " KiB", ours.rssKiB, bare.rssKiB, target.limit, true);
-    Bench::printVerdict(target, wall && rss, instructions);
-    return 0;
+    // The middle run of each: a start the disk held up does not move it.
+    const auto median = [](std::vector<qint64> times) {
+        std::sort(times.begin(), times.end());
+        return double(times[times.size() / 2]) / 1e6;
+    };
+    Bench::Result start{QStringLiteral("Varnholt start-up to its first frame vs bare main window"), 1.1};
+    start.ours = median(ours.wallNs);
+    start.bare = median(bare.wallNs);
+    const auto oursCount = Bench::instructionsOf(ours.program, {});
+    const auto bareCount = Bench::instructionsOf(bare.program, {});
+    if (oursCount && bareCount) {
+        start.oursInstructions = *oursCount;
+        start.bareInstructions = *bareCount;
+    }
+    Bench::record(start);
+    Bench::Result resident{QStringLiteral("Varnholt start-up, resident size vs bare main window"), 1.1,
+                           Bench::By::Figure, QStringLiteral("KiB")};
+    resident.ours = double(ours.rssKiB);
+    resident.bare = double(bare.rssKiB);
+    Bench::record(resident);
+    return Bench::report(argc, argv);
 }

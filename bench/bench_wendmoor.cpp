@@ -2,9 +2,9 @@
 // cells, 110 of them rate solves) and what changed painted, against a bare QTreeWidget per
 // page filled with the same texts and painted alike.
 
-#include "BenchCompare.h"
 #include "GridControl/LVG.h"
 #include "GridControl/LvgListView.h"
+#include "Target.h"
 #include "Wendmoor/window/frmMain.h"
 
 #include <QApplication>
@@ -103,18 +103,12 @@ int main(int argc, char *argv[])
         texts[std::size_t(page)] = textsOf(*window.grid(Page(page))->lv());
     BareWindow bare(window, texts);
 
-    const Bench::Side ours{QStringLiteral("wendmoor"), [&window] {
-                               window.CalculateAll();
-                               paintPending();
-                           }};
-    const Bench::Side baseline{QStringLiteral("bare"), [&bare] { bare.fill(); }};
-    if (Bench::isCountingChild(argc, argv)) {
-        Bench::countSides(ours, baseline);
-        return 0;
-    }
-    const Bench::Target target{
-        QStringLiteral("Wendmoor Calculate (4 pages, 440 cells, shown and painted) within 1.5x a bare "
-                       "QTreeWidget fill and paint of the same texts, by instructions"),
-        1.5, false, true};
-    return Bench::compareInProcess(target, ours, baseline, 20, 10);
+    Bench::measure(
+        QStringLiteral("Wendmoor Calculate, 4 pages, 440 cells, vs bare tree fill"), 1.5,
+        [&window] {
+            window.CalculateAll();
+            paintPending();
+        },
+        [&bare] { bare.fill(); }, {.repetitions = 30, .by = Bench::By::Instructions});
+    return Bench::report(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "Common/Chart3dView.h"
 #include "Common/ChartModel.h"
+#include "Common/ChartPieView.h"
 #include "Common/MSChart.h"
 
 #include <QAreaSeries>
@@ -9,6 +10,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
@@ -383,8 +385,8 @@ private slots:
         QCOMPARE(qobject_cast<QXYSeries *>(chartOf(chart)->series().first())->count(), 30);
     }
 
-    // A thousand small pies are copied where they look alike; each keeps its slices' shares
-    // to what its rim can show, so the colours' areas over the picture keep the data's shares.
+    // A thousand small pies keep their slices' shares, so the colours' areas over the picture
+    // keep the data's shares.
     void manySmallPiesKeepTheirShares()
     {
         // Shares of series 1 from 10 % to 90 % and back over the rows: as much of each colour.
@@ -412,6 +414,103 @@ private slots:
         }
         const double drawn = double(inside[0]) / inside[1];
         QVERIFY2(std::abs(drawn - 1) < 0.03, qPrintable(QString::number(drawn)));
+    }
+
+    // A small pie written pixel by pixel shows what the painter's pie slices (antialiased, a
+    // white half-pixel edge) show: the same pixels of each slice's colour, differing only along
+    // the rim and the radii, and there by little.
+    void smallPieAsThePainterDrawsIt_data()
+    {
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QList<double>>("shares");
+        QTest::newRow("halves") << 11.0 << QPointF(0, 0) << QList<double>{50, 50};
+        QTest::newRow("halves, off the grid") << 11.0 << QPointF(0.3, 0.6) << QList<double>{50, 50};
+        QTest::newRow("a tenth") << 11.0 << QPointF(0.5, 0.25) << QList<double>{10, 90};
+        QTest::newRow("a sliver") << 11.0 << QPointF(0.7, 0.1) << QList<double>{97, 3};
+        QTest::newRow("whole") << 11.0 << QPointF(0.2, 0.4) << QList<double>{100};
+        QTest::newRow("three") << 15.0 << QPointF(0.4, 0.8) << QList<double>{20, 30, 50};
+        QTest::newRow("five, large") << 22.0 << QPointF(0.1, 0.3) << QList<double>{11.1, 20.4, 21.5, 19.2, 7};
+        QTest::newRow("tiny") << 5.0 << QPointF(0.6, 0.6) << QList<double>{35, 65};
+    }
+    void smallPieAsThePainterDrawsIt()
+    {
+        QFETCH(double, diameter);
+        QFETCH(QPointF, offset);
+        QFETCH(QList<double>, shares);
+        const QSize size(40, 40);
+        const QPointF centre = QPointF(20, 20) + offset;
+        const double radius = diameter / 2;
+        double total = 0;
+        for (double share : shares)
+            total += share;
+
+        QImage painted(size, QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        QImage written = painted;
+        QVarLengthArray<double, 8> starts;
+        QVarLengthArray<QColor, 8> colours;
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::white, 0.5));
+            double start = 90;
+            for (qsizetype s = 0; s < shares.size(); ++s) {
+                const double span = -360.0 * shares.at(s) / total;
+                colours.append(ChartModel::seriesColour(int(s) + 1));
+                starts.append(90 - qRound(start * 16) / 16.0);
+                painter.setBrush(colours.last());
+                painter.drawPie(QRectF(centre - QPointF(radius, radius), QSizeF(diameter, diameter)),
+                                qRound(start * 16), qRound(span * 16));
+                start += span;
+            }
+        }
+        ChartPieView::writeSmallPie(written, centre, radius, starts, colours, 0.5f);
+
+        // Distance of a pixel's centre from the rim or the nearest radius.
+        const auto fromEdge = [&](int x, int y) {
+            const QPointF p = QPointF(x + 0.5, y + 0.5) - centre;
+            double nearest = std::abs(std::hypot(p.x(), p.y()) - radius);
+            for (double start : starts) {
+                const double a = qDegreesToRadians(start);
+                const QPointF u(std::sin(a), -std::cos(a));
+                const double along = std::clamp(p.x() * u.x() + p.y() * u.y(), 0.0, radius);
+                nearest = std::min(nearest, std::hypot(p.x() - along * u.x(), p.y() - along * u.y()));
+            }
+            return nearest;
+        };
+        const auto difference = [](QRgb a, QRgb b) {
+            return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))});
+        };
+        int exact[8][2] = {}; // pixels of each slice's own colour: painted, written
+        double sum = 0;
+        int counted = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = painted.pixel(x, y), b = written.pixel(x, y);
+                const int d = difference(a, b);
+                if (d > 8)
+                    QVERIFY2(fromEdge(x, y) < 1.5,
+                             qPrintable(QStringLiteral("pixel %1,%2 differs by %3").arg(x).arg(y).arg(d)));
+                if (fromEdge(x, y) < 1.5 &&
+                    std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) < radius + 1) {
+                    sum += d;
+                    ++counted;
+                }
+                for (qsizetype s = 0; s < colours.size(); ++s) {
+                    exact[s][0] += a == colours.at(s).rgb();
+                    exact[s][1] += b == colours.at(s).rgb();
+                }
+            }
+        }
+        // Along the edges, a small difference on average.
+        QVERIFY2(sum / counted < 14, qPrintable(QString::number(sum / counted)));
+        for (qsizetype s = 0; s < colours.size(); ++s) {
+            const int drawn = exact[s][0], ours = exact[s][1];
+            QVERIFY2(std::abs(drawn - ours) <= std::max(2, drawn / 10),
+                     qPrintable(QStringLiteral("slice %1: %2 against %3").arg(s).arg(ours).arg(drawn)));
+        }
     }
 
     // A 3-D step of a falling series: narrow steps make one lit top without seams of the

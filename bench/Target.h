@@ -1,0 +1,296 @@
+#pragma once
+
+// A speed target measured the way a user meets it: our side and a bare-Qt (or bare-system) side
+// doing the same visible work, in one run. Wall clock is each side's fastest of interleaved
+// repetitions (other work on a shared machine only adds time, and swings by a third); where
+// valgrind is installed the program runs itself again under callgrind and counts the
+// instructions of each side alone (statistics zeroed before and dumped after each run). A side
+// that is a program of its own is counted as a whole process. Every program prints one table:
+// per target both figures of each measure, the ratios, the limit, which measures the target
+// names and whether it is met (every named figure within its limit).
+
+#include <valgrind/callgrind.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace Bench {
+
+// The measures a target's limit is on (the figure: wall clock, or the result's own unit); the
+// others are printed for information.
+enum class By { Both, Figure, Instructions };
+
+using Count = std::function<std::optional<double>()>;
+
+struct Result {
+    QString name;
+    double limit = 0;
+    By by = By::Both;
+    QString unit = QStringLiteral("ms"); // of ours and bare
+    double ours = 0, bare = 0;
+    double oursInstructions = 0, bareInstructions = 0; // per run; 0: not counted
+    Count countBare = {};   // the bare side's instructions counted apart (a program of its own)
+    bool inProcess = false; // measured by measure(): counted by this program under callgrind
+};
+
+inline std::vector<Result> &results()
+{
+    static std::vector<Result> all;
+    return all;
+}
+
+// Shows a window and waits until it is on the screen, as a user sees it before acting.
+inline void showExposed(QWidget &widget)
+{
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        qFatal("the window was not exposed");
+    QCoreApplication::processEvents();
+}
+
+// A repaint of the whole widget, as when it is uncovered.
+inline void paint(QWidget &widget)
+{
+    if (widget.grab().isNull())
+        qFatal("no picture");
+}
+
+// A bare list's fill: the rows' texts, each row's cells given its colour (none where the colour
+// is invalid), added at once; then a repaint.
+inline void fillAndPaint(QTreeWidget &tree, const QList<QStringList> &texts, const QList<QColor> &rowColours)
+{
+    tree.clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto *item = new QTreeWidgetItem(texts.at(i));
+        if (const QColor colour = rowColours.value(i); colour.isValid()) {
+            for (int c = 0; c < texts.at(i).size(); ++c)
+                item->setBackground(c, colour);
+        }
+        items.append(item);
+    }
+    tree.addTopLevelItems(items);
+    paint(tree);
+}
+
+inline bool underCallgrind()
+{
+    return RUNNING_ON_VALGRIND != 0;
+}
+
+// The instruction count of callgrind output, from its "totals:" (or "summary:") line.
+inline std::optional<double> totalOf(const QByteArray &text)
+{
+    std::optional<double> total;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith("totals:") || line.startsWith("summary:")) {
+            bool ok = false;
+            const double value = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble(&ok);
+            if (ok)
+                total = value;
+        }
+    }
+    return total;
+}
+
+// The instructions of one dump of this program under callgrind.
+inline double dumpedInstructions(int dump)
+{
+    QFile file(QStringLiteral("%1.%2").arg(qEnvironmentVariable("BENCH_CALLGRIND_OUT")).arg(dump));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return totalOf(file.readAll()).value_or(0);
+}
+
+// The instructions of a whole process of `program`, or nothing (no valgrind, or it failed).
+inline std::optional<double> instructionsOf(const QString &program, const QStringList &arguments)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    QTemporaryDir dir;
+    if (valgrind.isEmpty() || !dir.isValid() || qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND"))
+        return std::nullopt;
+    const QString out = dir.filePath(QStringLiteral("whole.out"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(valgrind, QStringList{QStringLiteral("-q"), QStringLiteral("--tool=callgrind"),
+                                      QStringLiteral("--callgrind-out-file=") + out, program}
+                              << arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return totalOf(file.readAll());
+}
+
+struct Options {
+    int repetitions = 15;
+    By by = By::Both;
+    std::function<void(bool ours)> prepare = [](bool) {
+    }; // before each run of a side, neither timed nor counted
+    Count countBare = {};
+    // The middle run of each side instead of the fastest: for sides that start other processes
+    // or wait on the disk, whose fastest run is luck rather than cost.
+    bool median = false;
+};
+
+// Measures one target. `ours` and `bare` each do one run of the visible work; their set-up is
+// done before (or in `options.prepare`) and is not measured.
+inline void measure(const QString &name, double limit, const std::function<void()> &ours,
+                    const std::function<void()> &bare, const Options &options = {})
+{
+    Result result;
+    result.name = name;
+    result.limit = limit;
+    result.by = options.by;
+    result.countBare = options.countBare;
+    result.inProcess = true;
+    for (const auto *side : {&ours, &bare}) { // warm: first-use caches belong to neither side
+        options.prepare(side == &ours);
+        (*side)();
+    }
+    if (underCallgrind()) {
+        static int dumps = 0;
+        const int count = 2;
+        double *totals[] = {&result.oursInstructions, &result.bareInstructions};
+        int which = 0;
+        for (const auto *side : {&ours, &bare}) {
+            for (int i = 0; i < count; ++i) {
+                options.prepare(side == &ours);
+                CALLGRIND_ZERO_STATS;
+                (*side)();
+                CALLGRIND_DUMP_STATS;
+                *totals[which] += dumpedInstructions(++dumps) / count;
+            }
+            ++which;
+        }
+        std::printf("INSTRUCTIONS\t%s\t%.0f\t%.0f\n", qPrintable(name), result.oursInstructions,
+                    result.bareInstructions);
+        std::fflush(stdout);
+        results().push_back(result);
+        return;
+    }
+    std::vector<double> oursTimes, bareTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < options.repetitions; ++i) {
+        for (auto [side, times] : {std::pair{&ours, &oursTimes}, std::pair{&bare, &bareTimes}}) {
+            options.prepare(side == &ours);
+            timer.start();
+            (*side)();
+            times->push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    // Other work on the machine only ever adds time, so each side's fastest run is its cost.
+    const auto cost = [&options](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return options.median ? times[times.size() / 2] : times.front();
+    };
+    result.ours = cost(oursTimes);
+    result.bare = cost(bareTimes);
+    results().push_back(result);
+}
+
+// A target measured outside this process (whole programs): its figures as they are.
+inline void record(const Result &result)
+{
+    if (!underCallgrind())
+        results().push_back(result);
+}
+
+// Counts the targets measured in this process by running the program again under callgrind,
+// then prints the table. Returns 0 when every target is met.
+inline int report(int argc, char **argv)
+{
+    if (underCallgrind())
+        return 0; // the parent prints
+    std::map<QString, std::pair<double, double>> counted;
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    const bool inProcess =
+        std::any_of(results().begin(), results().end(), [](const Result &r) { return r.inProcess; });
+    if (inProcess && !valgrind.isEmpty() && !qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND")) {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("callgrind.out"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_CALLGRIND_OUT"), out);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        QStringList arguments = {QStringLiteral("--tool=callgrind"),
+                                 QStringLiteral("--callgrind-out-file=") + out};
+        arguments << QCoreApplication::applicationFilePath();
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        child.start(valgrind, arguments);
+        child.waitForFinished(-1);
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() == 4 && parts[0] == "INSTRUCTIONS")
+                counted[QString::fromUtf8(parts[1])] = {parts[2].toDouble(), parts[3].toDouble()};
+        }
+    }
+    int status = 0;
+    std::printf("%-62s %12s %12s %6s %14s %14s %6s %6s %-10s %s\n", "target", "ours", "bare", "ratio",
+                "ours instr", "bare instr", "ratio", "limit", "by", "");
+    for (Result &r : results()) {
+        if (const auto it = counted.find(r.name); it != counted.end()) {
+            r.oursInstructions = it->second.first;
+            r.bareInstructions = it->second.second;
+        }
+        if (r.countBare && r.oursInstructions > 0) {
+            const std::optional<double> bare = r.countBare();
+            r.bareInstructions = bare.value_or(0);
+            if (!bare)
+                r.oursInstructions = 0;
+        }
+        const bool timed = r.bare > 0;
+        const bool counts = r.bareInstructions > 0 && r.oursInstructions > 0;
+        const double wallRatio = timed ? r.ours / r.bare : 0;
+        const double instructionRatio = counts ? r.oursInstructions / r.bareInstructions : 0;
+        const bool byWall = r.by != By::Instructions, byInstructions = r.by != By::Figure;
+        // Met: every named figure that could be measured within the limit.
+        const bool measured = (byWall && timed) || (byInstructions && counts);
+        const bool met = (!byWall || !timed || wallRatio <= r.limit) &&
+                         (!byInstructions || !counts || instructionRatio <= r.limit);
+        if (measured && !met)
+            status = 1;
+        const QString figure = r.unit == u"ms" ? QStringLiteral("wall") : r.unit;
+        const QString by = byWall && byInstructions ? figure + QStringLiteral("+instr")
+                           : byWall                 ? figure
+                                                    : QStringLiteral("instr");
+        const QString ours = QStringLiteral("%1 %2").arg(r.ours, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
+        const QString bare = QStringLiteral("%1 %2").arg(r.bare, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
+        const char *verdict = !measured ? "not measured" : met ? "met" : "not met";
+        if (counts) {
+            std::printf("%-62s %12s %12s %5.2fx %14.0f %14.0f %5.2fx %5.2fx %-10s %s\n", qPrintable(r.name),
+                        qPrintable(ours), qPrintable(bare), wallRatio, r.oursInstructions, r.bareInstructions,
+                        instructionRatio, r.limit, qPrintable(by), verdict);
+        } else {
+            std::printf("%-62s %12s %12s %5.2fx %14s %14s %6s %5.2fx %-10s %s\n", qPrintable(r.name),
+                        qPrintable(ours), qPrintable(bare), wallRatio, "-", "-", "-", r.limit, qPrintable(by),
+                        verdict);
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace Bench
