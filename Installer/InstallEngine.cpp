@@ -171,16 +171,14 @@ void InstallEngine::singleStep()
     showProgress();
 }
 
-InstallEngine::Step InstallEngine::folderStep(const QString &caption, const QString &key,
-                                              const std::function<bool(const QString &)> &action,
-                                              bool copyStep, const std::function<void()> &beforeFirst)
+InstallEngine::Step InstallEngine::folderStep(const FolderStep &step)
 {
     InstallUi &ui = *m_services.ui;
-    ui.setTask(caption);
+    ui.setTask(step.caption);
     QStringList names;
     // An empty key means no such step, never the package folder itself.
-    if (!key.isEmpty()) {
-        const std::optional<QString> folder = packageSub(key);
+    if (!step.key.isEmpty()) {
+        const std::optional<QString> folder = packageSub(step.key);
         if (folder)
             names = m_services.files->listFiles(*folder);
         else
@@ -192,11 +190,11 @@ InstallEngine::Step InstallEngine::folderStep(const QString &caption, const QStr
         return Step::Continue;
     }
     m_stepShare = ProgressShare(m_stepCount, int(names.size()));
-    if (beforeFirst)
-        beforeFirst();
+    if (step.beforeFirst)
+        step.beforeFirst();
     for (const QString &name : names) {
-        action(name);
-        if (copyStep) {
+        step.action(name);
+        if (step.copyStep) {
             m_progress += m_stepShare;
             showProgress();
             if (!ui.yield())
@@ -270,8 +268,6 @@ bool InstallEngine::registerAt(const QString &path)
 
 InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 {
-    InstallUi &ui = *m_services.ui;
-    FileSystem &files = *m_services.files;
     InstallOutcome outcome;
     m_failures = 0;
     const auto finish = [&](bool completed) {
@@ -288,6 +284,36 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 
     if (!RunLaunchEntries(QStringLiteral("Before Install")))
         return cancelled();
+    startRun(options);
+
+    switch (makeInstallFolder(options.pathText)) {
+    case Step::Continue: break;
+    case Step::Cancelled: return cancelled();
+    case Step::FolderRefused: outcome.folderFailure = true; return finish(false);
+    }
+    if (copyCustomParts() == Step::Cancelled)
+        return cancelled();
+
+    if (!m_log.open())
+        fail();
+
+    const QString fileDir = relativePart(m_script.fileDir);
+    const QString programFolder = fileDir.isEmpty() ? QString() : m_context.installFolder + fileDir;
+    if (copyProgramFiles(programFolder) == Step::Cancelled)
+        return cancelled();
+    if (runFolderSteps() == Step::Cancelled)
+        return cancelled();
+    if (createShortcuts(programFolder) == Step::Cancelled)
+        return cancelled();
+
+    if (!closeRun())
+        return cancelled();
+    return finish(true);
+}
+
+void InstallEngine::startRun(const InstallOptions &options)
+{
+    InstallUi &ui = *m_services.ui;
     ui.setNextEnabled(false);
     ui.setPreviousEnabled(false);
     m_overwriteBox = options.overwriteExisting;
@@ -312,7 +338,11 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
                          : m_context.windowsFolder + QStringLiteral("/system32/");
     m_stepCount = 10 + (m_menus ? 1 : 0) + (m_desktop ? 1 : 0);
     m_progress = 0;
+}
 
+InstallEngine::Step InstallEngine::makeInstallFolder(const QString &pathText)
+{
+    InstallUi &ui = *m_services.ui;
     ui.setTask(QStringLiteral("Creating parent directory.."));
     FolderChainResult chain;
     if (m_context.installFolder.isEmpty())
@@ -321,42 +351,45 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
         chain = CreateFolderChain(m_context, m_context.installFolder);
     m_failures += chain.failures;
     if (chain.ended)
-        return cancelled();
-    if (!chain.ok || !files.isWritableFolder(m_context.installFolder)) {
+        return Step::Cancelled;
+    if (!chain.ok || !m_services.files->isWritableFolder(m_context.installFolder)) {
         if (chain.failures == 0)
             fail();
         ui.showError(QStringLiteral("Unable to create directory"),
-                     QStringLiteral("Kestrelle was unable to create the directory '") + options.pathText +
+                     QStringLiteral("Kestrelle was unable to create the directory '") + pathText +
                          QStringLiteral("'"));
         ui.showPage(0);
-        outcome.folderFailure = true;
-        return finish(false);
+        return Step::FolderRefused;
     }
     singleStep();
+    return Step::Continue;
+}
 
+InstallEngine::Step InstallEngine::copyCustomParts()
+{
+    InstallUi &ui = *m_services.ui;
     ui.setTask(QStringLiteral("Creating custom directorys.."));
     CreateCustomFolders();
     if (m_userEnded)
-        return cancelled();
+        return Step::Cancelled;
     singleStep();
 
     ui.setTask(QStringLiteral("Copying files.."));
     const std::optional<QString> customFolder = packageSub(m_script.cusPath);
     CopyCustomFiles(customFolder ? *customFolder + u'/' : QString(), m_context.overwriteExisting);
     if (m_userEnded)
-        return cancelled();
+        return Step::Cancelled;
     singleStep();
+    return Step::Continue;
+}
 
-    if (!m_log.open())
-        fail();
-
-    ui.setTask(QStringLiteral("Copying files.."));
-    const QString fileDir = relativePart(m_script.fileDir);
+InstallEngine::Step InstallEngine::copyProgramFiles(const QString &programFolder)
+{
+    FileSystem &files = *m_services.files;
+    m_services.ui->setTask(QStringLiteral("Copying files.."));
     bool programFolderMade = false;
-    QString programFolder;
-    if (!fileDir.isEmpty()) {
+    if (!programFolder.isEmpty()) {
         const std::optional<QString> source = packageSub(m_script.fileDir);
-        programFolder = m_context.installFolder + fileDir;
         const bool existed = files.folderExists(programFolder);
         const bool ahead = !existed && !m_services.layout->isProtected(programFolder) &&
                            m_record.add(InstallRecord::Kind::Folder, programFolder);
@@ -377,9 +410,12 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     singleStep();
     if (programFolderMade)
         writeDirLine(programFolder);
-    if (!ui.yield())
-        return cancelled();
+    return m_services.ui->yield() ? Step::Continue : Step::Cancelled;
+}
 
+InstallEngine::Step InstallEngine::runFolderSteps()
+{
+    FileSystem &files = *m_services.files;
     const QString dllFolder = packageSub(m_script.dllDir).value_or(QString());
     const QString ocxFolder = packageSub(m_script.ocxDir).value_or(QString());
     const QString dataFolder = packageSub(m_script.dataDir).value_or(QString());
@@ -399,12 +435,6 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             return true;
         };
     };
-    if (folderStep(QStringLiteral("Copying DLL's.."), m_script.dllDir,
-                   toSystem(dllFolder, LogPrefix::SharedDll), true) == Step::Cancelled)
-        return cancelled();
-    if (folderStep(QStringLiteral("Copying OCX's.."), m_script.ocxDir,
-                   toSystem(ocxFolder, LogPrefix::SharedOcx), true) == Step::Cancelled)
-        return cancelled();
     const auto prepareData = [&] {
         if (files.folderExists(installedData)) {
             if (m_record.takeEarlier(InstallRecord::Kind::Folder, installedData))
@@ -421,44 +451,51 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             fail();
         }
     };
-    if (folderStep(
-            QStringLiteral("Copying data files.."), m_script.dataDir,
-            [&](const QString &name) {
-                systemFile(dataFolder, installedData + u'/', name, LogPrefix::Dat);
-                return true;
-            },
-            true, prepareData) == Step::Cancelled)
-        return cancelled();
-    // An empty ROOTDIR: names the package folder's own top-level files as extra files.
-    const QString rootKey = m_script.rootDir.isEmpty() ? QStringLiteral(".") : m_script.rootDir;
-    if (folderStep(
-            QStringLiteral("Copying extra's.."), rootKey,
-            [&](const QString &name) {
-                extraFile(rootFolder, name);
-                return true;
-            },
-            true) == Step::Cancelled)
-        return cancelled();
     const auto registerIn = [&](const QString &folder) {
         return [&, folder](const QString &name) {
             registerAt(folder + name);
             return true;
         };
     };
-    if (folderStep(QStringLiteral("Registering OCX's.."), m_script.ocxDir, registerIn(m_systemFolder),
-                   false) == Step::Cancelled)
-        return cancelled();
-    if (folderStep(QStringLiteral("Registering DLL's.."), m_script.dllDir, registerIn(m_systemFolder),
-                   false) == Step::Cancelled)
-        return cancelled();
-    if (folderStep(QStringLiteral("Registering data files.."), m_script.dataDir,
-                   registerIn(installedData + u'/'), false) == Step::Cancelled)
-        return cancelled();
+    // An empty ROOTDIR: names the package folder's own top-level files as extra files.
+    const QString rootKey = m_script.rootDir.isEmpty() ? QStringLiteral(".") : m_script.rootDir;
 
+    // Copies go to the system and install folders first; registering follows once every
+    // file is in place.
+    const FolderStep steps[] = {
+        {QStringLiteral("Copying DLL's.."), m_script.dllDir, toSystem(dllFolder, LogPrefix::SharedDll), true},
+        {QStringLiteral("Copying OCX's.."), m_script.ocxDir, toSystem(ocxFolder, LogPrefix::SharedOcx), true},
+        {QStringLiteral("Copying data files.."), m_script.dataDir,
+         [&](const QString &name) {
+             systemFile(dataFolder, installedData + u'/', name, LogPrefix::Dat);
+             return true;
+         },
+         true, prepareData},
+        {QStringLiteral("Copying extra's.."), rootKey,
+         [&](const QString &name) {
+             extraFile(rootFolder, name);
+             return true;
+         },
+         true},
+        {QStringLiteral("Registering OCX's.."), m_script.ocxDir, registerIn(m_systemFolder), false},
+        {QStringLiteral("Registering DLL's.."), m_script.dllDir, registerIn(m_systemFolder), false},
+        {QStringLiteral("Registering data files.."), m_script.dataDir, registerIn(installedData + u'/'),
+         false},
+    };
+    for (const FolderStep &step : steps) {
+        if (folderStep(step) == Step::Cancelled)
+            return Step::Cancelled;
+    }
+    return Step::Continue;
+}
+
+InstallEngine::Step InstallEngine::createShortcuts(const QString &programFolder)
+{
+    InstallUi &ui = *m_services.ui;
     if (m_menus || m_desktop)
         InstallIcon();
     if (m_menus) {
-        if (!fileDir.isEmpty()) {
+        if (!programFolder.isEmpty()) {
             if (const auto source = packageSub(m_script.fileDir))
                 ApplyShortcutMap(*source, programFolder, 2);
         }
@@ -467,7 +504,7 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             ui.showError(QStringLiteral("Unable to create shortcut"),
                          QStringLiteral("Kestrelle was unable to add a 'start menu' shortcut."));
         if (!ui.yield())
-            return cancelled();
+            return Step::Cancelled;
         singleStep();
     }
     if (m_desktop) {
@@ -476,10 +513,15 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             ui.showError(QStringLiteral("Unable to create shortcut"),
                          QStringLiteral("Kestrelle was unable to add a 'desktop' shortcut."));
         if (!ui.yield())
-            return cancelled();
+            return Step::Cancelled;
         singleStep();
     }
+    return Step::Continue;
+}
 
+bool InstallEngine::closeRun()
+{
+    InstallUi &ui = *m_services.ui;
     m_bar = 100;
     ui.setBar(100);
     ShowBannerImage(m_progress);
@@ -489,9 +531,7 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     const bool ended = !RunLaunchEntries(QStringLiteral("After Install"));
     ui.setTask(QStringLiteral("Done.. click 'next' to continue."));
     ui.setNextEnabled(true);
-    if (ended)
-        return cancelled();
-    return finish(true);
+    return !ended;
 }
 
 // Shortcuts -----------------------------------------------------------------------------

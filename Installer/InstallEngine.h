@@ -82,12 +82,28 @@ public:
     }
 
 private:
-    enum class Step { Continue, Cancelled };
+    // Cancelled: the user ended the program; FolderRefused: the install folder could not
+    // be made or written.
+    enum class Step { Continue, Cancelled, FolderRefused };
+    // One pass over the files of a package folder.
+    struct FolderStep {
+        QString caption;                             // the task line while it runs
+        QString key;                                 // the package folder; empty: no such step
+        std::function<bool(const QString &)> action; // for each file
+        bool copyStep = true;                        // the bar moves before the yield (a copy) or after it
+        std::function<void()> beforeFirst = {};      // once, when the folder has files
+    };
+    // The parts of an install, in the order they run.
+    void startRun(const InstallOptions &options);
+    Step makeInstallFolder(const QString &pathText);
+    Step copyCustomParts();
+    Step copyProgramFiles(const QString &programFolder);
+    Step runFolderSteps();
+    Step createShortcuts(const QString &programFolder);
+    bool closeRun(); // false when the user ended the program in the last launch entries
     void showProgress();
     void singleStep();
-    Step folderStep(const QString &caption, const QString &key,
-                    const std::function<bool(const QString &)> &action, bool copyStep,
-                    const std::function<void()> &beforeFirst = {});
+    Step folderStep(const FolderStep &step);
     void systemFile(const QString &source, const QString &targetFolder, const QString &name,
                     const QString &prefix);
     void extraFile(const QString &sourceFolder, const QString &name);
