@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -586,11 +587,34 @@ void InstallEngine::InstallIcon()
             m_iconName = name;
             continue;
         }
-        makeFolderPath(files, target.section(u'/', 0, -2));
+        makeIconFolder(target.section(u'/', 0, -2));
         if (!copyOwned(source, target, true))
             fail();
         else if (writeLine(LogPrefix::File, target))
             m_iconName = name;
+    }
+}
+
+void InstallEngine::makeIconFolder(const QString &folder)
+{
+    FileSystem &files = *m_services.files;
+    // From the theme's parent down: each level this install makes is entered in the record
+    // first, so the uninstaller removes only the icon folders that were not there before.
+    QString level = QFileInfo(m_services.layout->iconTheme).path();
+    QStringList ahead;
+    const QStringList below = folder.startsWith(level + u'/')
+                                  ? folder.mid(level.size()).split(u'/', Qt::SkipEmptyParts)
+                                  : QStringList();
+    for (qsizetype i = -1; !below.isEmpty() && i < below.size(); ++i) {
+        if (i >= 0)
+            level += u'/' + below[i];
+        if (!files.folderExists(level) && m_record.add(InstallRecord::Kind::Folder, level))
+            ahead.append(level);
+    }
+    makeFolderPath(files, folder);
+    for (const QString &made : std::as_const(ahead)) {
+        if (!files.folderExists(made))
+            m_record.drop(InstallRecord::Kind::Folder, made);
     }
 }
 
