@@ -492,7 +492,6 @@ InstallEngine::Step InstallEngine::runFolderSteps()
 
 InstallEngine::Step InstallEngine::createShortcuts(const QString &programFolder)
 {
-    InstallUi &ui = *m_services.ui;
     if (m_menus || m_desktop)
         InstallIcon();
     if (m_menus) {
@@ -500,23 +499,30 @@ InstallEngine::Step InstallEngine::createShortcuts(const QString &programFolder)
             if (const auto source = packageSub(m_script.fileDir))
                 ApplyShortcutMap(*source, programFolder, 2);
         }
-        ui.setTask(QStringLiteral("Creating menu shortcut.."));
-        if (!CreateMenuShortcut())
-            ui.showError(QStringLiteral("Unable to create shortcut"),
-                         QStringLiteral("Kestrelle was unable to add a 'start menu' shortcut."));
-        if (!ui.yield())
+        if (shortcutStep(QStringLiteral("Creating menu shortcut.."), &InstallEngine::CreateMenuShortcut,
+                         QStringLiteral("start menu")) == Step::Cancelled)
             return Step::Cancelled;
-        singleStep();
     }
     if (m_desktop) {
-        ui.setTask(QStringLiteral("Creating desktop shortcut.."));
-        if (!CreateDesktopShortcut())
-            ui.showError(QStringLiteral("Unable to create shortcut"),
-                         QStringLiteral("Kestrelle was unable to add a 'desktop' shortcut."));
-        if (!ui.yield())
+        if (shortcutStep(QStringLiteral("Creating desktop shortcut.."), &InstallEngine::CreateDesktopShortcut,
+                         QStringLiteral("desktop")) == Step::Cancelled)
             return Step::Cancelled;
-        singleStep();
     }
+    return Step::Continue;
+}
+
+InstallEngine::Step InstallEngine::shortcutStep(const QString &task, bool (InstallEngine::*create)(),
+                                                const QString &where)
+{
+    InstallUi &ui = *m_services.ui;
+    ui.setTask(task);
+    if (!(this->*create)())
+        ui.showError(QStringLiteral("Unable to create shortcut"),
+                     QStringLiteral("Kestrelle was unable to add a '") + where +
+                         QStringLiteral("' shortcut."));
+    if (!ui.yield())
+        return Step::Cancelled;
+    singleStep();
     return Step::Continue;
 }
 

@@ -100,6 +100,8 @@ private:
     Step copyProgramFiles(const QString &programFolder);
     Step runFolderSteps();
     Step createShortcuts(const QString &programFolder);
+    // One shortcut: the task line, the making, an error naming `where` when it failed.
+    Step shortcutStep(const QString &task, bool (InstallEngine::*create)(), const QString &where);
     bool closeRun(); // false when the user ended the program in the last launch entries
     void showProgress();
     void singleStep();
