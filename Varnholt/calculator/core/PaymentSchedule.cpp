@@ -134,6 +134,9 @@ struct ScheduleRun {
     // Steps the date to row k + 1; true when row k closed a year (monthly rows only).
     bool stepDate(int k);
     void nextFigures(int k, bool newYear);
+    // The payment less the interest, with what the strategies add (the bonus only after a
+    // year's last row): every monthly row and the first biweekly row.
+    double principalWithExtras(bool newYear) const;
     void takeOptimised();
 
     BoxTexts &boxes;
@@ -227,14 +230,22 @@ void ScheduleRun::readAmountsAndFirstRow()
         interest = Annuity::IPmt(periodRate, 1, n, -firstOpening).value_or(interest);
     else
         interest = opening * rate / 12 / 100;
-    principal = payment - interest;
-    if (on.bonusDividedBy12)
-        principal = principal + payment / 12;
-    if (additional)
-        principal = principal + additionalAmount;
+    principal = principalWithExtras(false);
     closing = opening - principal;
     accumulatedInterest = interest;
     accumulatedPrincipal = principal;
+}
+
+double ScheduleRun::principalWithExtras(bool newYear) const
+{
+    double value = payment - interest;
+    if (on.bonusDividedBy12)
+        value = value + payment / 12;
+    if (additional)
+        value = value + additionalAmount;
+    if (bonus && newYear)
+        value = value + bonusAmount;
+    return value;
 }
 
 void ScheduleRun::settleClosing(int k)
@@ -332,13 +343,7 @@ void ScheduleRun::nextFigures(int k, bool newYear)
         principal = payment - interest;
     } else {
         interest = opening * rate / 12 / 100;
-        principal = payment - interest;
-        if (on.bonusDividedBy12)
-            principal = principal + payment / 12;
-        if (additional)
-            principal = principal + additionalAmount;
-        if (bonus && newYear)
-            principal = principal + bonusAmount;
+        principal = principalWithExtras(newYear);
     }
     closing = opening - principal;
     accumulatedInterest = accumulatedInterest + interest;
