@@ -742,14 +742,22 @@ void InstallEngine::CreateMapShortcut(const QString &target, const QString &link
 
 // Custom file map -----------------------------------------------------------------------
 
-bool InstallEngine::CreateCustomFolders()
+std::optional<QList<CustomFileEntry>> InstallEngine::customFileEntries()
 {
     if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
         m_context.installFolder += u'/';
     QFile file(m_packageFolder + u'/' + SetupScriptName);
     if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return customFileMap(decodeScriptText(file.readAll()));
+}
+
+bool InstallEngine::CreateCustomFolders()
+{
+    const std::optional<QList<CustomFileEntry>> entries = customFileEntries();
+    if (!entries)
         return true;
-    for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+    for (const CustomFileEntry &entry : *entries) {
         if (!yieldSometimes())
             return true;
         if (entry.refused) {
@@ -777,16 +785,14 @@ bool InstallEngine::CreateCustomFolders()
 
 bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
 {
-    if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
-        m_context.installFolder += u'/';
-    QFile file(m_packageFolder + u'/' + SetupScriptName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<CustomFileEntry>> entries = customFileEntries();
+    if (!entries)
         return true;
     FileSystem &files = *m_services.files;
     QString from = withSlashes(sourceFolder);
     if (!from.isEmpty() && !from.endsWith(u'/'))
         from += u'/';
-    for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+    for (const CustomFileEntry &entry : *entries) {
         if (!yieldSometimes())
             return true;
         if (entry.refused) {

@@ -136,6 +136,9 @@ private:
         QString linkName;
     };
     void indexShortcutMap();
+    // The install folder given its closing '/', then the custom file map as the package's
+    // script holds it now; nullopt when the script cannot be opened.
+    std::optional<QList<CustomFileEntry>> customFileEntries();
     void fail() { ++m_failures; }
     // PackageFolder + "/" + key, or nullopt for a key that would leave the package.
     std::optional<QString> packageSub(const QString &key) const;
