@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -171,16 +172,14 @@ void InstallEngine::singleStep()
     showProgress();
 }
 
-InstallEngine::Step InstallEngine::folderStep(const QString &caption, const QString &key,
-                                              const std::function<bool(const QString &)> &action,
-                                              bool copyStep, const std::function<void()> &beforeFirst)
+InstallEngine::Step InstallEngine::folderStep(const FolderStep &step)
 {
     InstallUi &ui = *m_services.ui;
-    ui.setTask(caption);
+    ui.setTask(step.caption);
     QStringList names;
     // An empty key means no such step, never the package folder itself.
-    if (!key.isEmpty()) {
-        const std::optional<QString> folder = packageSub(key);
+    if (!step.key.isEmpty()) {
+        const std::optional<QString> folder = packageSub(step.key);
         if (folder)
             names = m_services.files->listFiles(*folder);
         else
@@ -192,11 +191,11 @@ InstallEngine::Step InstallEngine::folderStep(const QString &caption, const QStr
         return Step::Continue;
     }
     m_stepShare = ProgressShare(m_stepCount, int(names.size()));
-    if (beforeFirst)
-        beforeFirst();
+    if (step.beforeFirst)
+        step.beforeFirst();
     for (const QString &name : names) {
-        action(name);
-        if (copyStep) {
+        step.action(name);
+        if (step.copyStep) {
             m_progress += m_stepShare;
             showProgress();
             if (!ui.yield())
@@ -270,8 +269,6 @@ bool InstallEngine::registerAt(const QString &path)
 
 InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 {
-    InstallUi &ui = *m_services.ui;
-    FileSystem &files = *m_services.files;
     InstallOutcome outcome;
     m_failures = 0;
     const auto finish = [&](bool completed) {
@@ -288,6 +285,36 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 
     if (!RunLaunchEntries(QStringLiteral("Before Install")))
         return cancelled();
+    startRun(options);
+
+    switch (makeInstallFolder(options.pathText)) {
+    case Step::Continue: break;
+    case Step::Cancelled: return cancelled();
+    case Step::FolderRefused: outcome.folderFailure = true; return finish(false);
+    }
+    if (copyCustomParts() == Step::Cancelled)
+        return cancelled();
+
+    if (!m_log.open())
+        fail();
+
+    const QString fileDir = relativePart(m_script.fileDir);
+    const QString programFolder = fileDir.isEmpty() ? QString() : m_context.installFolder + fileDir;
+    if (copyProgramFiles(programFolder) == Step::Cancelled)
+        return cancelled();
+    if (runFolderSteps() == Step::Cancelled)
+        return cancelled();
+    if (createShortcuts(programFolder) == Step::Cancelled)
+        return cancelled();
+
+    if (!closeRun())
+        return cancelled();
+    return finish(true);
+}
+
+void InstallEngine::startRun(const InstallOptions &options)
+{
+    InstallUi &ui = *m_services.ui;
     ui.setNextEnabled(false);
     ui.setPreviousEnabled(false);
     m_overwriteBox = options.overwriteExisting;
@@ -312,7 +339,11 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
                          : m_context.windowsFolder + QStringLiteral("/system32/");
     m_stepCount = 10 + (m_menus ? 1 : 0) + (m_desktop ? 1 : 0);
     m_progress = 0;
+}
 
+InstallEngine::Step InstallEngine::makeInstallFolder(const QString &pathText)
+{
+    InstallUi &ui = *m_services.ui;
     ui.setTask(QStringLiteral("Creating parent directory.."));
     FolderChainResult chain;
     if (m_context.installFolder.isEmpty())
@@ -321,42 +352,45 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
         chain = CreateFolderChain(m_context, m_context.installFolder);
     m_failures += chain.failures;
     if (chain.ended)
-        return cancelled();
-    if (!chain.ok || !files.isWritableFolder(m_context.installFolder)) {
+        return Step::Cancelled;
+    if (!chain.ok || !m_services.files->isWritableFolder(m_context.installFolder)) {
         if (chain.failures == 0)
             fail();
         ui.showError(QStringLiteral("Unable to create directory"),
-                     QStringLiteral("Kestrelle was unable to create the directory '") + options.pathText +
+                     QStringLiteral("Kestrelle was unable to create the directory '") + pathText +
                          QStringLiteral("'"));
         ui.showPage(0);
-        outcome.folderFailure = true;
-        return finish(false);
+        return Step::FolderRefused;
     }
     singleStep();
+    return Step::Continue;
+}
 
+InstallEngine::Step InstallEngine::copyCustomParts()
+{
+    InstallUi &ui = *m_services.ui;
     ui.setTask(QStringLiteral("Creating custom directorys.."));
     CreateCustomFolders();
     if (m_userEnded)
-        return cancelled();
+        return Step::Cancelled;
     singleStep();
 
     ui.setTask(QStringLiteral("Copying files.."));
     const std::optional<QString> customFolder = packageSub(m_script.cusPath);
     CopyCustomFiles(customFolder ? *customFolder + u'/' : QString(), m_context.overwriteExisting);
     if (m_userEnded)
-        return cancelled();
+        return Step::Cancelled;
     singleStep();
+    return Step::Continue;
+}
 
-    if (!m_log.open())
-        fail();
-
-    ui.setTask(QStringLiteral("Copying files.."));
-    const QString fileDir = relativePart(m_script.fileDir);
+InstallEngine::Step InstallEngine::copyProgramFiles(const QString &programFolder)
+{
+    FileSystem &files = *m_services.files;
+    m_services.ui->setTask(QStringLiteral("Copying files.."));
     bool programFolderMade = false;
-    QString programFolder;
-    if (!fileDir.isEmpty()) {
+    if (!programFolder.isEmpty()) {
         const std::optional<QString> source = packageSub(m_script.fileDir);
-        programFolder = m_context.installFolder + fileDir;
         const bool existed = files.folderExists(programFolder);
         const bool ahead = !existed && !m_services.layout->isProtected(programFolder) &&
                            m_record.add(InstallRecord::Kind::Folder, programFolder);
@@ -377,9 +411,12 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     singleStep();
     if (programFolderMade)
         writeDirLine(programFolder);
-    if (!ui.yield())
-        return cancelled();
+    return m_services.ui->yield() ? Step::Continue : Step::Cancelled;
+}
 
+InstallEngine::Step InstallEngine::runFolderSteps()
+{
+    FileSystem &files = *m_services.files;
     const QString dllFolder = packageSub(m_script.dllDir).value_or(QString());
     const QString ocxFolder = packageSub(m_script.ocxDir).value_or(QString());
     const QString dataFolder = packageSub(m_script.dataDir).value_or(QString());
@@ -399,12 +436,6 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             return true;
         };
     };
-    if (folderStep(QStringLiteral("Copying DLL's.."), m_script.dllDir,
-                   toSystem(dllFolder, LogPrefix::SharedDll), true) == Step::Cancelled)
-        return cancelled();
-    if (folderStep(QStringLiteral("Copying OCX's.."), m_script.ocxDir,
-                   toSystem(ocxFolder, LogPrefix::SharedOcx), true) == Step::Cancelled)
-        return cancelled();
     const auto prepareData = [&] {
         if (files.folderExists(installedData)) {
             if (m_record.takeEarlier(InstallRecord::Kind::Folder, installedData))
@@ -421,65 +452,83 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
             fail();
         }
     };
-    if (folderStep(
-            QStringLiteral("Copying data files.."), m_script.dataDir,
-            [&](const QString &name) {
-                systemFile(dataFolder, installedData + u'/', name, LogPrefix::Dat);
-                return true;
-            },
-            true, prepareData) == Step::Cancelled)
-        return cancelled();
-    // An empty ROOTDIR: names the package folder's own top-level files as extra files.
-    const QString rootKey = m_script.rootDir.isEmpty() ? QStringLiteral(".") : m_script.rootDir;
-    if (folderStep(
-            QStringLiteral("Copying extra's.."), rootKey,
-            [&](const QString &name) {
-                extraFile(rootFolder, name);
-                return true;
-            },
-            true) == Step::Cancelled)
-        return cancelled();
     const auto registerIn = [&](const QString &folder) {
         return [&, folder](const QString &name) {
             registerAt(folder + name);
             return true;
         };
     };
-    if (folderStep(QStringLiteral("Registering OCX's.."), m_script.ocxDir, registerIn(m_systemFolder),
-                   false) == Step::Cancelled)
-        return cancelled();
-    if (folderStep(QStringLiteral("Registering DLL's.."), m_script.dllDir, registerIn(m_systemFolder),
-                   false) == Step::Cancelled)
-        return cancelled();
-    if (folderStep(QStringLiteral("Registering data files.."), m_script.dataDir,
-                   registerIn(installedData + u'/'), false) == Step::Cancelled)
-        return cancelled();
+    // An empty ROOTDIR: names the package folder's own top-level files as extra files.
+    const QString rootKey = m_script.rootDir.isEmpty() ? QStringLiteral(".") : m_script.rootDir;
 
+    // Copies go to the system and install folders first; registering follows once every
+    // file is in place.
+    const FolderStep steps[] = {
+        {QStringLiteral("Copying DLL's.."), m_script.dllDir, toSystem(dllFolder, LogPrefix::SharedDll), true},
+        {QStringLiteral("Copying OCX's.."), m_script.ocxDir, toSystem(ocxFolder, LogPrefix::SharedOcx), true},
+        {QStringLiteral("Copying data files.."), m_script.dataDir,
+         [&](const QString &name) {
+             systemFile(dataFolder, installedData + u'/', name, LogPrefix::Dat);
+             return true;
+         },
+         true, prepareData},
+        {QStringLiteral("Copying extra's.."), rootKey,
+         [&](const QString &name) {
+             extraFile(rootFolder, name);
+             return true;
+         },
+         true},
+        {QStringLiteral("Registering OCX's.."), m_script.ocxDir, registerIn(m_systemFolder), false},
+        {QStringLiteral("Registering DLL's.."), m_script.dllDir, registerIn(m_systemFolder), false},
+        {QStringLiteral("Registering data files.."), m_script.dataDir, registerIn(installedData + u'/'),
+         false},
+    };
+    for (const FolderStep &step : steps) {
+        if (folderStep(step) == Step::Cancelled)
+            return Step::Cancelled;
+    }
+    return Step::Continue;
+}
+
+InstallEngine::Step InstallEngine::createShortcuts(const QString &programFolder)
+{
     if (m_menus || m_desktop)
         InstallIcon();
     if (m_menus) {
-        if (!fileDir.isEmpty()) {
+        if (!programFolder.isEmpty()) {
             if (const auto source = packageSub(m_script.fileDir))
                 ApplyShortcutMap(*source, programFolder, 2);
         }
-        ui.setTask(QStringLiteral("Creating menu shortcut.."));
-        if (!CreateMenuShortcut())
-            ui.showError(QStringLiteral("Unable to create shortcut"),
-                         QStringLiteral("Kestrelle was unable to add a 'start menu' shortcut."));
-        if (!ui.yield())
-            return cancelled();
-        singleStep();
+        if (shortcutStep(QStringLiteral("Creating menu shortcut.."), &InstallEngine::CreateMenuShortcut,
+                         QStringLiteral("start menu")) == Step::Cancelled)
+            return Step::Cancelled;
     }
     if (m_desktop) {
-        ui.setTask(QStringLiteral("Creating desktop shortcut.."));
-        if (!CreateDesktopShortcut())
-            ui.showError(QStringLiteral("Unable to create shortcut"),
-                         QStringLiteral("Kestrelle was unable to add a 'desktop' shortcut."));
-        if (!ui.yield())
-            return cancelled();
-        singleStep();
+        if (shortcutStep(QStringLiteral("Creating desktop shortcut.."), &InstallEngine::CreateDesktopShortcut,
+                         QStringLiteral("desktop")) == Step::Cancelled)
+            return Step::Cancelled;
     }
+    return Step::Continue;
+}
 
+InstallEngine::Step InstallEngine::shortcutStep(const QString &task, bool (InstallEngine::*create)(),
+                                                const QString &where)
+{
+    InstallUi &ui = *m_services.ui;
+    ui.setTask(task);
+    if (!(this->*create)())
+        ui.showError(QStringLiteral("Unable to create shortcut"),
+                     QStringLiteral("Kestrelle was unable to add a '") + where +
+                         QStringLiteral("' shortcut."));
+    if (!ui.yield())
+        return Step::Cancelled;
+    singleStep();
+    return Step::Continue;
+}
+
+bool InstallEngine::closeRun()
+{
+    InstallUi &ui = *m_services.ui;
     m_bar = 100;
     ui.setBar(100);
     ShowBannerImage(m_progress);
@@ -489,9 +538,7 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     const bool ended = !RunLaunchEntries(QStringLiteral("After Install"));
     ui.setTask(QStringLiteral("Done.. click 'next' to continue."));
     ui.setNextEnabled(true);
-    if (ended)
-        return cancelled();
-    return finish(true);
+    return !ended;
 }
 
 // Shortcuts -----------------------------------------------------------------------------
@@ -546,11 +593,34 @@ void InstallEngine::InstallIcon()
             m_iconName = name;
             continue;
         }
-        makeFolderPath(files, target.section(u'/', 0, -2));
+        makeIconFolder(target.section(u'/', 0, -2));
         if (!copyOwned(source, target, true))
             fail();
         else if (writeLine(LogPrefix::File, target))
             m_iconName = name;
+    }
+}
+
+void InstallEngine::makeIconFolder(const QString &folder)
+{
+    FileSystem &files = *m_services.files;
+    // From the theme's parent down: each level this install makes is entered in the record
+    // first, so the uninstaller removes only the icon folders that were not there before.
+    QString level = QFileInfo(m_services.layout->iconTheme).path();
+    QStringList ahead;
+    const QStringList below = folder.startsWith(level + u'/')
+                                  ? folder.mid(level.size()).split(u'/', Qt::SkipEmptyParts)
+                                  : QStringList();
+    for (qsizetype i = -1; !below.isEmpty() && i < below.size(); ++i) {
+        if (i >= 0)
+            level += u'/' + below[i];
+        if (!files.folderExists(level) && m_record.add(InstallRecord::Kind::Folder, level))
+            ahead.append(level);
+    }
+    makeFolderPath(files, folder);
+    for (const QString &made : std::as_const(ahead)) {
+        if (!files.folderExists(made))
+            m_record.drop(InstallRecord::Kind::Folder, made);
     }
 }
 
@@ -672,14 +742,22 @@ void InstallEngine::CreateMapShortcut(const QString &target, const QString &link
 
 // Custom file map -----------------------------------------------------------------------
 
-bool InstallEngine::CreateCustomFolders()
+std::optional<QList<CustomFileEntry>> InstallEngine::customFileEntries()
 {
     if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
         m_context.installFolder += u'/';
     QFile file(m_packageFolder + u'/' + SetupScriptName);
     if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return customFileMap(decodeScriptText(file.readAll()));
+}
+
+bool InstallEngine::CreateCustomFolders()
+{
+    const std::optional<QList<CustomFileEntry>> entries = customFileEntries();
+    if (!entries)
         return true;
-    for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+    for (const CustomFileEntry &entry : *entries) {
         if (!yieldSometimes())
             return true;
         if (entry.refused) {
@@ -707,16 +785,14 @@ bool InstallEngine::CreateCustomFolders()
 
 bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
 {
-    if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
-        m_context.installFolder += u'/';
-    QFile file(m_packageFolder + u'/' + SetupScriptName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<CustomFileEntry>> entries = customFileEntries();
+    if (!entries)
         return true;
     FileSystem &files = *m_services.files;
     QString from = withSlashes(sourceFolder);
     if (!from.isEmpty() && !from.endsWith(u'/'))
         from += u'/';
-    for (const CustomFileEntry &entry : customFileMap(decodeScriptText(file.readAll()))) {
+    for (const CustomFileEntry &entry : *entries) {
         if (!yieldSometimes())
             return true;
         if (entry.refused) {

@@ -82,18 +82,38 @@ public:
     }
 
 private:
-    enum class Step { Continue, Cancelled };
+    // Cancelled: the user ended the program; FolderRefused: the install folder could not
+    // be made or written.
+    enum class Step { Continue, Cancelled, FolderRefused };
+    // One pass over the files of a package folder.
+    struct FolderStep {
+        QString caption;                             // the task line while it runs
+        QString key;                                 // the package folder; empty: no such step
+        std::function<bool(const QString &)> action; // for each file
+        bool copyStep = true;                        // the bar moves before the yield (a copy) or after it
+        std::function<void()> beforeFirst = {};      // once, when the folder has files
+    };
+    // The parts of an install, in the order they run.
+    void startRun(const InstallOptions &options);
+    Step makeInstallFolder(const QString &pathText);
+    Step copyCustomParts();
+    Step copyProgramFiles(const QString &programFolder);
+    Step runFolderSteps();
+    Step createShortcuts(const QString &programFolder);
+    // One shortcut: the task line, the making, an error naming `where` when it failed.
+    Step shortcutStep(const QString &task, bool (InstallEngine::*create)(), const QString &where);
+    bool closeRun(); // false when the user ended the program in the last launch entries
     void showProgress();
     void singleStep();
-    Step folderStep(const QString &caption, const QString &key,
-                    const std::function<bool(const QString &)> &action, bool copyStep,
-                    const std::function<void()> &beforeFirst = {});
+    Step folderStep(const FolderStep &step);
     void systemFile(const QString &source, const QString &targetFolder, const QString &name,
                     const QString &prefix);
     void extraFile(const QString &sourceFolder, const QString &name);
     bool registerAt(const QString &path);
     bool makeShortcut(const QString &linkFolder, const QString &name, const QString &target);
     void InstallIcon();
+    // Makes a folder of the icon theme, recording the levels it makes.
+    void makeIconFolder(const QString &folder);
     bool automaticShortcut(const QString &linkFolder);
     bool writeLine(const QString &prefix, const QString &payload);
     void writeDirLine(const QString &folder);
@@ -116,6 +136,9 @@ private:
         QString linkName;
     };
     void indexShortcutMap();
+    // The install folder given its closing '/', then the custom file map as the package's
+    // script holds it now; nullopt when the script cannot be opened.
+    std::optional<QList<CustomFileEntry>> customFileEntries();
     void fail() { ++m_failures; }
     // PackageFolder + "/" + key, or nullopt for a key that would leave the package.
     std::optional<QString> packageSub(const QString &key) const;

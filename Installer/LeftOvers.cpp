@@ -19,7 +19,7 @@ void removeIfEmpty(const QString &folder)
 
 } // namespace
 
-void removeEmptyInstallerFolders(const SystemLayout &layout)
+void removeEmptyInstallerFolders(const SystemLayout &layout, const InstallRecord &made)
 {
     removeIfEmpty(layout.systemFolder());
     removeIfEmpty(layout.windowsFolder);
@@ -28,13 +28,18 @@ void removeEmptyInstallerFolders(const SystemLayout &layout)
     removeIfEmpty(QFileInfo(layout.ledgerFile).path());
     if (layout.iconTheme.isEmpty())
         return;
+    // The icon theme's folders may have been there before: only those the install made go.
+    const auto removeIfMade = [&](const QString &folder) {
+        if (made.contains(InstallRecord::Kind::Folder, folder))
+            removeIfEmpty(folder);
+    };
     const QDir theme(layout.iconTheme);
     for (const QString &size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        removeIfEmpty(theme.filePath(size) + QStringLiteral("/apps"));
-        removeIfEmpty(theme.filePath(size));
+        removeIfMade(theme.filePath(size) + QStringLiteral("/apps"));
+        removeIfMade(theme.filePath(size));
     }
-    removeIfEmpty(layout.iconTheme);
-    removeIfEmpty(QFileInfo(layout.iconTheme).path());
+    removeIfMade(layout.iconTheme);
+    removeIfMade(QFileInfo(layout.iconTheme).path());
 }
 
 } // namespace Installer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Installer/InstallRecord.h"
 #include "Installer/SystemLayout.h"
 
 namespace Installer {
@@ -7,7 +8,8 @@ namespace Installer {
 // Removes the folders of the installer's own making that hold nothing any more, deepest
 // first: the Windows folder stand-in with its system folder, the folder of the install
 // records, the folder of the registry and the ledger, and the icon theme's folders (size/apps, size, the
-// theme, its parent) that held the icons of removed programs. A folder with anything in it stays.
-void removeEmptyInstallerFolders(const SystemLayout &layout);
+// theme, its parent) that held the icons of removed programs, where the record `made` shows the install
+// made them. A folder with anything in it stays.
+void removeEmptyInstallerFolders(const SystemLayout &layout, const InstallRecord &made);
 
 } // namespace Installer

@@ -399,6 +399,9 @@ bool Uninstaller::RemoveApplicationData()
     if (!m_services.ui->yield())
         return false;
     RemoveUninstallEntry(*m_services.registry, m_log.programName);
+    // The record goes before the empty folders (its own folder is one of them); what it
+    // showed still says which icon folders the install made.
+    const InstallRecord made = m_record;
     m_record.erase();
     // Without the uninstaller's file in them (it was started from elsewhere), the folders
     // kept for the log go now; otherwise the self-delete script takes them.
@@ -407,7 +410,7 @@ bool Uninstaller::RemoveApplicationData()
             m_services.files->removeFolder(folder);
         m_deferredFolders.clear();
     }
-    removeEmptyInstallerFolders(*m_services.layout);
+    removeEmptyInstallerFolders(*m_services.layout, made);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "Common/MSChart.h"
+#include "Chart/MSChart.h"
 
 #include "Target.h"
 

@@ -1,5 +1,6 @@
 #include "Installer/AddRem.h"
 #include "Installer/FileLock.h"
+#include "Installer/InstallRecord.h"
 #include "Installer/LeftOvers.h"
 #include "Installer/Registration.h"
 
@@ -174,29 +175,41 @@ void TestAddRem::ledger()
 }
 
 // Only the installer's own folders that hold nothing are removed; anything in one keeps it
-// and its parents.
+// and its parents. Icon folders go only where the install record shows the install made them.
 void TestAddRem::leftOverFolders()
 {
     QTemporaryDir dir;
     const SystemLayout layout = SystemLayout::underRoot(dir.path());
-    for (const QString &folder : {layout.systemFolder(), layout.iconTheme + "/48x48/apps",
-                                  layout.iconTheme + "/scalable/apps", layout.iconTheme + "/64x64/apps"})
+    for (const QString &folder :
+         {layout.systemFolder(), layout.iconTheme + "/48x48/apps", layout.iconTheme + "/scalable/apps",
+          layout.iconTheme + "/64x64/apps", layout.iconTheme + "/22x22/apps"})
         QVERIFY(QDir().mkpath(folder));
+    InstallRecord made(layout, dir.path() + "/Apps/Bond");
+    for (const QString &folder :
+         {layout.root + "/.local/share/icons", layout.iconTheme, layout.iconTheme + "/48x48",
+          layout.iconTheme + "/48x48/apps", layout.iconTheme + "/scalable",
+          layout.iconTheme + "/scalable/apps", layout.iconTheme + "/64x64", layout.iconTheme + "/64x64/apps"})
+        QVERIFY(made.add(InstallRecord::Kind::Folder, folder));
     QFile theirs(layout.iconTheme + "/64x64/apps/other.png");
     QVERIFY(theirs.open(QIODevice::WriteOnly));
     theirs.close();
     QVERIFY(QDir().mkpath(layout.programs));
+    // As the uninstaller does: the record's file goes first, what it showed decides.
+    const InstallRecord backed = made;
+    QVERIFY(made.erase());
 
-    removeEmptyInstallerFolders(layout);
+    removeEmptyInstallerFolders(layout, backed);
     QVERIFY(!QFileInfo::exists(layout.windowsFolder));
     QVERIFY(!QFileInfo::exists(QFileInfo(layout.registryFile).path()));
     QVERIFY(!QFileInfo::exists(layout.iconTheme + "/48x48"));
     QVERIFY(!QFileInfo::exists(layout.iconTheme + "/scalable"));
     QVERIFY(QFileInfo::exists(theirs.fileName()));
-    QVERIFY(QFileInfo(layout.programs).isDir()); // a layout folder of the user's
+    QVERIFY(QFileInfo(layout.programs).isDir());                  // a layout folder of the user's
+    QVERIFY(QFileInfo(layout.iconTheme + "/22x22/apps").isDir()); // there before the install
 
     QVERIFY(QFile::remove(theirs.fileName()));
-    removeEmptyInstallerFolders(layout);
+    QVERIFY(QDir().rmpath(layout.iconTheme + "/22x22/apps"));
+    removeEmptyInstallerFolders(layout, backed);
     QVERIFY(!QFileInfo::exists(layout.root + "/.local/share/icons"));
     QVERIFY(QFileInfo(layout.root + "/.local/share").isDir());
 }

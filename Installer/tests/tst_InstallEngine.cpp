@@ -26,6 +26,8 @@ private slots:
     void emptyFolderKeyIsNoStep();
     void cancelLeavesLogClosed();
     void desktopOnlyMakesNoMapShortcutsOfTheProgramFolder();
+    void failedShortcutsAreNamed_data();
+    void failedShortcutsAreNamed();
     void wholeInstall();
 };
 
@@ -376,6 +378,34 @@ void TestInstallEngine::desktopOnlyMakesNoMapShortcutsOfTheProgramFolder()
     QCOMPARE(f.ui.percents.first(), QString("9%"));
     QVERIFY(f.ui.tasks.contains("Creating desktop shortcut.."));
     QVERIFY(!f.ui.tasks.contains("Creating menu shortcut.."));
+}
+
+void TestInstallEngine::failedShortcutsAreNamed_data()
+{
+    QTest::addColumn<bool>("menus");
+    QTest::addColumn<bool>("desktop");
+    QTest::addColumn<QStringList>("errors");
+    const QString menu = "Unable to create shortcut|Kestrelle was unable to add a 'start menu' shortcut.";
+    const QString desk = "Unable to create shortcut|Kestrelle was unable to add a 'desktop' shortcut.";
+    QTest::newRow("menus") << true << false << QStringList{menu};
+    QTest::newRow("desktop") << false << true << QStringList{desk};
+    QTest::newRow("both, menu first") << true << true << QStringList{menu, desk};
+}
+
+// An APPNAME that leaves the program folder makes no automatic shortcut: each asked for is
+// named in its own error, and the install still runs to its end.
+void TestInstallEngine::failedShortcutsAreNamed()
+{
+    QFETCH(bool, menus);
+    QFETCH(bool, desktop);
+    QFETCH(QStringList, errors);
+    Fixture f;
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.script("FILEDIR:Prog\r\nPROGRAMNAME:P\r\nAPPNAME:..\\bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n");
+    const InstallOutcome outcome = f.run(0, false, menus, desktop);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures, int(errors.size()));
+    QCOMPARE(f.ui.errors, errors);
 }
 
 void TestInstallEngine::wholeInstall()

@@ -569,18 +569,25 @@ void TestUninstaller::customFileOverAUsersFile()
 void TestUninstaller::iconOfTheSameNameKept_data()
 {
     QTest::addColumn<bool>("theirs");
-    QTest::newRow("no icon of that name") << false;
-    QTest::newRow("another program's icon of that name") << true;
+    QTest::addColumn<QString>("emptyBefore"); // an empty folder the account already has
+    QTest::newRow("no icon of that name") << false << QString();
+    QTest::newRow("another program's icon of that name") << true << QString();
+    QTest::newRow("empty icons folder there before") << false << "/.local/share/icons";
+    QTest::newRow("empty theme there before") << false << "/.local/share/icons/hicolor";
+    QTest::newRow("empty size folder there before") << false << "/.local/share/icons/hicolor/scalable";
 }
 
 void TestUninstaller::iconOfTheSameNameKept()
 {
     QFETCH(bool, theirs);
+    QFETCH(QString, emptyBefore);
     Machine m;
     Fixture &f = m.f;
     const QString icon = f.layout.iconTheme + "/scalable/apps/bond.svg";
     if (theirs)
         writeFile(icon, "<svg>theirs</svg>");
+    if (!emptyBefore.isEmpty())
+        QVERIFY(QDir().mkpath(f.root + emptyBefore));
     const QStringList before = account(f);
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
     f.package("Prog/bond.svg", "<svg>ours</svg>");

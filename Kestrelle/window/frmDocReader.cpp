@@ -1,6 +1,7 @@
 #include "Kestrelle/window/frmDocReader.h"
 
 #include "Common/AdvButton.h"
+#include "Common/DesignWidgets.h"
 #include "Installer/SetupScript.h"
 #include "Kestrelle/window/frmWelcome.h"
 #include "Platform/FixedWindow.h"
@@ -23,9 +24,7 @@ frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizar
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("TERMS AND CONDITIONS"));
     setWindowFlags(Platform::FixedWindowFlags | Qt::Dialog);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(8.25);
-    setFont(arial);
+    setFont(arialFont(8.25));
     setFixedSize(Platform::twipsSize(8535, 5895));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -36,8 +35,7 @@ frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizar
     Label1 = new QLabel(QStringLiteral("Please read these terms and conditions carefully."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Platform::twipsRect(360, 240, 7935, 255));
-    arial.setPointSizeF(9.75);
-    Label1->setFont(arial);
+    Label1->setFont(arialFont(9.75));
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     txtDoc = new QPlainTextEdit(this);

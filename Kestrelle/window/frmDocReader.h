@@ -11,8 +11,9 @@ class frmWelcome;
 
 // The document viewer: the terms, which the user agrees to or declines, or the readme.
 // Which one it shows and whether the terms were agreed to are the wizard's.
-class frmDocReader : public QDialog {
+class frmDocReader final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmDocReader)
 
 public:
     explicit frmDocReader(frmWelcome *wizard);

@@ -19,8 +19,9 @@ struct SetupComponent {
 QList<SetupComponent> setupComponents();
 
 // The first window: puts the setup components in the system folder, then opens the wizard.
-class frmPreinstall : public QWidget {
+class frmPreinstall final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmPreinstall)
 
 public:
     frmPreinstall(const QString &installerFolder, const QString &windowsFolder,

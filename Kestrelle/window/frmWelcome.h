@@ -34,8 +34,9 @@ struct WizardServices {
 
 // The setup wizard: five pages under a banner with Exit, Previous and Next, driving the
 // install engine from the options page.
-class frmWelcome : public QWidget, public Installer::InstallUi {
+class frmWelcome final : public QWidget, public Installer::InstallUi {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmWelcome)
 
 public:
     frmWelcome(const QString &installerFolder, WizardServices services, QWidget *parent = nullptr);

@@ -53,9 +53,7 @@ frmUninstall::frmUninstall(QWidget *parent) : QWidget(parent), m_layout(Installe
     setWindowTitle(QStringLiteral("Uninstall"));
     setWindowFlags(Platform::FixedWindowFlags);
     Platform::fixAndCentre(this, Platform::twipsSize(5745, 2175));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(8.25);
-    setFont(arial);
+    setFont(arialFont(8.25));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Platform::toQColor(Platform::rgb(60, 97, 178)));

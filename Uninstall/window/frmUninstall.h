@@ -20,8 +20,9 @@ class QProgressBar;
 // The uninstaller's one window: reads uninstall.log from the program's own folder, asks,
 // runs the removal and, on Exit, leaves the self-delete script behind when the
 // uninstaller's file is still there.
-class frmUninstall : public QWidget, public Installer::UninstallUi {
+class frmUninstall final : public QWidget, public Installer::UninstallUi {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmUninstall)
 
 public:
     explicit frmUninstall(QWidget *parent = nullptr);

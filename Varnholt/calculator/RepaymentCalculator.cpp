@@ -1,7 +1,7 @@
 #include "Varnholt/calculator/RepaymentCalculator.h"
 
+#include "Chart/MSChart.h"
 #include "Common/AdvButton.h"
-#include "Common/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Core/NumberText.h"
 #include "GridControl/LVG.h"

@@ -1,8 +1,8 @@
 #include "Varnholt/chart/frmChart.h"
 
+#include "Chart/MSChart.h"
 #include "Common/AdvButton.h"
 #include "Common/DesignWidgets.h"
-#include "Common/MSChart.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"

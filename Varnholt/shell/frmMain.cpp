@@ -1,9 +1,9 @@
 #include "Varnholt/shell/frmMain.h"
 
+#include "Chart/MSChart.h"
 #include "Common/AdvButton.h"
 #include "Common/ClickLabel.h"
 #include "Common/DesignWidgets.h"
-#include "Common/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Core/FileAccess.h"
 #include "GridControl/LVG.h"

@@ -118,20 +118,74 @@ void writeTotals(BoxTexts &boxes, const Strategies &on, int n, int saved, std::o
     writeCurrency(boxes, Box::OptimisedTotal, optimisedShown);
 }
 
-} // namespace
+// The strategy amounts of a schedule and the running figures of its row loop: the row's
+// date, opening balance, interest, principal, closing balance and their accumulations.
+struct ScheduleRun {
+    ScheduleRun(BoxTexts &boxes, const Strategies &on);
+    // The amounts, the rate and the figures of the first row; after StandardTotal is written.
+    void readAmountsAndFirstRow();
+    // The floor at 0 and a Single Payment made in row k.
+    void settleClosing(int k);
+    ScheduleRow row(int k) const;
+    // The payments saved and, once the balance first comes to 0, the optimised total.
+    void noteRowPaid();
+    RowColour colour(int k);
+    const QString &yearLabel();
+    // Steps the date to row k + 1; true when row k closed a year (monthly rows only).
+    bool stepDate(int k);
+    void nextFigures(int k, bool newYear);
+    // The payment less the interest, with what the strategies add (the bonus only after a
+    // year's last row): every monthly row and the first biweekly row.
+    double principalWithExtras(bool newYear) const;
+    void takeOptimised();
 
-PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
-{
-    PaymentSchedule schedule;
-
-    const auto monthly = boxValue(boxes, Box::MonthlyPayment);
-    const auto typedStart = DateText::read(boxes.text(Box::StartDate));
-    const auto start = typedStart ? std::optional<QDate>(typedStart->date) : std::nullopt;
-    const double monthlyPayment = monthly.value_or(0.0);
-
-    // Set-up.
+    BoxTexts &boxes;
+    const Strategies &on;
+    std::optional<double> monthly;
+    std::optional<QDate> start;
+    double monthlyPayment = 0;
     int n = 0;
     double payment = 0;
+
+    double rate = 0;
+    double periodRate = 0;
+    std::optional<double> salaryRaise;
+    std::optional<double> additional;
+    std::optional<double> bonus;
+    std::optional<double> singleAmount;
+    std::optional<int> singleRow;
+    double salaryRaiseRate = 0;
+    double additionalAmount = 0;
+    double bonusAmount = 0;
+    double singlePaymentAmount = 0;
+
+    QDate rowDate;
+    int previousMonth = 0;
+    bool monthChanged = false;
+    int band = 0;
+
+    double opening = 0;
+    double firstOpening = 0;
+    double interest = 0;
+    double principal = 0;
+    double closing = 0;
+    double accumulatedInterest = 0;
+    double accumulatedPrincipal = 0;
+
+    int labelYear = 0; // the rows of one year share their label's text
+    QString label;
+    int saved = 0;
+    bool optimisedTaken = false;
+    bool singlePaid = false;
+};
+
+ScheduleRun::ScheduleRun(BoxTexts &boxes, const Strategies &on) : boxes(boxes), on(on)
+{
+    monthly = boxValue(boxes, Box::MonthlyPayment);
+    const auto typedStart = DateText::read(boxes.text(Box::StartDate));
+    start = typedStart ? std::optional<QDate>(typedStart->date) : std::nullopt;
+    monthlyPayment = monthly.value_or(0.0);
+
     if (on.biweekly) {
         const auto years = boxWholeNumber(boxes, Box::LoanYears);
         if (start && years)
@@ -143,160 +197,194 @@ PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
     }
     if (!start || n < 0)
         n = 0;
-    schedule.paymentCount = n;
+}
 
-    writeCurrency(boxes, Box::StandardTotal, boxValue(boxes, Box::TotalCost));
+void ScheduleRun::readAmountsAndFirstRow()
+{
     if (on.doubleMonthlyPayment)
         payment = 2 * payment;
-    schedule.balanceChart.resize(n, 3);
-    schedule.principalChart.resize(n, 3);
-    schedule.rows.reserve(n);
-
-    const double rate = boxValue(boxes, Box::InterestRate).value_or(0.0);
+    rate = boxValue(boxes, Box::InterestRate).value_or(0.0);
     // A strategy whose amount is not a number adds nothing.
     const auto amount = [&](bool strategyOn, Box box) {
         return strategyOn ? boxValue(boxes, box) : std::nullopt;
     };
-    const auto salaryRaise = amount(on.salaryAccelerator, Box::SalaryIncrease);
-    const auto additional = amount(on.additionalPayment, Box::AdditionalPayment);
-    const auto bonus = amount(on.bonus, Box::BonusPayment);
-    const auto singleAmount = amount(on.singlePayment, Box::SinglePaymentAmount);
-    const auto singleRow = on.singlePayment ? boxWholeNumber(boxes, Box::SinglePaymentNumber) : std::nullopt;
-    const double salaryRaiseRate = salaryRaise.value_or(0.0);
-    const double additionalAmount = additional.value_or(0.0);
-    const double bonusAmount = bonus.value_or(0.0);
-    const double singlePaymentAmount = singleAmount.value_or(0.0);
+    salaryRaise = amount(on.salaryAccelerator, Box::SalaryIncrease);
+    additional = amount(on.additionalPayment, Box::AdditionalPayment);
+    bonus = amount(on.bonus, Box::BonusPayment);
+    singleAmount = amount(on.singlePayment, Box::SinglePaymentAmount);
+    singleRow = on.singlePayment ? boxWholeNumber(boxes, Box::SinglePaymentNumber) : std::nullopt;
+    salaryRaiseRate = salaryRaise.value_or(0.0);
+    additionalAmount = additional.value_or(0.0);
+    bonusAmount = bonus.value_or(0.0);
+    singlePaymentAmount = singleAmount.value_or(0.0);
 
-    QDate rowDate = start.value_or(QDate());
-    int previousMonth = rowDate.month();
-    bool monthChanged = false;
-    int band = 0;
+    rowDate = start.value_or(QDate());
+    previousMonth = rowDate.month();
 
     const double totalBond = boxValue(boxes, Box::TotalBond).value_or(0.0);
-    double opening = on.immediateFirstPayment ? totalBond - monthlyPayment : totalBond;
-    const double firstOpening = opening;
-    const double periodRate = rate / 100 / BiweeklyPeriodsPerYear;
+    opening = on.immediateFirstPayment ? totalBond - monthlyPayment : totalBond;
+    firstOpening = opening;
+    periodRate = rate / 100 / BiweeklyPeriodsPerYear;
 
-    double interest = 0;
     if (on.biweekly)
         interest = Annuity::IPmt(periodRate, 1, n, -firstOpening).value_or(interest);
     else
         interest = opening * rate / 12 / 100;
-    double principal = payment - interest;
-    if (on.bonusDividedBy12)
-        principal = principal + payment / 12;
-    if (additional)
-        principal = principal + additionalAmount;
-    double closing = opening - principal;
-    double accumulatedInterest = interest;
-    double accumulatedPrincipal = principal;
+    principal = principalWithExtras(false);
+    closing = opening - principal;
+    accumulatedInterest = interest;
+    accumulatedPrincipal = principal;
+}
 
-    int labelYear = 0; // the rows of one year share their label's text
-    QString yearLabel;
-    int saved = 0;
-    QString optimised = QStringLiteral("0");
-    boxes.setText(Box::OptimisedTotal, optimised);
-    bool optimisedTaken = false;
-    bool singlePaid = false;
+double ScheduleRun::principalWithExtras(bool newYear) const
+{
+    double value = payment - interest;
+    if (on.bonusDividedBy12)
+        value = value + payment / 12;
+    if (additional)
+        value = value + additionalAmount;
+    if (bonus && newYear)
+        value = value + bonusAmount;
+    return value;
+}
+
+void ScheduleRun::settleClosing(int k)
+{
+    if (closing < 0)
+        closing = 0;
+    if (singleAmount && singleRow && k == *singleRow) {
+        closing = closing - singlePaymentAmount;
+        singlePaid = true;
+    }
+}
+
+ScheduleRow ScheduleRun::row(int k) const
+{
+    ScheduleRow row;
+    row.number = k;
+    row.date = rowDate;
+    row.opening = opening;
+    row.interest = interest;
+    row.principal = principal;
+    row.closing = closing;
+    row.accumulatedInterest = accumulatedInterest;
+    row.accumulatedPrincipal = accumulatedPrincipal;
+    row.texts = rowTexts(row);
+    return row;
+}
+
+void ScheduleRun::noteRowPaid()
+{
+    if (monthChanged && opening <= 0)
+        ++saved;
+    // Until it is taken the optimised total is "0".
+    if (!optimisedTaken && closing == 0)
+        takeOptimised();
+}
+
+void ScheduleRun::takeOptimised()
+{
     // What was paid besides the rows' principal and interest.
-    const auto paidBesidesRows = [&] {
-        double extra = 0;
-        if (on.immediateFirstPayment)
-            extra += monthlyPayment;
-        if (singlePaid)
-            extra += singlePaymentAmount;
-        return extra;
-    };
-    const auto takeOptimised = [&] {
-        optimised = numberText(accumulatedPrincipal + accumulatedInterest + paidBesidesRows());
-        boxes.setText(Box::OptimisedTotal, optimised);
-        optimisedTaken = true;
-    };
+    double extra = 0;
+    if (on.immediateFirstPayment)
+        extra += monthlyPayment;
+    if (singlePaid)
+        extra += singlePaymentAmount;
+    boxes.setText(Box::OptimisedTotal, numberText(accumulatedPrincipal + accumulatedInterest + extra));
+    optimisedTaken = true;
+}
+
+RowColour ScheduleRun::colour(int k)
+{
+    RowColour colour;
+    if (on.biweekly) {
+        if (monthChanged)
+            band = 1 - band;
+        colour = band == 1 ? RowColour::Alternate : RowColour::NearWhite;
+    } else {
+        colour = k % 2 == 1 ? RowColour::Alternate : RowColour::NearWhite;
+    }
+    if (rowDate.month() == 1)
+        colour = RowColour::January;
+    return colour;
+}
+
+const QString &ScheduleRun::yearLabel()
+{
+    if (rowDate.year() != labelYear) {
+        labelYear = rowDate.year();
+        label = QLatin1Char(' ') + QString::number(labelYear);
+    }
+    return label;
+}
+
+bool ScheduleRun::stepDate(int k)
+{
+    bool newYear = false;
+    if (on.biweekly) {
+        rowDate = rowDate.addDays(14);
+        monthChanged = rowDate.month() != previousMonth;
+        previousMonth = rowDate.month();
+    } else {
+        newYear = rowDate.month() == 12;
+        if (newYear && salaryRaise)
+            payment = payment + payment * salaryRaiseRate / 100;
+        rowDate = start->addMonths(k);
+        monthChanged = true;
+    }
+    return newYear;
+}
+
+void ScheduleRun::nextFigures(int k, bool newYear)
+{
+    opening = closing;
+    if (on.biweekly) {
+        interest = Annuity::IPmt(periodRate, k + 1, n, -firstOpening).value_or(interest);
+        principal = payment - interest;
+    } else {
+        interest = opening * rate / 12 / 100;
+        principal = principalWithExtras(newYear);
+    }
+    closing = opening - principal;
+    accumulatedInterest = accumulatedInterest + interest;
+    accumulatedPrincipal = accumulatedPrincipal + principal;
+}
+
+} // namespace
+
+PaymentSchedule BuildPaymentSchedule(BoxTexts &boxes, const Strategies &on)
+{
+    PaymentSchedule schedule;
+    ScheduleRun run(boxes, on);
+    const int n = run.n;
+    schedule.paymentCount = n;
+
+    writeCurrency(boxes, Box::StandardTotal, boxValue(boxes, Box::TotalCost));
+    schedule.balanceChart.resize(n, 3);
+    schedule.principalChart.resize(n, 3);
+    schedule.rows.reserve(n);
+    run.readAmountsAndFirstRow();
+    boxes.setText(Box::OptimisedTotal, QStringLiteral("0"));
 
     for (int k = 1; k <= n; ++k) {
-        if (closing < 0)
-            closing = 0;
-        if (singleAmount && singleRow && k == *singleRow) {
-            closing = closing - singlePaymentAmount;
-            singlePaid = true;
-        }
-
-        ScheduleRow row;
-        row.number = k;
-        row.date = rowDate;
-        row.opening = opening;
-        row.interest = interest;
-        row.principal = principal;
-        row.closing = closing;
-        row.accumulatedInterest = accumulatedInterest;
-        row.accumulatedPrincipal = accumulatedPrincipal;
-        row.texts = rowTexts(row);
-
-        if (monthChanged && opening <= 0)
-            ++saved;
-        // Until it is taken the optimised total is "0".
-        if (!optimisedTaken && closing == 0)
-            takeOptimised();
-
-        if (on.biweekly) {
-            if (monthChanged)
-                band = 1 - band;
-            row.colour = band == 1 ? RowColour::Alternate : RowColour::NearWhite;
-        } else {
-            row.colour = k % 2 == 1 ? RowColour::Alternate : RowColour::NearWhite;
-        }
-        if (rowDate.month() == 1)
-            row.colour = RowColour::January;
-
-        if (rowDate.year() != labelYear) {
-            labelYear = rowDate.year();
-            yearLabel = QLatin1Char(' ') + QString::number(labelYear);
-        }
-        putOnCharts(schedule, row, yearLabel);
+        run.settleClosing(k);
+        ScheduleRow row = run.row(k);
+        run.noteRowPaid();
+        row.colour = run.colour(k);
+        putOnCharts(schedule, row, run.yearLabel());
         schedule.rows.append(std::move(row));
 
         if (k == n)
             break; // the next row's figures would not be used
-
-        // Step to the next row.
-        bool newYear = false;
-        if (on.biweekly) {
-            rowDate = rowDate.addDays(14);
-            monthChanged = rowDate.month() != previousMonth;
-            previousMonth = rowDate.month();
-        } else {
-            newYear = rowDate.month() == 12;
-            if (newYear && salaryRaise)
-                payment = payment + payment * salaryRaiseRate / 100;
-            rowDate = start->addMonths(k);
-            monthChanged = true;
-        }
-
-        // Figures of row k + 1.
-        opening = closing;
-        if (on.biweekly) {
-            interest = Annuity::IPmt(periodRate, k + 1, n, -firstOpening).value_or(interest);
-            principal = payment - interest;
-        } else {
-            interest = opening * rate / 12 / 100;
-            principal = payment - interest;
-            if (on.bonusDividedBy12)
-                principal = principal + payment / 12;
-            if (additional)
-                principal = principal + additionalAmount;
-            if (bonus && newYear)
-                principal = principal + bonusAmount;
-        }
-        closing = opening - principal;
-        accumulatedInterest = accumulatedInterest + interest;
-        accumulatedPrincipal = accumulatedPrincipal + principal;
+        const bool newYear = run.stepDate(k);
+        run.nextFigures(k, newYear);
     }
 
     // A few cents may remain after the last row when the payment, rounded as shown, falls short.
-    if (!optimisedTaken && n > 0)
-        takeOptimised();
-    writeTotals(boxes, on, n, saved, monthly);
-    schedule.paymentsSaved = saved;
+    if (!run.optimisedTaken && n > 0)
+        run.takeOptimised();
+    writeTotals(boxes, on, n, run.saved, run.monthly);
+    schedule.paymentsSaved = run.saved;
     return schedule;
 }
 

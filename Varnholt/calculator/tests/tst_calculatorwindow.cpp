@@ -1,4 +1,4 @@
-#include "Common/MSChart.h"
+#include "Chart/MSChart.h"
 #include "Common/Tabrill.h"
 #include "GridControl/LVG.h"
 #include "Platform/Colours.h"

@@ -1,7 +1,7 @@
 #include "Varnholt/chart/frmChart.h"
 
+#include "Chart/MSChart.h"
 #include "Common/AdvButton.h"
-#include "Common/MSChart.h"
 #include "Platform/Twips.h"
 
 #include "TestSupport/WindowTest.h"

@@ -1,4 +1,4 @@
-#include "Common/MSChart.h"
+#include "Chart/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"

@@ -1,6 +1,6 @@
-#include "Common/Chart3dView.h"
+#include "Chart/Chart3dView.h"
 
-#include "Common/ChartLegend.h"
+#include "Chart/ChartLegend.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Common/ChartModel.h"
+#include "Chart/ChartModel.h"
 
 #include "TestSupport/TestSupport.h"
 

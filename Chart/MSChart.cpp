@@ -1,8 +1,8 @@
-#include "Common/MSChart.h"
+#include "Chart/MSChart.h"
 
-#include "Common/Chart3dView.h"
-#include "Common/ChartModel.h"
-#include "Common/ChartPieView.h"
+#include "Chart/Chart3dView.h"
+#include "Chart/ChartModel.h"
+#include "Chart/ChartPieView.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

@@ -1,6 +1,6 @@
-#include "Common/ChartPieView.h"
+#include "Chart/ChartPieView.h"
 
-#include "Common/ChartLegend.h"
+#include "Chart/ChartLegend.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/ChartModel.h"
+#include "Chart/ChartModel.h"
 
 #include <QColor>
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
-#include "Common/ChartLegend.h"
+#include "Chart/ChartLegend.h"
 
-#include "Common/ChartModel.h"
+#include "Chart/ChartModel.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "Common/Chart3dView.h"
-#include "Common/ChartModel.h"
-#include "Common/ChartPieView.h"
-#include "Common/MSChart.h"
+#include "Chart/Chart3dView.h"
+#include "Chart/ChartModel.h"
+#include "Chart/ChartPieView.h"
+#include "Chart/MSChart.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
