@@ -546,8 +546,10 @@ bool InstallEngine::closeRun()
 bool InstallEngine::makeShortcut(const QString &folder, const QString &name, const QString &target)
 {
     FileSystem &files = *m_services.files;
+    // The Programs folder or the desktop of a fresh account: recorded when made here, so the
+    // uninstaller removes it again once empty.
     if (m_services.layout->isProtected(folder))
-        makeFolderPath(files, folder); // the Programs folder or the desktop of a fresh account
+        makeRecordedFolder(folder, folder);
     const DesktopEntryLook look{m_iconName, EntryComment, EntryCategories};
     const QString entry = desktopEntryPath(folder, name);
     const bool existed = files.entryExists(entry);
@@ -593,7 +595,7 @@ void InstallEngine::InstallIcon()
             m_iconName = name;
             continue;
         }
-        makeIconFolder(target.section(u'/', 0, -2));
+        makeRecordedFolder(QFileInfo(m_services.layout->iconTheme).path(), target.section(u'/', 0, -2));
         if (!copyOwned(source, target, true))
             fail();
         else if (writeLine(LogPrefix::File, target))
@@ -601,17 +603,16 @@ void InstallEngine::InstallIcon()
     }
 }
 
-void InstallEngine::makeIconFolder(const QString &folder)
+void InstallEngine::makeRecordedFolder(const QString &top, const QString &folder)
 {
     FileSystem &files = *m_services.files;
-    // From the theme's parent down: each level this install makes is entered in the record
-    // first, so the uninstaller removes only the icon folders that were not there before.
-    QString level = QFileInfo(m_services.layout->iconTheme).path();
+    // From `top` down: each level this install makes is entered in the record first, so the
+    // uninstaller removes only the folders that were not there before.
+    QString level = top;
     QStringList ahead;
-    const QStringList below = folder.startsWith(level + u'/')
-                                  ? folder.mid(level.size()).split(u'/', Qt::SkipEmptyParts)
-                                  : QStringList();
-    for (qsizetype i = -1; !below.isEmpty() && i < below.size(); ++i) {
+    const bool within = folder == top || folder.startsWith(top + u'/');
+    const QStringList below = within ? folder.mid(top.size()).split(u'/', Qt::SkipEmptyParts) : QStringList();
+    for (qsizetype i = -1; within && i < below.size(); ++i) {
         if (i >= 0)
             level += u'/' + below[i];
         if (!files.folderExists(level) && m_record.add(InstallRecord::Kind::Folder, level))

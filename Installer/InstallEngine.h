@@ -112,8 +112,8 @@ private:
     bool registerAt(const QString &path);
     bool makeShortcut(const QString &linkFolder, const QString &name, const QString &target);
     void InstallIcon();
-    // Makes a folder of the icon theme, recording the levels it makes.
-    void makeIconFolder(const QString &folder);
+    // Makes `folder` and the levels above it; those from `top` down that it makes are recorded.
+    void makeRecordedFolder(const QString &top, const QString &folder);
     bool automaticShortcut(const QString &linkFolder);
     bool writeLine(const QString &prefix, const QString &payload);
     void writeDirLine(const QString &folder);

@@ -26,13 +26,16 @@ void removeEmptyInstallerFolders(const SystemLayout &layout, const InstallRecord
     removeIfEmpty(layout.recordsFolder);
     removeIfEmpty(QFileInfo(layout.registryFile).path());
     removeIfEmpty(QFileInfo(layout.ledgerFile).path());
-    if (layout.iconTheme.isEmpty())
-        return;
-    // The icon theme's folders may have been there before: only those the install made go.
+    // The menu, desktop and icon theme's folders may have been there before: only those the
+    // install made go.
     const auto removeIfMade = [&](const QString &folder) {
-        if (made.contains(InstallRecord::Kind::Folder, folder))
+        if (!folder.isEmpty() && made.contains(InstallRecord::Kind::Folder, folder))
             removeIfEmpty(folder);
     };
+    for (const QString &shortcuts : {layout.programs, layout.startMenu, layout.desktop})
+        removeIfMade(shortcuts);
+    if (layout.iconTheme.isEmpty())
+        return;
     const QDir theme(layout.iconTheme);
     for (const QString &size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         removeIfMade(theme.filePath(size) + QStringLiteral("/apps"));

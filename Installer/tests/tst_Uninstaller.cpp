@@ -36,6 +36,8 @@ private slots:
     void customFileOverAUsersFile();
     void iconOfTheSameNameKept_data();
     void iconOfTheSameNameKept();
+    void shortcutFoldersOnlyIfMade_data();
+    void shortcutFoldersOnlyIfMade();
     void endDuringTheRun();
     void everyShortcutLineRemoved();
     void roundTrip_data();
@@ -597,6 +599,42 @@ void TestUninstaller::iconOfTheSameNameKept()
     QVERIFY(f.run(2, false, true, true).completed);
     QCOMPARE(readFile(icon), theirs ? QByteArray("<svg>theirs</svg>") : QByteArray("<svg>ours</svg>"));
     QCOMPARE(f.log().contains("FILE=" + icon), !theirs);
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QCOMPARE(home(f), before);
+}
+
+void TestUninstaller::shortcutFoldersOnlyIfMade_data()
+{
+    QTest::addColumn<bool>("menuBefore"); // an empty menu folder the account already has
+    QTest::addColumn<bool>("desktopBefore");
+    QTest::newRow("account without either") << false << false;
+    QTest::newRow("empty menu and desktop there before") << true << true;
+    QTest::newRow("only an empty desktop there before") << false << true;
+}
+
+void TestUninstaller::shortcutFoldersOnlyIfMade()
+{
+    QFETCH(bool, menuBefore);
+    QFETCH(bool, desktopBefore);
+    Machine m;
+    Fixture &f = m.f;
+    writeFile(f.root + "/Documents/letter.txt", "keep");
+    QVERIFY(QDir().mkpath(f.root + "/.local/share"));
+    QVERIFY(QDir().mkpath(f.root + "/Apps"));
+    if (menuBefore)
+        QVERIFY(QDir().mkpath(f.layout.programs));
+    if (desktopBefore)
+        QVERIFY(QDir().mkpath(f.layout.desktop));
+    const QStringList before = snapshot(f.root, Stores);
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+             "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n");
+    const InstallOutcome outcome = f.run(2, false, true, true);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures, 0);
+    QVERIFY(QFile::exists(f.layout.programs + "/Bond Tool.desktop"));
+    QVERIFY(QFile::exists(f.layout.desktop + "/Bond Tool.desktop"));
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
 }

@@ -61,6 +61,7 @@ private slots:
     void packageHoldsTheSuite();
     void calculatorListHasBuiltInsAndPlugins();
     void builtTreeListsThePlugins();
+    void installRunUninstall_data();
     void installRunUninstall();
 };
 
@@ -121,15 +122,26 @@ void tst_SuitePackage::builtTreeListsThePlugins()
              InstallTest::readFile(PackageFolder + "/Suite/PluginDat.dat"));
 }
 
+void tst_SuitePackage::installRunUninstall_data()
+{
+    QTest::addColumn<bool>("shortcutFolders"); // the account has (empty) menu and desktop folders
+    QTest::newRow("account with menu and desktop folders") << true;
+    QTest::newRow("account without them") << false;
+}
+
 void tst_SuitePackage::installRunUninstall()
 {
+    QFETCH(bool, shortcutFolders);
     QTemporaryDir sysroot;
     const QString root = sysroot.path();
     qputenv("KESTRELLE_SYSROOT", root.toUtf8());
     const Installer::SystemLayout layout = Installer::SystemLayout::current();
     QCOMPARE(layout.root, root);
-    QDir().mkpath(layout.desktop);
-    QDir().mkpath(layout.programs);
+    QDir().mkpath(root + "/.local/share");
+    if (shortcutFolders) {
+        QDir().mkpath(layout.desktop);
+        QDir().mkpath(layout.programs);
+    }
     InstallTest::writeFile(root + "/Documents/keep.txt", "the user's own file");
     const QStringList before = tree(root);
 
