@@ -607,15 +607,20 @@ void TestUninstaller::shortcutFoldersOnlyIfMade_data()
 {
     QTest::addColumn<bool>("menuBefore"); // an empty menu folder the account already has
     QTest::addColumn<bool>("desktopBefore");
-    QTest::newRow("account without either") << false << false;
-    QTest::newRow("empty menu and desktop there before") << true << true;
-    QTest::newRow("only an empty desktop there before") << false << true;
+    QTest::addColumn<bool>("map"); // the shortcuts from the script's shortcut map
+    QTest::newRow("account without either") << false << false << false;
+    QTest::newRow("empty menu and desktop there before") << true << true << false;
+    QTest::newRow("only an empty desktop there before") << false << true << false;
+    QTest::newRow("map: account without either") << false << false << true;
+    QTest::newRow("map: empty menu and desktop there before") << true << true << true;
+    QTest::newRow("map: only an empty menu there before") << true << false << true;
 }
 
 void TestUninstaller::shortcutFoldersOnlyIfMade()
 {
     QFETCH(bool, menuBefore);
     QFETCH(bool, desktopBefore);
+    QFETCH(bool, map);
     Machine m;
     Fixture &f = m.f;
     writeFile(f.root + "/Documents/letter.txt", "keep");
@@ -628,12 +633,16 @@ void TestUninstaller::shortcutFoldersOnlyIfMade()
     const QStringList before = snapshot(f.root, Stores);
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
     f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
-    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
-             "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n");
+    f.script(
+        "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+        "EXEPATH:$App\\Prog\r\n" +
+        QByteArray(map ? "SHORTCUTS:NOAUTO\r\n<SHORTCUT MAP>\r\n\\Prog\\bond *:* $Mnu\\Bond\\Bond Tool\r\n"
+                         "\\Prog\\bond *:* $Dsk\\Bond Tool\r\n</SHORTCUT MAP>\r\n"
+                       : "SHORTCUTS:AUTO\r\n"));
     const InstallOutcome outcome = f.run(2, false, true, true);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.failures, 0);
-    QVERIFY(QFile::exists(f.layout.programs + "/Bond Tool.desktop"));
+    QVERIFY(QFile::exists(f.layout.programs + (map ? "/Bond/Bond Tool.desktop" : "/Bond Tool.desktop")));
     QVERIFY(QFile::exists(f.layout.desktop + "/Bond Tool.desktop"));
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
