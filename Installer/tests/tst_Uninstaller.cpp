@@ -132,10 +132,13 @@ const QStringList Stores{"/.local/share/Kestrelle/registered-components",
                          "/.local/share/Kestrelle/registry.json", "/.local/share/Kestrelle/installs"};
 
 // A home with a user's file and the folders an account already has; its snapshot.
-QStringList account(Fixture &f)
+// A fresh account has no menu or desktop folder yet.
+QStringList account(Fixture &f, bool fresh = false)
 {
     writeFile(f.root + "/Documents/letter.txt", "keep");
-    for (const QString &folder : {f.root + "/Apps", f.layout.desktop, f.layout.programs})
+    const QStringList folders = fresh ? QStringList{f.root + "/Apps", f.root + "/.local/share"}
+                                      : QStringList{f.root + "/Apps", f.layout.desktop, f.layout.programs};
+    for (const QString &folder : folders)
         QDir().mkpath(folder);
     return snapshot(f.root, Stores);
 }
@@ -497,12 +500,20 @@ void TestUninstaller::stoppedInstallRunsAgain_data()
     QTest::addColumn<int>("stopAt");
     QTest::addColumn<bool>("after");
     QTest::addColumn<int>("overwrite");
+    QTest::addColumn<bool>("fresh");
     // Stop the install before and after each of its changes.
     for (int n = 1; n <= 22; ++n) {
         for (int overwrite : {0, 2}) {
-            QTest::addRow("before operation %d, overwrite %d", n, overwrite) << n << false << overwrite;
-            QTest::addRow("after operation %d, overwrite %d", n, overwrite) << n << true << overwrite;
+            QTest::addRow("before operation %d, overwrite %d", n, overwrite)
+                << n << false << overwrite << false;
+            QTest::addRow("after operation %d, overwrite %d", n, overwrite)
+                << n << true << overwrite << false;
         }
+    }
+    // The same in an account whose menu and desktop folders the install makes.
+    for (int n = 1; n <= 22; ++n) {
+        QTest::addRow("fresh account, before operation %d", n) << n << false << 0 << true;
+        QTest::addRow("fresh account, after operation %d", n) << n << true << 0 << true;
     }
 }
 
@@ -511,9 +522,10 @@ void TestUninstaller::stoppedInstallRunsAgain()
     QFETCH(int, stopAt);
     QFETCH(bool, after);
     QFETCH(int, overwrite);
+    QFETCH(bool, fresh);
     Machine m;
     Fixture &f = m.f;
-    const QStringList before = account(f);
+    const QStringList before = account(f, fresh);
     killPackage(f);
     QByteArray script = KillScript;
     script.replace("/@R", f.root.toUtf8());
