@@ -723,6 +723,14 @@ void InstallEngine::CreateMapShortcut(const QString &target, const QString &link
         fail();
         return;
     }
+    // The chain never records the menu or desktop folder itself: one the account lacks is
+    // made and recorded here first, so the uninstaller removes it again once empty.
+    if (kind == QStringLiteral("$Mnu/") || kind == QStringLiteral("$Dsk/")) {
+        const QString special = GetSpecialFolder(
+            *m_services.layout, kind == QStringLiteral("$Mnu/") ? StartMenuFolder : DesktopFolder);
+        if (!special.isEmpty())
+            makeRecordedFolder(special, special);
+    }
     m_failures += CreateFolderChain(m_context, *folder).failures;
     if (noCreate)
         return;

@@ -132,10 +132,13 @@ const QStringList Stores{"/.local/share/Kestrelle/registered-components",
                          "/.local/share/Kestrelle/registry.json", "/.local/share/Kestrelle/installs"};
 
 // A home with a user's file and the folders an account already has; its snapshot.
-QStringList account(Fixture &f)
+// A fresh account has no menu or desktop folder yet.
+QStringList account(Fixture &f, bool fresh = false)
 {
     writeFile(f.root + "/Documents/letter.txt", "keep");
-    for (const QString &folder : {f.root + "/Apps", f.layout.desktop, f.layout.programs})
+    const QStringList folders = fresh ? QStringList{f.root + "/Apps", f.root + "/.local/share"}
+                                      : QStringList{f.root + "/Apps", f.layout.desktop, f.layout.programs};
+    for (const QString &folder : folders)
         QDir().mkpath(folder);
     return snapshot(f.root, Stores);
 }
@@ -497,12 +500,20 @@ void TestUninstaller::stoppedInstallRunsAgain_data()
     QTest::addColumn<int>("stopAt");
     QTest::addColumn<bool>("after");
     QTest::addColumn<int>("overwrite");
+    QTest::addColumn<bool>("fresh");
     // Stop the install before and after each of its changes.
     for (int n = 1; n <= 22; ++n) {
         for (int overwrite : {0, 2}) {
-            QTest::addRow("before operation %d, overwrite %d", n, overwrite) << n << false << overwrite;
-            QTest::addRow("after operation %d, overwrite %d", n, overwrite) << n << true << overwrite;
+            QTest::addRow("before operation %d, overwrite %d", n, overwrite)
+                << n << false << overwrite << false;
+            QTest::addRow("after operation %d, overwrite %d", n, overwrite)
+                << n << true << overwrite << false;
         }
+    }
+    // The same in an account whose menu and desktop folders the install makes.
+    for (int n = 1; n <= 22; ++n) {
+        QTest::addRow("fresh account, before operation %d", n) << n << false << 0 << true;
+        QTest::addRow("fresh account, after operation %d", n) << n << true << 0 << true;
     }
 }
 
@@ -511,9 +522,10 @@ void TestUninstaller::stoppedInstallRunsAgain()
     QFETCH(int, stopAt);
     QFETCH(bool, after);
     QFETCH(int, overwrite);
+    QFETCH(bool, fresh);
     Machine m;
     Fixture &f = m.f;
-    const QStringList before = account(f);
+    const QStringList before = account(f, fresh);
     killPackage(f);
     QByteArray script = KillScript;
     script.replace("/@R", f.root.toUtf8());
@@ -607,15 +619,20 @@ void TestUninstaller::shortcutFoldersOnlyIfMade_data()
 {
     QTest::addColumn<bool>("menuBefore"); // an empty menu folder the account already has
     QTest::addColumn<bool>("desktopBefore");
-    QTest::newRow("account without either") << false << false;
-    QTest::newRow("empty menu and desktop there before") << true << true;
-    QTest::newRow("only an empty desktop there before") << false << true;
+    QTest::addColumn<bool>("map"); // the shortcuts from the script's shortcut map
+    QTest::newRow("account without either") << false << false << false;
+    QTest::newRow("empty menu and desktop there before") << true << true << false;
+    QTest::newRow("only an empty desktop there before") << false << true << false;
+    QTest::newRow("map: account without either") << false << false << true;
+    QTest::newRow("map: empty menu and desktop there before") << true << true << true;
+    QTest::newRow("map: only an empty menu there before") << true << false << true;
 }
 
 void TestUninstaller::shortcutFoldersOnlyIfMade()
 {
     QFETCH(bool, menuBefore);
     QFETCH(bool, desktopBefore);
+    QFETCH(bool, map);
     Machine m;
     Fixture &f = m.f;
     writeFile(f.root + "/Documents/letter.txt", "keep");
@@ -628,12 +645,16 @@ void TestUninstaller::shortcutFoldersOnlyIfMade()
     const QStringList before = snapshot(f.root, Stores);
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
     f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
-    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
-             "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n");
+    f.script(
+        "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+        "EXEPATH:$App\\Prog\r\n" +
+        QByteArray(map ? "SHORTCUTS:NOAUTO\r\n<SHORTCUT MAP>\r\n\\Prog\\bond *:* $Mnu\\Bond\\Bond Tool\r\n"
+                         "\\Prog\\bond *:* $Dsk\\Bond Tool\r\n</SHORTCUT MAP>\r\n"
+                       : "SHORTCUTS:AUTO\r\n"));
     const InstallOutcome outcome = f.run(2, false, true, true);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.failures, 0);
-    QVERIFY(QFile::exists(f.layout.programs + "/Bond Tool.desktop"));
+    QVERIFY(QFile::exists(f.layout.programs + (map ? "/Bond/Bond Tool.desktop" : "/Bond Tool.desktop")));
     QVERIFY(QFile::exists(f.layout.desktop + "/Bond Tool.desktop"));
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
