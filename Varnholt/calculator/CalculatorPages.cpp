@@ -4,9 +4,13 @@
 #include "GridControl/LVG.h"
 #include "Platform/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
@@ -108,24 +112,51 @@ QGroupBox *frame(DesignPage *page, const char *name, const QString &caption, dou
     return box;
 }
 
-// The style's arrow is read from several image files each time it is asked for: the six year
-// buttons share one picture per direction, kept with the style that drew it.
-QIcon arrowIcon(QStyle *style, bool up)
-{
-    const char *const key = up ? "suiteYearUpIcon" : "suiteYearDownIcon";
-    QVariant icon = style->property(key);
-    if (!icon.canConvert<QIcon>()) {
-        icon = QVariant::fromValue(style->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
-        style->setProperty(key, icon);
+// The style's arrow. The style decodes every size of its picture (up to 128 px) each time it
+// is asked for one, and the year buttons sit on pages a user has not opened yet: the buttons
+// ask for it the first time one of them is drawn, and the six share one picture per direction,
+// kept with the style that drew it.
+class StyleArrowEngine final : public QIconEngine {
+public:
+    StyleArrowEngine(QStyle *style, bool up) : m_style(style), m_up(up) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        styleIcon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
-    return icon.value<QIcon>();
-}
+    // The size comes in device pixels already: the style's icon is asked at that size as it is.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return styleIcon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmap(size, mode, state).size();
+    }
+    QIconEngine *clone() const override { return new StyleArrowEngine(*this); }
+
+private:
+    QIcon styleIcon() const
+    {
+        QStyle *style = m_style ? m_style.data() : QApplication::style();
+        const char *const key = m_up ? "suiteYearUpIcon" : "suiteYearDownIcon";
+        QVariant icon = style->property(key);
+        if (!icon.canConvert<QIcon>()) {
+            icon = QVariant::fromValue(style->standardIcon(m_up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+            style->setProperty(key, icon);
+        }
+        return icon.value<QIcon>();
+    }
+
+    QPointer<QStyle> m_style;
+    bool m_up;
+};
 
 AdvButton *yearButton(DesignPage *page, const char *name, bool up, double left, double top)
 {
     auto *button = page->place(new AdvButton, left, top, 375, 255);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(arrowIcon(page->style(), up));
+    button->setIcon(QIcon(new StyleArrowEngine(page->style(), up)));
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "Varnholt/calculator/DesignControls.h"
 
+#include "Common/DesignWidgets.h"
 #include "Common/Tabrill.h"
 #include "Platform/Twips.h"
 
@@ -8,6 +9,10 @@
 
 DesignPage::DesignPage(QWidget *parent) : QWidget(parent)
 {
+    // A page made before it is placed takes the window's font now, so that its boxes lay
+    // their text out once, in the font they show, not first in the application's.
+    if (!parent)
+        setFont(arialFont(8.25));
 }
 
 void DesignPage::placeWidget(QWidget *control, const QRectF &twips)
@@ -21,7 +26,7 @@ void DesignPage::placeWidget(QWidget *control, const QRectF &twips)
 TextBox *DesignPage::addTextBox(const char *name, double left, double top, double width, double height,
                                 Qt::Alignment alignment, const QString &text, const QString &toolTip)
 {
-    auto *box = place(new TextBox, left, top, width, height);
+    auto *box = place(new TextBox(this), left, top, width, height);
     box->setObjectName(QString::fromLatin1(name));
     box->setAlignment(alignment | Qt::AlignVCenter);
     box->setText(text);
@@ -32,7 +37,7 @@ TextBox *DesignPage::addTextBox(const char *name, double left, double top, doubl
 QLabel *DesignPage::addLabel(const char *name, const QString &caption, double left, double top, double width,
                              double height, Qt::Alignment alignment)
 {
-    auto *label = place(new QLabel(caption), left, top, width, height);
+    auto *label = place(new QLabel(caption, this), left, top, width, height);
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(alignment | Qt::AlignVCenter);

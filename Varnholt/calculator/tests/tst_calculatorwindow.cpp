@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ private slots:
     void biweeklySchedule();
     void startDateWithATimeDatesTheSameRows();
     void yearSteps();
+    void yearArrowsAreTheStyles_data();
+    void yearArrowsAreTheStyles();
     void rentalFactorAfterCalculate();
     void tabChangeSwitchesTheStrip_data();
     void tabChangeSwitchesTheStrip();
@@ -510,6 +513,48 @@ void CalculatorWindowTest::yearSteps()
     QCOMPARE(text("txtOB"), "R0,00");
     control<QPushButton>("AdvButton7")->click();
     QCOMPARE(control<QLabel>("lblYear2")->text(), "19");
+}
+
+void CalculatorWindowTest::yearArrowsAreTheStyles_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<bool>("up");
+    for (const char *name : {"AdvButton5", "AdvButton8", "AdvButton10"})
+        QTest::addRow("%s", name) << QByteArray(name) << true;
+    for (const char *name : {"AdvButton6", "AdvButton7", "AdvButton9"})
+        QTest::addRow("%s", name) << QByteArray(name) << false;
+}
+
+// The year buttons fetch their arrow only when drawn; what they draw is still the style's
+// arrow, at every size and device pixel ratio and in every mode.
+void CalculatorWindowTest::yearArrowsAreTheStyles()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(bool, up);
+    const QIcon icon = control<QPushButton>(button.constData())->icon();
+    const QIcon styles = QApplication::style()->standardIcon(up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
+    QVERIFY(!icon.isNull());
+    for (int side : {12, 16, 20, 32, 48}) {
+        for (qreal ratio : {1.0, 2.0}) {
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                const QSize size(side, side);
+                const QImage ours = icon.pixmap(size, ratio, mode).toImage();
+                QCOMPARE(ours, styles.pixmap(size, ratio, mode).toImage());
+                QCOMPARE(icon.actualSize(size, mode), styles.actualSize(size, mode));
+            }
+        }
+    }
+    QImage painted(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QImage expected = painted;
+    painted.fill(Qt::transparent);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&painted);
+        icon.paint(&painter, QRect(4, 4, 30, 20));
+        QPainter reference(&expected);
+        styles.paint(&reference, QRect(4, 4, 30, 20));
+    }
+    QCOMPARE(painted, expected);
 }
 
 void CalculatorWindowTest::tabChangeSwitchesTheStrip_data()
