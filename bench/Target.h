@@ -40,7 +40,7 @@ using Count = std::function<std::optional<double>()>;
 
 struct Result {
     QString name;
-    double limit = 0;
+    double limit = 0; // 0: printed for information, no target
     By by = By::Both;
     QString unit = QStringLiteral("ms"); // of ours and bare
     double ours = 0, bare = 0;
@@ -267,7 +267,7 @@ inline int report(int argc, char **argv)
         const double instructionRatio = counts ? r.oursInstructions / r.bareInstructions : 0;
         const bool byWall = r.by != By::Instructions, byInstructions = r.by != By::Figure;
         // Met: every named figure that could be measured within the limit.
-        const bool measured = (byWall && timed) || (byInstructions && counts);
+        const bool measured = r.limit > 0 && ((byWall && timed) || (byInstructions && counts));
         const bool met = (!byWall || !timed || wallRatio <= r.limit) &&
                          (!byInstructions || !counts || instructionRatio <= r.limit);
         if (measured && !met)
@@ -278,15 +278,19 @@ inline int report(int argc, char **argv)
                                                     : QStringLiteral("instr");
         const QString ours = QStringLiteral("%1 %2").arg(r.ours, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
         const QString bare = QStringLiteral("%1 %2").arg(r.bare, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
-        const char *verdict = !measured ? "not measured" : met ? "met" : "not met";
+        const QString limit = r.limit > 0 ? QString::asprintf("%5.2fx", r.limit) : QStringLiteral("-");
+        const char *verdict = r.limit <= 0 ? "information"
+                              : !measured  ? "not measured"
+                              : met        ? "met"
+                                           : "not met";
         if (counts) {
-            std::printf("%-62s %12s %12s %5.2fx %14.0f %14.0f %5.2fx %5.2fx %-10s %s\n", qPrintable(r.name),
+            std::printf("%-62s %12s %12s %5.2fx %14.0f %14.0f %5.2fx %6s %-10s %s\n", qPrintable(r.name),
                         qPrintable(ours), qPrintable(bare), wallRatio, r.oursInstructions, r.bareInstructions,
-                        instructionRatio, r.limit, qPrintable(by), verdict);
+                        instructionRatio, qPrintable(limit), qPrintable(by), verdict);
         } else {
-            std::printf("%-62s %12s %12s %5.2fx %14s %14s %6s %5.2fx %-10s %s\n", qPrintable(r.name),
-                        qPrintable(ours), qPrintable(bare), wallRatio, "-", "-", "-", r.limit, qPrintable(by),
-                        verdict);
+            std::printf("%-62s %12s %12s %5.2fx %14s %14s %6s %6s %-10s %s\n", qPrintable(r.name),
+                        qPrintable(ours), qPrintable(bare), wallRatio, "-", "-", "-", qPrintable(limit),
+                        qPrintable(by), verdict);
         }
     }
     std::fflush(stdout);

@@ -18,6 +18,7 @@ const QString ProbeFolder = QStringLiteral(SUITE_STARTUP_PROBES);
 struct Probe {
     QString name;
     QString program;
+    QStringList arguments = {};
     std::vector<qint64> wallNs = {};
     long rssKiB = 0;
 };
@@ -29,7 +30,7 @@ bool runOnce(Probe &probe)
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    process.start(probe.program, {});
+    process.start(probe.program, probe.arguments);
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return false;
     probe.wallNs.push_back(timer.nsecsElapsed());
@@ -59,17 +60,21 @@ int main(int argc, char *argv[])
     prepareFolder();
     Probe ours{QStringLiteral("varnholt"), ProbeFolder + QStringLiteral("/startup_varnholt")};
     Probe bare{QStringLiteral("bare"), ProbeFolder + QStringLiteral("/startup_bare")};
-    // Once each first, so that both find their libraries and fonts in the page cache.
-    for (Probe *probe : {&ours, &bare}) {
+    // The same bare window lettered in the design's faces: what is left once the fonts, which
+    // every window drawing that lettering pays for, are on both sides.
+    Probe lettered{QStringLiteral("bare lettered"), bare.program, {QStringLiteral("--design-lettering")}};
+    const std::initializer_list<Probe *> probes = {&ours, &bare, &lettered};
+    // Once each first, so that all find their libraries and fonts in the page cache.
+    for (Probe *probe : probes) {
         if (!runOnce(*probe)) {
             std::printf("  %s did not start\n", qPrintable(probe->name));
             return 1;
         }
-        *probe = Probe{probe->name, probe->program};
+        *probe = Probe{probe->name, probe->program, probe->arguments};
     }
     constexpr int Rounds = 15;
     for (int round = 0; round < Rounds; ++round) {
-        for (Probe *probe : {&ours, &bare}) {
+        for (Probe *probe : probes) {
             if (!runOnce(*probe))
                 return 1;
         }
@@ -89,6 +94,17 @@ int main(int argc, char *argv[])
         start.bareInstructions = *bareCount;
     }
     Bench::record(start);
+    // For information (no limit): against the bare window lettered as ours is.
+    Bench::Result versusLettered{
+        QStringLiteral("  (information) vs the same bare window in the design's faces"), 0};
+    versusLettered.ours = start.ours;
+    versusLettered.bare = median(lettered.wallNs);
+    const auto letteredCount = Bench::instructionsOf(lettered.program, lettered.arguments);
+    if (oursCount && letteredCount) {
+        versusLettered.oursInstructions = *oursCount;
+        versusLettered.bareInstructions = *letteredCount;
+    }
+    Bench::record(versusLettered);
     Bench::Result resident{QStringLiteral("Varnholt start-up, resident size vs bare main window"), 1.1,
                            Bench::By::Figure, QStringLiteral("KiB")};
     resident.ours = double(ours.rssKiB);

@@ -1,6 +1,8 @@
 // A bare QMainWindow with the widgets Varnholt's shown window holds, by kind and number
 // (57 line edits, 103 labels, 12 buttons, 8 check boxes, 3 frames, 2 option buttons, eight
-// tabs, a text pane, a chart and a hidden grid), ended at the first exposed frame.
+// tabs, a text pane, a chart and a hidden grid), ended at the first exposed frame. With
+// "--design-lettering" the window also letters in the faces Varnholt's first frame draws in:
+// Arial 8.25 as the window font, and one line in each other face, size and weight it shows.
 
 #include "FirstFrame.h"
 
@@ -30,8 +32,8 @@ constexpr int LineEdits = 57, Labels = 103, Buttons = 12, CheckBoxes = 8, GroupB
 
 // Spreads `count` widgets of one kind over the calculator tabs, in rows of labelled boxes.
 template <typename Widget>
-void spread(const std::array<QWidget *, CalculatorTabs> &tabs, std::array<int, CalculatorTabs> &placed, int count,
-            int width, const QString &text)
+void spread(const std::array<QWidget *, CalculatorTabs> &tabs, std::array<int, CalculatorTabs> &placed,
+            int count, int width, const QString &text)
 {
     for (int i = 0; i < count; ++i) {
         const int tab = i % CalculatorTabs;
@@ -85,6 +87,26 @@ int main(int argc, char *argv[])
     auto *tree = new QTreeWidget(client);
     tree->setGeometry(16, 433, 769, 153);
     tree->hide();
+    if (app.arguments().contains(QStringLiteral("--design-lettering"))) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(8.25);
+        window.setFont(font);
+        // Bold 8.25; the pictures' 14.25, 6.75 and 17.25 bold; the chart's 7.5 and 7.5 bold.
+        const struct {
+            double points;
+            bool bold;
+        } faces[] = {{8.25, true}, {14.25, true}, {6.75, true}, {17.25, true}, {7.5, false}, {7.5, true}};
+        int top = 8;
+        for (const auto &face : faces) {
+            auto *line = new QLabel(QStringLiteral("Lettering 0123456789"), client);
+            QFont lettering = font;
+            lettering.setPointSizeF(face.points);
+            lettering.setBold(face.bold);
+            line->setFont(lettering);
+            line->setGeometry(8, top, 300, 22);
+            top += 22;
+        }
+    }
     window.setFixedSize(800, 620);
     window.show();
     return app.exec();
