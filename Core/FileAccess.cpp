@@ -87,7 +87,8 @@ QByteArray randomSuffix()
 // The fallback of a folder that takes no new file: the existing file (checked to be the
 // one examined, a regular file with no other name) is written from its start and cut to
 // the new length.
-FileStatus writeInPlace(const QByteArray &name, const struct stat &examined, QByteArrayView data)
+FileStatus writeInPlace(const QByteArray &name, const struct stat &examined, QByteArrayView data,
+                        const ReplaceOptions &options)
 {
     Descriptor fd(::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid())
@@ -98,7 +99,8 @@ FileStatus writeInPlace(const QByteArray &name, const struct stat &examined, QBy
     if (!S_ISREG(opened.st_mode) || !sameFile(opened, examined) || opened.st_nlink != 1)
         return failure(FileError::NotRegularFile);
     if (!writeAll(fd.get(), data) || ::ftruncate(fd.get(), off_t(data.size())) != 0 ||
-        ::fdatasync(fd.get()) != 0 || !fd.close())
+        (options.permissions && ::fchmod(fd.get(), mode_t(*options.permissions & 07777)) != 0) ||
+        (options.durability == Durability::Synced && ::fdatasync(fd.get()) != 0) || !fd.close())
         return failure(FileError::CannotWrite, errno);
     return {};
 }
@@ -218,7 +220,7 @@ FileStatus createEmptyFile(const QString &path)
     return {};
 }
 
-FileStatus replaceFile(const QString &path, QByteArrayView data)
+FileStatus replaceFile(const QString &path, QByteArrayView data, const ReplaceOptions &options)
 {
     if (!isSafePath(path))
         return failure(FileError::BadPath);
@@ -255,27 +257,30 @@ FileStatus replaceFile(const QString &path, QByteArrayView data)
             break;
     }
     if (created < 0) {
-        if ((error == EACCES || error == EPERM) && haveFile && existing.st_nlink == 1)
-            return writeInPlace(name, existing, data);
+        if ((error == EACCES || error == EPERM) && haveFile && existing.st_nlink == 1 && options.writeInPlace)
+            return writeInPlace(name, existing, data, options);
         return failure(FileError::CannotWrite, error);
     }
     Descriptor fd(created);
     bool written = writeAll(fd.get(), data);
     error = written ? 0 : errno;
-    if (written && haveFile) {
-        // The replacement keeps the file's owner where this user may give it away (root),
-        // and its permissions.
-        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
-            if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
-                // Not allowed: the file becomes this user's, as a new file would.
-            }
-        }
-        if (::fchmod(fd.get(), existing.st_mode & 0777) != 0) {
-            written = false;
-            error = errno;
+    // The replacement keeps the file's owner where this user may give it away (root).
+    if (written && haveFile && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+        if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
+            // Not allowed: the file becomes this user's, as a new file would.
         }
     }
-    if (written && ::fdatasync(fd.get()) != 0) {
+    // The permissions asked for, else the old file's; set before the rename, so that no
+    // reader ever sees the file with others.
+    const std::optional<mode_t> mode = options.permissions
+                                           ? std::optional<mode_t>(mode_t(*options.permissions & 07777))
+                                       : haveFile ? std::optional<mode_t>(existing.st_mode & 0777)
+                                                  : std::nullopt;
+    if (written && mode && ::fchmod(fd.get(), *mode) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (written && options.durability == Durability::Synced && ::fdatasync(fd.get()) != 0) {
         written = false;
         error = errno;
     }

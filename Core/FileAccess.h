@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <chrono>
+#include <optional>
 
 // Whole-file access for the small files the programs keep beside themselves. Readers take
 // only regular files (never a link, pipe, device or folder, so nothing can block or lead
@@ -65,13 +66,30 @@ FileReadResult readRegularFile(const QString &path, qint64 limit, OverLimit over
 // any kind is left alone (CannotOpen, EEXIST).
 FileStatus createEmptyFile(const QString &path);
 
+// Whether a replace waits for the disk before its rename. Either way a reader sees the old
+// file or the whole new one, never a part.
+enum class Durability {
+    Synced,   // a power cut leaves the old file or the whole new one
+    Unsynced, // no disk wait; a power cut soon after may leave the new file short
+};
+
+struct ReplaceOptions {
+    Durability durability = Durability::Synced;
+    // Set on the new file before it takes the path (exactly, the user's mask aside); none:
+    // an existing file's permissions, or the mask's for a new file.
+    std::optional<unsigned> permissions;
+    // Where the folder takes no new file, write an existing file in place (not atomic).
+    bool writeInPlace = true;
+};
+
 // Replaces the file at `path` with `data`: written to "<path>.XXXXXX" in the same folder,
-// synced, then renamed over the path. A link at the path is replaced, not followed; an
-// existing regular file's permissions (and, for root, owner) carry over. A file marked
-// read-only (no owner write bit) or not writable by this user is left as it is (ReadOnly).
-// When the folder takes no new file, an existing regular file with a single name is
-// written in place instead. A folder at the path is never touched (NotRegularFile).
-FileStatus replaceFile(const QString &path, QByteArrayView data);
+// synced (unless the options say otherwise), then renamed over the path. A link at the path
+// is replaced, not followed; an existing regular file's permissions (and, for root, owner)
+// carry over. A file marked read-only (no owner write bit) or not writable by this user is
+// left as it is (ReadOnly). When the folder takes no new file, an existing regular file
+// with a single name is written in place instead. A folder at the path is never touched
+// (NotRegularFile). On any failure the temporary file is removed.
+FileStatus replaceFile(const QString &path, QByteArrayView data, const ReplaceOptions &options = {});
 
 // Removes what a replace killed before its rename left behind: regular files of this user
 // named "<file name>.XXXXXX" (six letters or digits) beside `path`, last changed at least

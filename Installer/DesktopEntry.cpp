@@ -1,10 +1,10 @@
 #include "Installer/DesktopEntry.h"
 
+#include "Core/FileAccess.h"
 #include "Installer/FileOps.h"
 #include "Installer/Folders.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,16 +157,16 @@ ShortcutResult createDesktopEntry(const QString &folder, const QString &name, co
         return ShortcutResult::Refused;
     const qsizetype slash = target.lastIndexOf(u'/');
     const QString workingFolder = slash > 0 ? target.left(slash) : QString();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ShortcutResult::Failed;
-    file.write(desktopEntryText(name, target, isExecutableFile(target), workingFolder, program, look));
-    if (!file.commit())
-        return ShortcutResult::Failed;
-    // Desktops start only entries that may be executed.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    return ShortcutResult::Made;
+    // Desktops start only entries that may be executed; the bits are set before the entry
+    // takes its name, so no menu ever reads a half-made one. Not synced: the program files
+    // the install copies are not either, so a disk wait here would make no install durable.
+    // Never written in place (a reader could see it half-made).
+    const Core::FileStatus written = Core::replaceFile(
+        path, desktopEntryText(name, target, isExecutableFile(target), workingFolder, program, look),
+        {.durability = Core::Durability::Unsynced, .permissions = 0755, .writeInPlace = false});
+    if (written.error == Core::FileError::BadPath)
+        return ShortcutResult::Refused;
+    return written ? ShortcutResult::Made : ShortcutResult::Failed;
 }
 
 bool removeDesktopEntry(const QString &folder, const QString &name, const QString &program)

@@ -40,9 +40,11 @@ QString desktopEntryPath(const QString &folder, const QString &name);
 
 enum class ShortcutResult { Made, Refused, Failed };
 
-// Writes the entry of `program` atomically. Refused: an empty name or one holding '/' or a
-// control character, or an entry already there that is not this program's (or not a
-// regular file). The folder must exist.
+// Writes the entry of `program` atomically (a temporary file renamed over the path, with
+// its execute bits already set; not synced to disk). Refused: an empty name or one holding
+// '/' or a control character, a path the file system cannot name, or an entry already
+// there that is not this program's (or not a regular file). The folder must exist; Failed
+// leaves no temporary file.
 ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target,
                                   const QString &program, const DesktopEntryLook &look = {});
 

@@ -255,11 +255,16 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
     }
 
     // A new file is written in place: there is no old one to keep, and O_EXCL never
-    // replaces one that appears meanwhile. An overwrite goes through a temporary file.
-    QByteArray temporary = overwrite ? folderOf(to) + "/.kestrelle-copy-XXXXXX" : to;
-    const int out = overwrite
-                        ? ::mkostemp(temporary.data(), O_CLOEXEC)
-                        : ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // replaces one that appears meanwhile. Only an overwrite of something already there (a
+    // file, a link) goes through a temporary file, so the old one stays whole until the
+    // new one is.
+    QByteArray temporary = to;
+    int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool replacing = out < 0 && errno == EEXIST && overwrite;
+    if (replacing) {
+        temporary = folderOf(to) + "/.kestrelle-copy-XXXXXX";
+        out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    }
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -277,7 +282,7 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
         error = errno;
     ::close(in);
 
-    if (error == 0 && overwrite && ::rename(temporary.constData(), to.constData()) != 0)
+    if (error == 0 && replacing && ::rename(temporary.constData(), to.constData()) != 0)
         error = errno;
     if (error != 0)
         ::unlink(temporary.constData()); // the partial copy; an old target is untouched

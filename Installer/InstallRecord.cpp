@@ -125,11 +125,16 @@ bool InstallRecord::erase()
 
 bool InstallRecord::append(char op, Kind kind, const QString &path)
 {
-    QDir().mkpath(QFileInfo(m_file).path());
     const auto name = nativePath(m_file);
     if (!name)
         return false;
-    const int fd = ::open(name->constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto open = [&name] {
+        return ::open(name->constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    };
+    int fd = open();
+    // The records folder is made with the first line of the first install.
+    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(m_file).path()))
+        fd = open();
     if (fd < 0)
         return false;
     struct stat st {};

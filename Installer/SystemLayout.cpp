@@ -81,10 +81,34 @@ bool SystemLayout::isProtected(const QString &path) const
     return false;
 }
 
+namespace {
+
+// Whether an absolute path is already clean: no empty, "." or ".." part, no closing '/'.
+// Most paths are, and are then taken as they are without being split.
+bool isClean(QStringView path)
+{
+    if (path.size() == 1)
+        return true; // "/"
+    qsizetype start = 1;
+    for (qsizetype at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != u'/')
+            continue;
+        const QStringView part = path.sliced(start, at - start);
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+        start = at + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString cleanAbsolute(const QString &path)
 {
     if (!path.startsWith(u'/'))
         return QString();
+    if (isClean(path))
+        return path;
     QStringList parts;
     for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
         if (part == u'.')

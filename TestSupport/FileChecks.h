@@ -1,7 +1,7 @@
 #pragma once
 
 // File-system helpers for tests of code that reads and replaces files: what stands at a
-// path, named pipes, file ages, and a guard against waiting on a pipe.
+// path, named pipes, file ages, a guard against waiting on a pipe, and writes that fail.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -126,6 +127,34 @@ private:
     bool m_stop = false;
     std::atomic<bool> m_unblocked = false;
     std::thread m_thread;
+};
+
+// While it lives, every write that would make a regular file larger than `bytes` fails
+// (EFBIG, the signal it raises ignored), also for root: a disk-full fault in any folder,
+// after the file was created. Pipes and terminals are not affected, so test output is not.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool set() const { return m_set; }
+
+private:
+    void (*m_previousHandler)(int);
+    rlimit m_previous{};
+    bool m_set = false;
 };
 
 } // namespace TestSupport

@@ -19,6 +19,7 @@ using TestSupport::writeAll;
 
 Q_DECLARE_METATYPE(Core::FileError)
 Q_DECLARE_METATYPE(Core::OverLimit)
+Q_DECLARE_METATYPE(Core::Durability)
 
 namespace Core {
 // A failing compare names the errors (found by argument-dependent lookup).
@@ -45,9 +46,12 @@ private slots:
     void replaceNeverWritesThroughALink_data();
     void replaceNeverWritesThroughALink();
     void replaceKeepsPermissions();
+    void replaceWithOptions_data();
+    void replaceWithOptions();
     void readOnlyFileIsLeftAlone();
     void folderAtThePlaceIsLeftAlone();
-    void folderThatTakesNoNewFileIsWrittenInPlace();
+    void folderThatTakesNoNewFile_data();
+    void folderThatTakesNoNewFile();
     void createEmptyFileNeverReplaces_data();
     void createEmptyFileNeverReplaces();
     void leftoversOfAKilledReplace();
@@ -259,6 +263,64 @@ void TestFileAccess::replaceKeepsPermissions()
     QCOMPARE(info.st_mode & 07777, mode_t(0666 & ~mask));
 }
 
+void TestFileAccess::replaceWithOptions_data()
+{
+    QTest::addColumn<int>("oldMode"); // -1: nothing at the path before
+    QTest::addColumn<Core::Durability>("durability");
+    QTest::addColumn<bool>("writeFails");
+
+    using Core::Durability;
+    QTest::newRow("new file, unsynced") << -1 << Durability::Unsynced << false;
+    QTest::newRow("0640 file, unsynced") << 0640 << Durability::Unsynced << false;
+    QTest::newRow("0644 file, synced") << 0644 << Durability::Synced << false;
+    QTest::newRow("write fails, unsynced") << 0640 << Durability::Unsynced << true;
+    QTest::newRow("write fails, synced") << 0640 << Durability::Synced << true;
+    QTest::newRow("write fails, nothing before") << -1 << Durability::Unsynced << true;
+}
+
+// The permissions asked for are on the file when it takes the path, whatever the old file
+// had and whatever the user's mask; a failed write leaves the old file and no temporary one.
+void TestFileAccess::replaceWithOptions()
+{
+    QFETCH(int, oldMode);
+    QFETCH(Core::Durability, durability);
+    QFETCH(bool, writeFails);
+    const QString file = path("entry.desktop");
+    const QByteArray oldBytes("old contents");
+    if (oldMode >= 0) {
+        writeAll(file, oldBytes);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(oldMode)) == 0);
+    }
+    const mode_t mask = ::umask(077); // a mask that would cut the bits asked for
+    Core::FileStatus status;
+    {
+        const TestSupport::FileSizeLimit limit(writeFails ? 4 : RLIM_INFINITY);
+        QVERIFY(limit.set());
+        status = Core::replaceFile(file, "[Desktop Entry]\nnew contents\n",
+                                   {.durability = durability, .permissions = 0755});
+    }
+    ::umask(mask);
+
+    const QStringList expectedNames =
+        writeFails && oldMode < 0 ? QStringList() : QStringList{"entry.desktop"};
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             expectedNames);
+    struct stat info {};
+    if (writeFails) {
+        QCOMPARE(status.error, FileError::CannotWrite);
+        if (oldMode >= 0) {
+            QCOMPARE(readAll(file), oldBytes);
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(oldMode));
+        }
+        return;
+    }
+    QVERIFY2(status.ok(), qPrintable(status.text()));
+    QCOMPARE(readAll(file), QByteArray("[Desktop Entry]\nnew contents\n"));
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0755));
+}
+
 void TestFileAccess::readOnlyFileIsLeftAlone()
 {
     // Read-only for everyone; the test runs as root too, whose rights would ignore it.
@@ -279,18 +341,34 @@ void TestFileAccess::folderAtThePlaceIsLeftAlone()
              QStringList{"Af.dat"});
 }
 
-void TestFileAccess::folderThatTakesNoNewFileIsWrittenInPlace()
+void TestFileAccess::folderThatTakesNoNewFile_data()
 {
+    QTest::addColumn<bool>("writeInPlace");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("written in place") << true << QByteArray("new");
+    QTest::newRow("in-place write refused") << false << QByteArray("old contents, longer than the new");
+}
+
+void TestFileAccess::folderThatTakesNoNewFile()
+{
+    QFETCH(bool, writeInPlace);
+    QFETCH(QByteArray, after);
     if (::geteuid() == 0)
         QSKIP("folder permissions do not stop root");
     QVERIFY(QDir(m_dir->path()).mkdir("locked"));
     const QString file = path("locked/Af.dat");
     writeAll(file, "old contents, longer than the new");
     QVERIFY(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner));
-    const Core::FileStatus status = Core::replaceFile(file, "new");
+    Core::ReplaceOptions options;
+    options.writeInPlace = writeInPlace;
+    const Core::FileStatus status = Core::replaceFile(file, "new", options);
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY2(status.ok(), qPrintable(status.text()));
-    QCOMPARE(readAll(file), QByteArray("new"));
+    if (writeInPlace)
+        QVERIFY2(status.ok(), qPrintable(status.text()));
+    else
+        QCOMPARE(status.error, FileError::CannotWrite);
+    QCOMPARE(readAll(file), after);
 }
 
 void TestFileAccess::createEmptyFileNeverReplaces_data()

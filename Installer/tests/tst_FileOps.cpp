@@ -1,4 +1,5 @@
 #include "Installer/FileOps.h"
+#include "TestSupport/FileChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@ class TestFileOps : public QObject {
     Q_OBJECT
 
 private slots:
+    void copyKeepsModeAndTimes_data();
     void copyKeepsModeAndTimes();
     void failedOverwriteKeepsOldFile_data();
     void failedOverwriteKeepsOldFile();
@@ -57,8 +59,19 @@ public:
 };
 } // namespace
 
+void TestFileOps::copyKeepsModeAndTimes_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<bool>("oldTarget"); // a file at the target before
+    QTest::newRow("new file") << false << false;
+    QTest::newRow("new file, overwrite allowed") << true << false;
+    QTest::newRow("over an old file") << true << true;
+}
+
 void TestFileOps::copyKeepsModeAndTimes()
 {
+    QFETCH(bool, overwrite);
+    QFETCH(bool, oldTarget);
     QTemporaryDir dir;
     const QString source = dir.filePath("src.bin");
     write(source, QByteArray(200000, 'x') + "end");
@@ -68,7 +81,9 @@ void TestFileOps::copyKeepsModeAndTimes()
 
     FileSystem files;
     const QString target = dir.filePath("dst.bin");
-    QCOMPARE(files.copyFile(source, target, false), FileError::None);
+    if (oldTarget)
+        write(target, "an old and shorter file");
+    QCOMPARE(files.copyFile(source, target, overwrite), FileError::None);
     QCOMPARE(read(target), read(source));
     struct stat st {};
     QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
@@ -82,27 +97,42 @@ void TestFileOps::copyKeepsModeAndTimes()
 void TestFileOps::failedOverwriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("source missing") << "missing";
-    QTest::newRow("source is a folder") << "folder";
-    QTest::newRow("source not a regular file") << "device";
+    QTest::addColumn<bool>("oldTarget"); // a file at the target before
+    QTest::newRow("source missing") << "missing" << true;
+    QTest::newRow("source is a folder") << "folder" << true;
+    QTest::newRow("source not a regular file") << "device" << true;
+    QTest::newRow("write fails") << "write fails" << true;
+    QTest::newRow("write fails, nothing there before") << "write fails" << false;
 }
 
 void TestFileOps::failedOverwriteKeepsOldFile()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, oldTarget);
     QTemporaryDir dir;
     const QString target = dir.filePath("t/old.txt");
-    write(target, "old content");
+    if (oldTarget)
+        write(target, "old content");
+    else
+        QVERIFY(QDir().mkpath(dir.filePath("t")));
     QString source = dir.filePath("s/new.txt");
     if (kind == "folder")
         QVERIFY(QDir().mkpath(source));
     if (kind == "device") {
         source = "/dev/zero"; // endless: refused before anything is written
     }
+    if (kind == "write fails")
+        write(source, QByteArray(100000, 'n'));
     FileSystem files;
-    QVERIFY(files.copyFile(source, target, true) != FileError::None);
-    QCOMPARE(read(target), QByteArray("old content"));
-    QCOMPARE(QDir(dir.filePath("t")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+    {
+        // A disk that fills up part-way through the copy.
+        const TestSupport::FileSizeLimit limit(kind == "write fails" ? 4096 : RLIM_INFINITY);
+        QVERIFY(limit.set());
+        QVERIFY(files.copyFile(source, target, true) != FileError::None);
+    }
+    QCOMPARE(read(target), oldTarget ? QByteArray("old content") : QByteArray("<missing>"));
+    QCOMPARE(QDir(dir.filePath("t")).entryList(QDir::Files | QDir::Hidden),
+             oldTarget ? QStringList{"old.txt"} : QStringList());
 }
 
 void TestFileOps::keepsExistingWithoutOverwrite()

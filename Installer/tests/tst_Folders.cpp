@@ -29,6 +29,8 @@ private slots:
     void macros();
     void unknownFolderSkipsTheEntry();
     void layoutFromEnvironment();
+    void cleanPaths_data();
+    void cleanPaths();
 };
 
 namespace {
@@ -373,6 +375,47 @@ void TestFolders::layoutFromEnvironment()
     const SystemLayout user = SystemLayout::current();
     QCOMPARE(user.root, QDir::homePath());
     QVERIFY(user.startMenu.endsWith("/applications"));
+}
+
+void TestFolders::cleanPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("clean");
+    QTest::newRow("already clean") << "/home/a/Bond Tool"
+                                   << "/home/a/Bond Tool";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("closing slash") << "/home/a/"
+                                   << "/home/a";
+    QTest::newRow("double slash") << "/home//a"
+                                  << "/home/a";
+    QTest::newRow("only slashes") << "//"
+                                  << "/";
+    QTest::newRow("dot part") << "/home/./a"
+                              << "/home/a";
+    QTest::newRow("closing dot") << "/home/a/."
+                                 << "/home/a";
+    QTest::newRow("parent part") << "/home/x/../a"
+                                 << "/home/a";
+    QTest::newRow("closing parent") << "/home/a/.."
+                                    << "/home";
+    QTest::newRow("parent above the root") << "/../a"
+                                           << "/a";
+    QTest::newRow("dot file") << "/home/.local"
+                              << "/home/.local";
+    QTest::newRow("two dots and a name") << "/home/..a/b.."
+                                         << "/home/..a/b..";
+    QTest::newRow("three dots") << "/home/..."
+                                << "/home/...";
+    QTest::newRow("relative") << "home/a" << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestFolders::cleanPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, clean);
+    QCOMPARE(cleanAbsolute(path), clean);
 }
 
 QTEST_GUILESS_MAIN(TestFolders)

@@ -1,12 +1,15 @@
 #include "InstallFixture.h"
 
 #include "Installer/DesktopEntry.h"
+#include "TestSupport/FileChecks.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 
 using namespace Installer;
 using namespace InstallTest;
+
+Q_DECLARE_METATYPE(Installer::ShortcutResult)
 
 class TestInstallPieces : public QObject {
     Q_OBJECT
@@ -20,6 +23,8 @@ private slots:
     void mapShortcuts();
     void modeTwoMatchesWholeFolderNames();
     void foreignDesktopEntryNeverOverwritten();
+    void desktopEntryFile_data();
+    void desktopEntryFile();
     void desktopEntriesPassValidation();
     void execQuoting_data();
     void execQuoting();
@@ -237,6 +242,97 @@ void TestInstallPieces::foreignDesktopEntryNeverOverwritten()
     // The program's own entry is replaced by a new install.
     QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/x", "Bond Tool"), ShortcutResult::Made);
     QCOMPARE(createDesktopEntry(f.layout.programs, "Bond Tool", "/opt/y", "Bond Tool"), ShortcutResult::Made);
+}
+
+void TestInstallPieces::desktopEntryFile_data()
+{
+    QTest::addColumn<QString>("before"); // at the entry's path: "nothing", "ours" (0644), "foreign", "link"
+    QTest::addColumn<QString>("fault");  // "none", "write fails", "no folder", "shut folder"
+    QTest::addColumn<ShortcutResult>("result");
+
+    QTest::newRow("new entry") << "nothing"
+                               << "none" << ShortcutResult::Made;
+    QTest::newRow("own entry replaced") << "ours"
+                                        << "none" << ShortcutResult::Made;
+    QTest::newRow("foreign entry kept") << "foreign"
+                                        << "none" << ShortcutResult::Refused;
+    QTest::newRow("link kept") << "link"
+                               << "none" << ShortcutResult::Refused;
+    QTest::newRow("write fails") << "nothing"
+                                 << "write fails" << ShortcutResult::Failed;
+    QTest::newRow("write fails, own entry kept") << "ours"
+                                                 << "write fails" << ShortcutResult::Failed;
+    QTest::newRow("no folder") << "nothing"
+                               << "no folder" << ShortcutResult::Failed;
+    QTest::newRow("folder takes no new file, own entry kept") << "ours"
+                                                              << "shut folder" << ShortcutResult::Failed;
+}
+
+// What the entry's file holds and may do once made, and that a refused or failed entry
+// leaves the folder as it was, with no temporary file beside the entry.
+void TestInstallPieces::desktopEntryFile()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, fault);
+    QFETCH(ShortcutResult, result);
+    if (fault == "shut folder" && ::geteuid() == 0)
+        QSKIP("folder permissions do not stop root");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("applications");
+    const QString target = dir.filePath("bin/run");
+    writeFile(target, "#!/bin/sh\n", 0755);
+    if (fault != "no folder")
+        QVERIFY(QDir().mkpath(folder));
+    const QString entry = folder + "/Bond Tool.desktop";
+    QByteArray oldBytes = "<missing>";
+    if (before == "ours")
+        oldBytes =
+            "[Desktop Entry]\nType=Application\nName=Bond Tool\nExec=old\nX-Kestrelle-Shortcut=Bond Tool\n";
+    else if (before == "foreign")
+        oldBytes = "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n";
+    if (before == "ours" || before == "foreign")
+        writeFile(entry, oldBytes, 0644);
+    else if (before == "link")
+        QVERIFY(QFile::link(target, entry));
+    const auto listing = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    const QStringList listedBefore = listing();
+
+    const DesktopEntryLook look{"bond", "Bond calculator", "Office;Finance;"};
+    const auto make = [&] { return createDesktopEntry(folder, "Bond Tool", target, "Bond Tool", look); };
+    ShortcutResult made = ShortcutResult::Made;
+    if (fault == "write fails") {
+        const TestSupport::FileSizeLimit limit(16);
+        QVERIFY(limit.set());
+        made = make();
+    } else if (fault == "shut folder") {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        made = make();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        made = make();
+    }
+    QCOMPARE(made, result);
+
+    if (result != ShortcutResult::Made) {
+        QCOMPARE(listing(), listedBefore);
+        if (before == "link")
+            QCOMPARE(TestSupport::kindAt(entry), QStringLiteral("link"));
+        else
+            QCOMPARE(readFile(entry), oldBytes);
+        QCOMPARE(readFile(target), QByteArray("#!/bin/sh\n"));
+        return;
+    }
+    QCOMPARE(listing(), QStringList{"Bond Tool.desktop"});
+    QCOMPARE(readFile(entry), "[Desktop Entry]\nType=Application\nName=Bond Tool\nComment=Bond calculator\n"
+                              "Icon=bond\nCategories=Office;Finance;\nExec=" +
+                                  target.toUtf8() + "\nPath=" + dir.filePath("bin").toUtf8() +
+                                  "\nX-Kestrelle-Shortcut=Bond Tool\n");
+    // Desktops start only entries that may be executed, whatever the old entry allowed.
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(entry).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0755));
 }
 
 void TestInstallPieces::desktopEntriesPassValidation()
