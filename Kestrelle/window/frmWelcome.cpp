@@ -28,6 +28,9 @@
 #include <cstdlib>
 
 namespace {
+
+// The progress is painted at most once in this time.
+constexpr int FrameMs = 16;
 const QColor PageColour(236, 233, 216);
 
 QCheckBox *designCheck(QWidget *parent, const char *name, const QString &caption, double left, double top)
@@ -404,6 +407,7 @@ void frmWelcome::cmdNext_Click()
         break;
     }
     case 2: {
+        holdProgressPage();
         showPage(3);
         Installer::InstallOptions options;
         options.pathText = txtPath->text();
@@ -566,7 +570,6 @@ void frmWelcome::setPercentText(const QString &text)
 // painted with updates held until a frame's time has passed since the last paint.
 void frmWelcome::changeProgress(QWidget *shown, const std::function<void()> &change)
 {
-    constexpr int FrameMs = 16;
     shown->setUpdatesEnabled(false);
     change();
     if (!m_progressPainted.isValid() || m_progressPainted.hasExpired(FrameMs))
@@ -575,12 +578,24 @@ void frmWelcome::changeProgress(QWidget *shown, const std::function<void()> &cha
         m_progressTimer.start(FrameMs);
 }
 
+// The page, its disabled buttons and the first progress are painted together once the
+// click's frame has passed, not the empty page first and its progress again moments later:
+// an install shorter than a frame (the usual one) shows its page once, complete, and its
+// files are not kept waiting for a picture no one could see.
+void frmWelcome::holdProgressPage()
+{
+    setUpdatesEnabled(false);
+    m_progressPainted.start();
+    m_progressTimer.start(FrameMs);
+}
+
 void frmWelcome::paintProgress()
 {
     m_progressTimer.stop();
+    setUpdatesEnabled(true);
     // Updates enabled again ask for a paint, which the next pass of the event loop does.
-    for (QWidget *shown : {static_cast<QWidget *>(PBar1), static_cast<QWidget *>(lblTask),
-                           static_cast<QWidget *>(lblPercent)})
+    for (QWidget *shown :
+         {static_cast<QWidget *>(PBar1), static_cast<QWidget *>(lblTask), static_cast<QWidget *>(lblPercent)})
         shown->setUpdatesEnabled(true);
     m_progressPainted.start();
 }

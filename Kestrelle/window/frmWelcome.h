@@ -118,6 +118,8 @@ private:
     // The bar, the task and the percentage change once a file: painted at most once a frame,
     // and the last change always, through the event loop.
     void changeProgress(QWidget *shown, const std::function<void()> &change);
+    // The install page with its buttons, held until a frame after the click.
+    void holdProgressPage();
     void paintProgress();
     QElapsedTimer m_progressPainted;
     QTimer m_progressTimer;

@@ -430,9 +430,11 @@ void tst_frmWelcome::installRunsAndRegistersEntry()
     QVERIFY(!w.button("cmdPrevious")->isEnabled());
     QCOMPARE(w.get<QProgressBar>("PBar1")->value(), 100);
     QCOMPARE(w.get<QLabel>("lblPercent")->text(), QString("100%"));
-    // Progress is painted at most once a frame: the last state must still reach the screen.
+    // Progress is painted at most once a frame: the last state must still reach the screen,
+    // and the page held for the click's frame with it.
     for (const char *name : {"PBar1", "lblTask", "lblPercent"})
         QTRY_VERIFY2(w.get<QWidget>(name)->updatesEnabled(), name);
+    QVERIFY(w.window->updatesEnabled());
     const QString key = Installer::uninstallKey("Bond Suite");
     QCOMPARE(w.registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"),
              QString("Bond Suite"));
