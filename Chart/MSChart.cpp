@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -224,7 +225,60 @@ struct PlotPixels {
     double height = 1;
     double min = 0;
     double max = 1;
+    // Device pixels the plot cannot exceed (the widget's): scales that never understate a
+    // distance on the screen.
+    double widthBound = 1;
+    double heightBound = 1;
+    bool markers = false; // each point shows a marker
 };
+
+// An area's outline without the points that lie within a 64th of a device pixel of the line
+// through the points kept beside them (the rasterizer holds coordinates to a 64th of a pixel).
+// Over a thousand rows a few hundred pixels wide, the stroke of every point's corner costs
+// several times the rest of the chart; the outline drawn differs only in the shading of its
+// edge pixels, by a few levels.
+QList<QPointF> withoutStraightRuns(const QList<QPointF> &points, double perRow, double perValue)
+{
+    const qsizetype count = points.size();
+    if (count < 3)
+        return points;
+    constexpr double Tolerance = 1.0 / 64;
+    std::vector<char> keep(count, 0);
+    keep.front() = keep.back() = 1;
+    // Each stretch keeps its point furthest from the line between its ends, if that is further
+    // than the tolerance, and is looked at again as two stretches.
+    std::vector<std::pair<qsizetype, qsizetype>> stretches{{0, count - 1}};
+    while (!stretches.empty()) {
+        const auto [from, to] = stretches.back();
+        stretches.pop_back();
+        if (to - from < 2)
+            continue;
+        const double x0 = points.at(from).x() * perRow, y0 = points.at(from).y() * perValue;
+        const double dx = points.at(to).x() * perRow - x0, dy = points.at(to).y() * perValue - y0;
+        const double length = std::hypot(dx, dy);
+        double furthest = -1;
+        qsizetype at = from;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const double px = points.at(i).x() * perRow - x0, py = points.at(i).y() * perValue - y0;
+            const double distance = length > 0 ? std::abs(px * dy - py * dx) / length : std::hypot(px, py);
+            if (distance > furthest) {
+                furthest = distance;
+                at = i;
+            }
+        }
+        if (furthest > Tolerance) {
+            keep[at] = 1;
+            stretches.push_back({from, at});
+            stretches.push_back({at, to});
+        }
+    }
+    QList<QPointF> kept;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (keep[i])
+            kept.append(points.at(i));
+    }
+    return kept;
+}
 
 // Where many rows share a pixel column, one column per pixel: its rows' value furthest from the
 // base, from the base up (or down) to it, the columns of a run side by side as one outline.
@@ -319,6 +373,11 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotP
         }
         if (piece.points.isEmpty() && !pieces.isEmpty())
             break;
+        if (kind == PieceKind::Area && !plot.markers) {
+            piece.points = withoutStraightRuns(
+                piece.points, plot.widthBound / std::max(1, data.rows),
+                plot.heightBound / std::max(plot.max - plot.min, std::numeric_limits<double>::min()));
+        }
         pieces.append(std::move(piece));
     } while (r <= data.rows);
     return pieces;
@@ -409,10 +468,13 @@ void MSChart::rebuild()
     plot.height = plotHeight;
     plot.min = scale.min;
     plot.max = scale.max;
+    plot.widthBound = std::max(1, width()) * devicePixelRatioF();
+    plot.heightBound = std::max(1, height()) * devicePixelRatioF();
+    const bool markers = data.rows <= 40;
+    plot.markers = markers;
     QList<QList<Piece>> pieces;
     for (int s = 0; s < seriesCount; ++s)
         pieces.append(piecesOf(data, d->type, s, plot));
-    const bool markers = data.rows <= 40;
     if (updateDrawnSeries(pieces, markers))
         return;
     chart->removeAllSeries();

@@ -766,6 +766,78 @@ private slots:
         }
     }
 
+    // An area of many rows is drawn through fewer of its points, those the others lie straight
+    // between to a 64th of a pixel; the picture differs from the outline through every point
+    // only in the shading of the outline's edge pixels, by a few levels. With markers (40 rows
+    // or fewer) every point stays.
+    void areaAsEveryPointDrawsIt_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("wave"); // a ripple on the balance, as a share of it
+        QTest::newRow("30 rows, markers") << 30 << QSize(690, 520) << 0.0;
+        QTest::newRow("60 rows") << 60 << QSize(690, 520) << 0.0;
+        QTest::newRow("240 rows") << 240 << QSize(690, 520) << 0.0;
+        QTest::newRow("1,300 rows") << 1300 << QSize(690, 520) << 0.0;
+        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161) << 0.0;
+        QTest::newRow("1,300 rows, rippled") << 1300 << QSize(690, 520) << 0.3;
+        QTest::newRow("240 rows, rippled, large") << 240 << QSize(1200, 900) << 0.3;
+    }
+    void areaAsEveryPointDrawsIt()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        QFETCH(double, wave);
+        VariantTable table = balanceChart(rows);
+        for (int r = 1; r <= rows; ++r)
+            table.setCell(r, 2, table.cell(r, 2).toDouble() * (1 - wave * std::sin(r * 0.05)));
+        MSChart chart;
+        chart.resize(size);
+        chart.setChartType(MSChart::Area2d);
+        chart.setChartData(table);
+        labelBalance(chart);
+        draw(chart); // laid out at its size
+        const QImage drawn = draw(chart);
+        // The same chart with every point in its outline.
+        const auto series = chartOf(chart)->series();
+        QCOMPARE(series.size(), 2);
+        for (int s = 0; s < 2; ++s) {
+            auto *area = qobject_cast<QAreaSeries *>(series.at(s));
+            QVERIFY(area);
+            QList<QPointF> every;
+            for (int r = 1; r <= rows; ++r)
+                every.append(QPointF(r, table.cell(r, s + 2).toDouble()));
+            const QList<QPointF> kept = area->upperSeries()->points();
+            QCOMPARE(kept.first(), every.first());
+            QCOMPARE(kept.last(), every.last());
+            if (rows <= 40)
+                QCOMPARE(kept, every);
+            else if (rows > 2 * size.width())
+                QVERIFY2(kept.size() < rows / 2, qPrintable(QString::number(kept.size())));
+            area->upperSeries()->replace(every);
+        }
+        const QImage straight = chart.grab().toImage();
+        for (QAbstractSeries *s : series) // no new drawing of the chart's own came between
+            QCOMPARE(static_cast<QAreaSeries *>(s)->upperSeries()->count(), rows);
+        QCOMPARE(drawn.size(), straight.size());
+        int differing = 0, most = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = straight.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                differing += d > 0;
+                most = std::max(most, d);
+            }
+        }
+        // Edge pixels of the two outlines only, by little: a curve's length is under twice the
+        // plot's width and height, two edge pixels on each side of it.
+        const QRectF plot = chartOf(chart)->plotArea();
+        const QString figures = QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(most);
+        QVERIFY2(most <= 8, qPrintable(figures));
+        QVERIFY2(differing <= 2 * 4 * (plot.width() + plot.height()), qPrintable(figures));
+    }
+
     // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
     // pies of the sizes the charts draw (1,300 rows in the chart window make pies of about 12
     // pixels; 240 rows about 22), a sliver to eight slices, anywhere within a pixel, at the
