@@ -8,10 +8,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedLayout>
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -62,6 +66,111 @@ Chart3dView::Shape shapeOf(int type)
     default: return Chart3dView::Shape::Bar;
     }
 }
+
+// Markers of a scatter series larger than their points' spacing, so many that drawing each as
+// an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
+// series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
+// a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
+// a 32nd of a pixel, which shows only in the shading of their edges.
+class StampedMarkers : public QGraphicsItem {
+public:
+    explicit StampedMarkers(QChart *chart) : QGraphicsItem(chart), m_chart(chart)
+    {
+        // With the series: above the grid and axes, under the legend.
+        setZValue(chart->legend()->zValue() - 0.5);
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this](const QRectF &plot) {
+            prepareGeometryChange();
+            m_bounds = plot;
+        });
+    }
+
+    QRectF boundingRect() const override { return m_bounds; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QTransform toDevice = painter->deviceTransform();
+        // Copies need whole device pixels: on a scaled screen every marker is drawn as it is.
+        const bool copies = toDevice.type() <= QTransform::TxTranslate;
+        painter->save();
+        painter->setClipRect(m_chart->plotArea(), Qt::IntersectClip); // as the series' markers
+        if (copies)
+            painter->setWorldTransform(QTransform());
+        for (QAbstractSeries *series : m_chart->series()) {
+            auto *scatter = qobject_cast<QScatterSeries *>(series);
+            if (!scatter || scatter->pointsVisible() || !scatter->isVisible())
+                continue;
+            const qreal size = scatter->markerSize();
+            const QPointF half = centreOf(scatter->pen(), size);
+            const QList<QPointF> points = scatter->points();
+            if (!copies) {
+                painter->setPen(scatter->pen());
+                painter->setBrush(scatter->brush());
+                for (const QPointF &point : points)
+                    painter->drawEllipse(
+                        QRectF(m_chart->mapToPosition(point, scatter) - half, QSizeF(size, size)));
+                continue;
+            }
+            const Look look{scatter->pen(), scatter->brush().color(), size};
+            for (const QPointF &point : points) {
+                const QPointF corner = toDevice.map(m_chart->mapToPosition(point, scatter) - half);
+                const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
+                const int wholeX = int(std::floor(x / Steps)), wholeY = int(std::floor(y / Steps));
+                const QImage &picture = stamp(look, int(x) - wholeX * Steps, int(y) - wholeY * Steps);
+                painter->drawImage(QPoint(wholeX - Margin, wholeY - Margin), picture);
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    static constexpr int Margin = 2; // room for the outline's half and its smoothed edge
+    static constexpr int Steps = 16; // a marker's places within a pixel, each way
+
+    // Where a series puts a marker's corner from its point: half the marker's outer bounds
+    // (outline included) up and left.
+    QPointF centreOf(const QPen &pen, qreal size)
+    {
+        const auto key = std::make_pair(pen.widthF(), size);
+        if (const auto found = m_centres.find(key); found != m_centres.end())
+            return found->second;
+        QGraphicsEllipseItem marker(0, 0, size, size);
+        marker.setPen(pen);
+        const QRectF bounds = marker.boundingRect();
+        return m_centres.emplace(key, QPointF(bounds.width() / 2, bounds.height() / 2)).first->second;
+    }
+
+    struct Look {
+        QPen pen;
+        QColor fill;
+        qreal size;
+    };
+
+    // A marker of `look` with its corner `stepsX`, `stepsY` steps of a pixel into the
+    // picture's first pixel past the margin, as the series draws it.
+    const QImage &stamp(const Look &look, int stepsX, int stepsY)
+    {
+        const auto key = std::make_tuple(look.pen.color().rgba(), look.pen.widthF(), look.fill.rgba(),
+                                         look.size, stepsX, stepsY);
+        if (const auto found = m_stamps.find(key); found != m_stamps.end())
+            return found->second;
+        const int side = int(std::ceil(look.size)) + 2 * Margin + 1;
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(look.pen);
+        painter.setBrush(look.fill);
+        painter.drawEllipse(
+            QRectF(Margin + double(stepsX) / Steps, Margin + double(stepsY) / Steps, look.size, look.size));
+        painter.end();
+        return m_stamps.emplace(key, std::move(picture)).first->second;
+    }
+
+    QChart *m_chart;
+    QRectF m_bounds;
+    std::map<std::tuple<QRgb, qreal, QRgb, qreal, int, int>, QImage> m_stamps;
+    std::map<std::pair<qreal, qreal>, QPointF> m_centres;
+};
 
 // Category labels of one axis must differ; an invisible mark keeps equal texts apart.
 QString uniqueLabel(QString text, QSet<QString> &used)
@@ -119,6 +228,7 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
     }
     d->axisX->setGridLineVisible(true);
 
+    new StampedMarkers(d->chart); // owned by the chart
     d->view = new QChartView(d->chart, this);
     d->view->setRenderHint(QPainter::Antialiasing, true);
     d->view->setFrameShape(QFrame::NoFrame);
@@ -401,6 +511,12 @@ void updatePiece(QAbstractSeries *series, const Piece &piece)
     }
 }
 
+// Markers of a few points are large; of many, small (and stamped).
+qreal scatterMarkerSize(bool markers)
+{
+    return markers ? 9 : 5;
+}
+
 PieceKind kindOf(const QAbstractSeries *series)
 {
     if (const auto *area = qobject_cast<const QAreaSeries *>(series))
@@ -553,6 +669,9 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
             // differs is set.
             if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
                 xy->setPointsVisible(markers);
+            if (auto *scatter = qobject_cast<QScatterSeries *>(series);
+                scatter && scatter->markerSize() != scatterMarkerSize(markers))
+                scatter->setMarkerSize(scatterMarkerSize(markers));
             if (auto *area = qobject_cast<QAreaSeries *>(series);
                 area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                 area->setPointsVisible(markers);
@@ -587,7 +706,9 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         switch (piece.kind) {
         case PieceKind::Scatter: {
             auto *scatter = new QScatterSeries;
-            scatter->setMarkerSize(markers ? 9 : 5);
+            scatter->setMarkerSize(scatterMarkerSize(markers));
+            // Without markers of its own, the chart's stamped markers draw it.
+            scatter->setPointsVisible(markers);
             scatter->setColor(colour);
             scatter->setBorderColor(colour.darker(130));
             scatter->replace(piece.points);

@@ -11,6 +11,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
@@ -636,6 +637,84 @@ private slots:
         chart.setChartData(balanceChart(30));
         draw(chart);
         QCOMPARE(qobject_cast<QXYSeries *>(chartOf(chart)->series().first())->count(), 30);
+    }
+
+    // Markers of many rows are copies of one picture per 16th of a pixel: against each drawn as
+    // the series draws it, they differ only in the shading of their edges, by little.
+    void scatterMarkersAsTheSeriesDrawsThem_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("60 rows") << 60 << QSize(690, 520);
+        QTest::newRow("240 rows") << 240 << QSize(690, 520);
+        QTest::newRow("1,300 rows") << 1300 << QSize(690, 520);
+        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161);
+        QTest::newRow("240 rows, large") << 240 << QSize(1200, 900);
+    }
+    void scatterMarkersAsTheSeriesDrawsThem()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        MSChart chart;
+        chart.resize(size);
+        chart.setChartType(MSChart::XY2d);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        draw(chart); // laid out at its size
+        const QImage stamped = draw(chart);
+        const auto series = chartOf(chart)->series();
+        QCOMPARE(series.size(), 2);
+        for (QAbstractSeries *s : series) {
+            auto *scatter = qobject_cast<QScatterSeries *>(s);
+            QVERIFY(scatter);
+            QVERIFY(!scatter->pointsVisible());
+            scatter->setPointsVisible(true); // the series' own markers, and no copies
+        }
+        const QImage drawn = chart.grab().toImage();
+        int differing = 0, most = 0;
+        long total = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = stamped.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                differing += d > 0;
+                most = std::max(most, d);
+                total += d;
+            }
+        }
+        QVERIFY(seriesPixels(drawn, 1) > 100);
+        const QString figures = QStringLiteral("%1 pixels differ, by up to %2, %3 on average")
+                                    .arg(differing)
+                                    .arg(most)
+                                    .arg(differing ? double(total) / differing : 0.0);
+        QVERIFY2(most <= 24, qPrintable(figures));
+        QVERIFY2(total <= 4 * differing, qPrintable(figures));
+    }
+
+    // A new table of as many rows draws its markers as the first did.
+    void scatterOfANewTableShowsItsMarkers_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("30 rows, large markers") << 30;
+        QTest::newRow("1,300 rows") << 1300;
+    }
+    void scatterOfANewTableShowsItsMarkers()
+    {
+        QFETCH(int, rows);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::XY2d);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        const int first = seriesPixels(draw(chart), 1);
+        QVERIFY(first > 100);
+        VariantTable next = balanceChart(rows);
+        for (int r = 1; r <= rows; ++r)
+            next.setCell(r, 2, next.cell(r, 2).toDouble() * 0.9);
+        chart.setChartData(next);
+        const int second = seriesPixels(draw(chart), 1);
+        QVERIFY2(second > first / 2, qPrintable(QStringLiteral("%1 against %2").arg(second).arg(first)));
     }
 
     // A thousand small pies keep their slices' shares, so the colours' areas over the picture
