@@ -219,32 +219,49 @@ template <int N> void writePieRows(QImage &image, const SmallPie &pie)
             first = std::max(left, above(cx - innerHalf - 0.5f));
             last = std::min(right, below(cx + innerHalf - 0.5f));
         }
-        int runSlice = -1;
-        for (int x = left; x <= right; ++x) {
-            const float dx = x + 0.5f - cx;
-            const float rho2 = dx * dx + dy * dy;
-            const bool inRun = x >= first && x <= last;
-            // Beyond half a pixel past the rim only the rim's white edge shows, on the white
-            // ground.
-            if (!inRun && rho2 >= reach * reach) {
-                runSlice = -1;
-                continue;
-            }
-            bool nearRay = false;
+        // A pixel near a radius: less than a pixel across from it, on its side of the centre.
+        const auto nearARay = [&](float dx) InlinedStep {
+            bool near = false;
             for (int k = 0; k < n; ++k) {
                 across[k] = rays[k].x * dy - rays[k].y * dx;
-                nearRay = nearRay || (std::abs(across[k]) < 1 && rays[k].x * dx + rays[k].y * dy > 0);
+                near = near || (std::abs(across[k]) < 1 && rays[k].x * dx + rays[k].y * dy > 0);
             }
-            if (!inRun || nearRay || rho2 < 1) {
-                runSlice = -1;
-                if (rho2 < reach * reach)
-                    writePixel(line, x, dx, dy, rho2, nearRay);
-                continue;
+            return near;
+        };
+        // The rim's pixels, each from its shares; beyond half a pixel past the rim only the
+        // rim's white edge shows, on the white ground.
+        const auto writeRim = [&](int from, int to) InlinedStep {
+            for (int x = from; x <= to; ++x) {
+                const float dx = x + 0.5f - cx;
+                const float rho2 = dx * dx + dy * dy;
+                if (rho2 >= reach * reach)
+                    continue;
+                const bool nearRay = nearARay(dx);
+                writePixel(line, x, dx, dy, rho2, nearRay);
+            }
+        };
+        writeRim(left, std::min(first, right + 1) - 1);
+        // Within, runs of one slice's colour between the pixels near a radius or the centre
+        // (only on the rows within a pixel of it).
+        const bool centreRow = dy * dy < 1;
+        int runSlice = -1;
+        for (int x = first; x <= last; ++x) {
+            const float dx = x + 0.5f - cx;
+            const bool nearRay = nearARay(dx);
+            if (nearRay || centreRow) {
+                const float rho2 = dx * dx + dy * dy;
+                if (nearRay || rho2 < 1) {
+                    runSlice = -1;
+                    if (rho2 < reach * reach)
+                        writePixel(line, x, dx, dy, rho2, nearRay);
+                    continue;
+                }
             }
             if (runSlice < 0)
                 runSlice = n == 1 ? 0 : sliceAcross(across, dx, dy);
             line[x] = pie.solid[runSlice];
         }
+        writeRim(std::max(last + 1, left), right);
     }
 }
 

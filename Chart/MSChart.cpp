@@ -72,13 +72,14 @@ Chart3dView::Shape shapeOf(int type)
 // series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
 // a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
 // a 32nd of a pixel, which shows only in the shading of their edges.
-class StampedMarkers : public QGraphicsItem {
+class StampedMarkers : public QGraphicsObject {
 public:
-    explicit StampedMarkers(QChart *chart) : QGraphicsItem(chart), m_chart(chart)
+    explicit StampedMarkers(QChart *chart)
+        : QGraphicsObject(chart), m_chart(chart), m_bounds(chart->plotArea())
     {
         // With the series: above the grid and axes, under the legend.
         setZValue(chart->legend()->zValue() - 0.5);
-        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this](const QRectF &plot) {
+        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
             prepareGeometryChange();
             m_bounds = plot;
         });
