@@ -117,6 +117,8 @@ template <int N> void writePieRows(QImage &image, const SmallPie &pie)
         return sliceOf(dx, dy);
     };
     float across[n], along[n];
+    // Each radius' terms of a row that do not change along it.
+    float acrossAtCentre[n], alongAtCentre[n];
     // One pixel of the rim or of a radius (or the centre), from its share of each slice and of
     // the white edges; `across` is the pixel's.
     const auto writePixel = [&](QRgb *line, int x, float dx, float dy, float rho2, bool nearRay) InlinedStep {
@@ -138,7 +140,7 @@ template <int N> void writePieRows(QImage &image, const SmallPie &pie)
             return;
         }
         for (int k = 0; k < n; ++k)
-            along[k] = rays[k].x * dx + rays[k].y * dy;
+            along[k] = rays[k].x * dx + alongAtCentre[k];
         float red = 0, green = 0, blue = 0;
         const auto add = [&](const Ray &slice, float share) {
             red += share * slice.r;
@@ -207,6 +209,10 @@ template <int N> void writePieRows(QImage &image, const SmallPie &pie)
     for (int y = top; y <= bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
         const float dy = float(y + 0.5 - pie.cy);
+        for (int k = 0; k < n; ++k) {
+            acrossAtCentre[k] = rays[k].x * dy;
+            alongAtCentre[k] = rays[k].y * dy;
+        }
         const float halfWidth = std::sqrt(std::max(0.0f, reach * reach - dy * dy));
         const int left = std::max(0, below(cx - halfWidth));
         const int right = std::min(image.width() - 1, above(cx + halfWidth));
@@ -223,8 +229,8 @@ template <int N> void writePieRows(QImage &image, const SmallPie &pie)
         const auto nearARay = [&](float dx) InlinedStep {
             bool near = false;
             for (int k = 0; k < n; ++k) {
-                across[k] = rays[k].x * dy - rays[k].y * dx;
-                near = near || (std::abs(across[k]) < 1 && rays[k].x * dx + rays[k].y * dy > 0);
+                across[k] = acrossAtCentre[k] - rays[k].y * dx;
+                near = near || (std::abs(across[k]) < 1 && rays[k].x * dx + alongAtCentre[k] > 0);
             }
             return near;
         };
