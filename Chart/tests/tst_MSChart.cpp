@@ -111,6 +111,36 @@ QChart *chartOf(MSChart &chart)
     return chart.findChild<QChartView *>()->chart();
 }
 
+// How two pictures of one size differ: the pixels that differ, a channel's largest difference
+// and the sum over the pixels of each one's largest.
+struct Difference {
+    int pixels = 0;
+    int most = 0;
+    long total = 0;
+    QString text() const
+    {
+        return QStringLiteral("%1 pixels differ, by up to %2, %3 on average")
+            .arg(pixels)
+            .arg(most)
+            .arg(pixels ? double(total) / pixels : 0.0);
+    }
+};
+Difference differenceOf(const QImage &first, const QImage &second)
+{
+    Difference difference;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb a = first.pixel(x, y), b = second.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            difference.pixels += d > 0;
+            difference.most = std::max(difference.most, d);
+            difference.total += d;
+        }
+    }
+    return difference;
+}
+
 // The small-pie writer as it was before it was unrolled per number of slices, every pixel of
 // the rim and radii through one general step: the pictures of the faster writer must equal its
 // pictures to the bit.
@@ -671,25 +701,10 @@ private slots:
             scatter->setPointsVisible(true); // the series' own markers, and no copies
         }
         const QImage drawn = chart.grab().toImage();
-        int differing = 0, most = 0;
-        long total = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QRgb a = drawn.pixel(x, y), b = stamped.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
-                differing += d > 0;
-                most = std::max(most, d);
-                total += d;
-            }
-        }
         QVERIFY(seriesPixels(drawn, 1) > 100);
-        const QString figures = QStringLiteral("%1 pixels differ, by up to %2, %3 on average")
-                                    .arg(differing)
-                                    .arg(most)
-                                    .arg(differing ? double(total) / differing : 0.0);
-        QVERIFY2(most <= 24, qPrintable(figures));
-        QVERIFY2(total <= 4 * differing, qPrintable(figures));
+        const Difference difference = differenceOf(drawn, stamped);
+        QVERIFY2(difference.most <= 24, qPrintable(difference.text()));
+        QVERIFY2(difference.total <= 4 * difference.pixels, qPrintable(difference.text()));
     }
 
     // A new table of as many rows draws its markers as the first did.
@@ -899,22 +914,12 @@ private slots:
         for (QAbstractSeries *s : series) // no new drawing of the chart's own came between
             QCOMPARE(static_cast<QAreaSeries *>(s)->upperSeries()->count(), rows);
         QCOMPARE(drawn.size(), straight.size());
-        int differing = 0, most = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QRgb a = drawn.pixel(x, y), b = straight.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
-                differing += d > 0;
-                most = std::max(most, d);
-            }
-        }
+        const Difference difference = differenceOf(drawn, straight);
         // Edge pixels of the two outlines only, by little: a curve's length is under twice the
         // plot's width and height, two edge pixels on each side of it.
         const QRectF plot = chartOf(chart)->plotArea();
-        const QString figures = QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(most);
-        QVERIFY2(most <= 8, qPrintable(figures));
-        QVERIFY2(differing <= 2 * 4 * (plot.width() + plot.height()), qPrintable(figures));
+        QVERIFY2(difference.most <= 8, qPrintable(difference.text()));
+        QVERIFY2(difference.pixels <= 2 * 4 * (plot.width() + plot.height()), qPrintable(difference.text()));
     }
 
     // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
