@@ -90,8 +90,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QTransform toDevice = painter->deviceTransform();
+        // The view's place in the window it is painted into: the painter adds it to whatever
+        // transform it is given.
+        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
+        const QPoint windowPixels = window.toPoint();
         // Copies need whole device pixels: on a scaled screen every marker is drawn as it is.
-        const bool copies = toDevice.type() <= QTransform::TxTranslate;
+        const bool copies = toDevice.type() <= QTransform::TxTranslate && QPointF(windowPixels) == window;
         painter->save();
         painter->setClipRect(m_chart->plotArea(), Qt::IntersectClip); // as the series' markers
         if (copies)
@@ -117,7 +121,7 @@ public:
                 const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
                 const int wholeX = int(std::floor(x / Steps)), wholeY = int(std::floor(y / Steps));
                 const QImage &picture = stamp(look, int(x) - wholeX * Steps, int(y) - wholeY * Steps);
-                painter->drawImage(QPoint(wholeX - Margin, wholeY - Margin), picture);
+                painter->drawImage(QPoint(wholeX - Margin, wholeY - Margin) - windowPixels, picture);
             }
         }
         painter->restore();

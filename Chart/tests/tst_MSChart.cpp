@@ -675,23 +675,29 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("60 rows") << 60 << QSize(690, 520);
-        QTest::newRow("240 rows") << 240 << QSize(690, 520);
-        QTest::newRow("1,300 rows") << 1300 << QSize(690, 520);
-        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161);
-        QTest::newRow("240 rows, large") << 240 << QSize(1200, 900);
+        QTest::addColumn<QPoint>("place"); // in a window drawn whole
+        QTest::newRow("60 rows") << 60 << QSize(690, 520) << QPoint();
+        QTest::newRow("240 rows") << 240 << QSize(690, 520) << QPoint();
+        QTest::newRow("1,300 rows") << 1300 << QSize(690, 520) << QPoint();
+        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161) << QPoint();
+        QTest::newRow("240 rows, large") << 240 << QSize(1200, 900) << QPoint();
+        QTest::newRow("1,300 rows, inside a window") << 1300 << QSize(690, 520) << QPoint(37, 53);
     }
     void scatterMarkersAsTheSeriesDrawsThem()
     {
         QFETCH(int, rows);
         QFETCH(QSize, size);
-        MSChart chart;
-        chart.resize(size);
+        QFETCH(QPoint, place);
+        QWidget window;
+        window.resize(size + QSize(place.x(), place.y()) * 2);
+        MSChart chart(&window);
+        chart.setGeometry(QRect(place, size));
         chart.setChartType(MSChart::XY2d);
         chart.setChartData(balanceChart(rows));
         labelBalance(chart);
         draw(chart); // laid out at its size
-        const QImage stamped = draw(chart);
+        draw(chart);
+        const QImage stamped = window.grab().toImage();
         const auto series = chartOf(chart)->series();
         QCOMPARE(series.size(), 2);
         for (QAbstractSeries *s : series) {
@@ -700,7 +706,7 @@ private slots:
             QVERIFY(!scatter->pointsVisible());
             scatter->setPointsVisible(true); // the series' own markers, and no copies
         }
-        const QImage drawn = chart.grab().toImage();
+        const QImage drawn = window.grab().toImage();
         QVERIFY(seriesPixels(drawn, 1) > 100);
         const Difference difference = differenceOf(drawn, stamped);
         QVERIFY2(difference.most <= 24, qPrintable(difference.text()));
