@@ -24,6 +24,9 @@ constexpr double WrittenBelowDiameter = 24;
 // Pies of more slices than this are drawn as paths at any size.
 constexpr int MostSlices = 8;
 
+// A step of a loop the compiler is to copy into the loop, not call.
+#define InlinedStep __attribute__((always_inline))
+
 // Whole-number floor and ceiling without the library calls.
 int below(float v)
 {
@@ -63,41 +66,37 @@ float turnOf(float dx, float dy)
     return (dx == 0 && up == 0) ? 0 : 3 + up / (up - dx);
 }
 
-} // namespace
+// A small pie's slices as the pixels see them: each slice's starting radius as a unit vector
+// (y down) and what a pixel near it needs, and the slice's colour.
+struct Ray {
+    float x, y;     // unit vector, y down
+    float turn;     // turnOf(x, y) less the first ray's, in [0, 4)
+    float perSlant; // 1 / (|x| + |y|): a pixel's width across the ray
+    float major;    // max(|x|, |y|)
+    float perMajor; // its inverse
+    float r, g, b;  // the colour of the slice that starts here
+    float rest[3];  // 255 less each of them
+};
 
-void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double radius,
-                                 const QVarLengthArray<double, 8> &starts,
-                                 const QVarLengthArray<QColor, 8> &colours, float edgeOpacity)
+struct SmallPie {
+    Ray rays[MostSlices] = {};
+    bool wide[MostSlices];  // the slice spans over half the pie
+    QRgb solid[MostSlices]; // a pixel wholly inside slice k, away from its edges
+    float firstTurn = 0;
+    float r = 0, reach = 0, cx = 0;
+    double cy = 0;
+    float edgeOpacity = 0;
+};
+
+// The pixels of one small pie of N slices (N known when compiled, so that the loops over the
+// slices unroll): each row's pixels wholly inside a slice as runs of its colour, the others from
+// their share of each slice and of the white edges.
+template <int N> void writePieRows(QImage &image, const SmallPie &pie)
 {
-    const int n = int(starts.size());
-    struct Ray {
-        float x, y;     // unit vector, y down
-        float turn;     // turnOf(x, y) less the first ray's, in [0, 4)
-        float perSlant; // 1 / (|x| + |y|): a pixel's width across the ray
-        float major;    // max(|x|, |y|)
-        float perMajor; // its inverse
-        float r, g, b;  // the colour of the slice that starts here
-    };
-    QVarLengthArray<Ray, 8> rays;
-    for (int k = 0; k < n; ++k) {
-        const double a = qDegreesToRadians(starts[k]);
-        Ray ray;
-        ray.x = float(std::sin(a));
-        ray.y = float(-std::cos(a));
-        ray.turn = turnOf(ray.x, ray.y);
-        ray.perSlant = 1 / (std::abs(ray.x) + std::abs(ray.y));
-        ray.major = std::max(std::abs(ray.x), std::abs(ray.y));
-        ray.perMajor = 1 / ray.major;
-        ray.r = float(colours[k].red());
-        ray.g = float(colours[k].green());
-        ray.b = float(colours[k].blue());
-        rays.append(ray);
-    }
-    const float firstTurn = rays[0].turn;
-    for (Ray &ray : rays)
-        ray.turn = ray.turn - firstTurn < 0 ? ray.turn - firstTurn + 4 : ray.turn - firstTurn;
-    if (n > 1 && rays[n - 1].turn == 0)
-        rays[n - 1].turn = 4; // a last slice too thin to show
+    constexpr int n = N;
+    const Ray *const rays = pie.rays;
+    const float firstTurn = pie.firstTurn;
+    const float r = pie.r, reach = pie.reach, cx = pie.cx, edgeOpacity = pie.edgeOpacity;
     const auto sliceOf = [&](float dx, float dy) {
         float turn = turnOf(dx, dy) - firstTurn;
         if (turn < 0)
@@ -109,45 +108,25 @@ void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double ra
     };
     // The slice of a pixel from its sides of the radii (`across`, positive clockwise of a
     // radius): inside both of a slice's radii, or either for a slice over half the pie.
-    bool wide[MostSlices];
-    for (int k = 0; k < n; ++k)
-        wide[k] = (k + 1 < n ? rays[k + 1].turn : 4) - rays[k].turn > 2;
     const auto sliceAcross = [&](const float *across, float dx, float dy) {
         for (int k = 0; k < n; ++k) {
             const bool afterStart = across[k] >= 0, beforeEnd = across[(k + 1) % n] < 0;
-            if (wide[k] ? (afterStart || beforeEnd) : (afterStart && beforeEnd))
+            if (pie.wide[k] ? (afterStart || beforeEnd) : (afterStart && beforeEnd))
                 return k;
         }
         return sliceOf(dx, dy);
     };
-    QVarLengthArray<QRgb, 8> solid; // a pixel wholly inside slice k, away from its edges
-    for (const Ray &ray : rays)
-        solid.append(qRgb(int(ray.r), int(ray.g), int(ray.b)));
-    const float r = float(radius);
-    // Beyond half a pixel past the rim only the rim's white edge shows, on the white ground.
-    const float reach = r + 0.5f;
-    const int top = std::max(0, int(std::floor(centre.y() - reach)));
-    const int bottom = std::min(image.height() - 1, int(std::ceil(centre.y() + reach)));
-    const float cx = float(centre.x());
-    float across[MostSlices], along[MostSlices];
+    float across[n], along[n];
+    // Each radius' terms of a row that do not change along it.
+    float acrossAtCentre[n], alongAtCentre[n];
     // One pixel of the rim or of a radius (or the centre), from its share of each slice and of
-    // the white edges.
-    const auto writePixel = [&](QRgb *line, int x, float dy) {
-        const float dx = x + 0.5f - cx;
-        const float rho2 = dx * dx + dy * dy;
-        if (rho2 >= reach * reach)
-            return;
+    // the white edges; `across` is the pixel's.
+    const auto writePixel = [&](QRgb *line, int x, float dx, float dy, float rho2, bool nearRay) InlinedStep {
         const float rho = std::sqrt(rho2);
-        bool nearRay = rho < 1;
-        for (int k = 0; k < n; ++k) {
-            across[k] = rays[k].x * dy - rays[k].y * dx;
-            along[k] = rays[k].x * dx + rays[k].y * dy;
-            nearRay = nearRay || (along[k] > 0 && std::abs(across[k]) < 1);
-        }
-        if (!nearRay) {
+        if (!(nearRay || rho < 1)) {
             const int k = n == 1 ? 0 : sliceAcross(across, dx, dy);
             if (rho < r - 1) {
-                line[x] = solid[k];
+                line[x] = pie.solid[k];
                 return;
             }
             // On the rim: the slice's colour as far as the pixel is inside, under the rim's
@@ -156,10 +135,12 @@ void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double ra
             const float clear =
                 1 - edgeOpacity * lineShare(rho - r, rho / std::max(std::abs(dx), std::abs(dy)));
             const float cover = inside * clear;
-            const auto channel = [&](float value) { return int(255.5f - cover * (255 - value)); };
-            line[x] = qRgb(channel(rays[k].r), channel(rays[k].g), channel(rays[k].b));
+            line[x] = qRgb(int(255.5f - cover * rays[k].rest[0]), int(255.5f - cover * rays[k].rest[1]),
+                           int(255.5f - cover * rays[k].rest[2]));
             return;
         }
+        for (int k = 0; k < n; ++k)
+            along[k] = rays[k].x * dx + alongAtCentre[k];
         float red = 0, green = 0, blue = 0;
         const auto add = [&](const Ray &slice, float share) {
             red += share * slice.r;
@@ -221,12 +202,17 @@ void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double ra
         };
         line[x] = qRgb(channel(red), channel(green), channel(blue));
     };
-    bool nearEdge[64];
+    const int top = std::max(0, int(std::floor(pie.cy - reach)));
+    const int bottom = std::min(image.height() - 1, int(std::ceil(pie.cy + reach)));
     uchar *const bits = image.bits(); // once: scanLine() would check for sharing on every row
     const qsizetype stride = image.bytesPerLine();
     for (int y = top; y <= bottom; ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        const float dy = float(y + 0.5 - centre.y());
+        const float dy = float(y + 0.5 - pie.cy);
+        for (int k = 0; k < n; ++k) {
+            acrossAtCentre[k] = rays[k].x * dy;
+            alongAtCentre[k] = rays[k].y * dy;
+        }
         const float halfWidth = std::sqrt(std::max(0.0f, reach * reach - dy * dy));
         const int left = std::max(0, below(cx - halfWidth));
         const int right = std::min(image.width() - 1, above(cx + halfWidth));
@@ -238,32 +224,103 @@ void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double ra
             const float innerHalf = std::sqrt(inner) - 1e-3f;
             first = std::max(left, above(cx - innerHalf - 0.5f));
             last = std::min(right, below(cx + innerHalf - 0.5f));
-            for (int x = first; x <= last; ++x)
-                nearEdge[x - first] = false;
-            for (int x = first; x <= last; ++x) {
-                const float dx = x + 0.5f - cx;
-                bool near = dx * dx + dy * dy < 1;
-                for (int k = 0; k < n && !near; ++k)
-                    near =
-                        rays[k].x * dx + rays[k].y * dy > 0 && std::abs(rays[k].x * dy - rays[k].y * dx) < 1;
-                nearEdge[x - first] = near;
-            }
         }
+        // A pixel near a radius: less than a pixel across from it, on its side of the centre.
+        const auto nearARay = [&](float dx) InlinedStep {
+            bool near = false;
+            for (int k = 0; k < n; ++k) {
+                across[k] = acrossAtCentre[k] - rays[k].y * dx;
+                near = near || (std::abs(across[k]) < 1 && rays[k].x * dx + alongAtCentre[k] > 0);
+            }
+            return near;
+        };
+        // The rim's pixels, each from its shares; beyond half a pixel past the rim only the
+        // rim's white edge shows, on the white ground.
+        const auto writeRim = [&](int from, int to) InlinedStep {
+            for (int x = from; x <= to; ++x) {
+                const float dx = x + 0.5f - cx;
+                const float rho2 = dx * dx + dy * dy;
+                if (rho2 >= reach * reach)
+                    continue;
+                const bool nearRay = nearARay(dx);
+                writePixel(line, x, dx, dy, rho2, nearRay);
+            }
+        };
+        writeRim(left, std::min(first, right + 1) - 1);
+        // Within, runs of one slice's colour between the pixels near a radius or the centre
+        // (only on the rows within a pixel of it).
+        const bool centreRow = dy * dy < 1;
         int runSlice = -1;
-        for (int x = left; x <= right; ++x) {
-            if (x < first || x > last || nearEdge[x - first]) {
-                runSlice = -1;
-                writePixel(line, x, dy);
-                continue;
+        for (int x = first; x <= last; ++x) {
+            const float dx = x + 0.5f - cx;
+            const bool nearRay = nearARay(dx);
+            if (nearRay || centreRow) {
+                const float rho2 = dx * dx + dy * dy;
+                if (nearRay || rho2 < 1) {
+                    runSlice = -1;
+                    if (rho2 < reach * reach)
+                        writePixel(line, x, dx, dy, rho2, nearRay);
+                    continue;
+                }
             }
-            if (runSlice < 0) {
-                const float dx = x + 0.5f - cx;
-                for (int k = 0; k < n; ++k)
-                    across[k] = rays[k].x * dy - rays[k].y * dx;
+            if (runSlice < 0)
                 runSlice = n == 1 ? 0 : sliceAcross(across, dx, dy);
-            }
-            line[x] = solid[runSlice];
+            line[x] = pie.solid[runSlice];
         }
+        writeRim(std::max(last + 1, left), right);
+    }
+}
+
+} // namespace
+
+void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double radius,
+                                 const QVarLengthArray<double, 8> &starts,
+                                 const QVarLengthArray<QColor, 8> &colours, float edgeOpacity)
+{
+    const int n = int(std::min<qsizetype>(starts.size(), MostSlices));
+    if (n == 0)
+        return;
+    SmallPie pie;
+    for (int k = 0; k < n; ++k) {
+        const double a = qDegreesToRadians(starts[k]);
+        Ray &ray = pie.rays[k];
+        ray.x = float(std::sin(a));
+        ray.y = float(-std::cos(a));
+        ray.turn = turnOf(ray.x, ray.y);
+        ray.perSlant = 1 / (std::abs(ray.x) + std::abs(ray.y));
+        ray.major = std::max(std::abs(ray.x), std::abs(ray.y));
+        ray.perMajor = 1 / ray.major;
+        ray.r = float(colours[k].red());
+        ray.g = float(colours[k].green());
+        ray.b = float(colours[k].blue());
+        ray.rest[0] = 255 - ray.r;
+        ray.rest[1] = 255 - ray.g;
+        ray.rest[2] = 255 - ray.b;
+        pie.solid[k] = qRgb(int(ray.r), int(ray.g), int(ray.b));
+    }
+    pie.firstTurn = pie.rays[0].turn;
+    for (int k = 0; k < n; ++k) {
+        Ray &ray = pie.rays[k];
+        ray.turn = ray.turn - pie.firstTurn < 0 ? ray.turn - pie.firstTurn + 4 : ray.turn - pie.firstTurn;
+    }
+    if (n > 1 && pie.rays[n - 1].turn == 0)
+        pie.rays[n - 1].turn = 4; // a last slice too thin to show
+    for (int k = 0; k < n; ++k)
+        pie.wide[k] = (k + 1 < n ? pie.rays[k + 1].turn : 4) - pie.rays[k].turn > 2;
+    pie.r = float(radius);
+    pie.reach = pie.r + 0.5f;
+    pie.cx = float(centre.x());
+    pie.cy = centre.y();
+    pie.edgeOpacity = edgeOpacity;
+    switch (n) {
+    case 1: writePieRows<1>(image, pie); break;
+    case 2: writePieRows<2>(image, pie); break;
+    case 3: writePieRows<3>(image, pie); break;
+    case 4: writePieRows<4>(image, pie); break;
+    case 5: writePieRows<5>(image, pie); break;
+    case 6: writePieRows<6>(image, pie); break;
+    case 7: writePieRows<7>(image, pie); break;
+    default: writePieRows<8>(image, pie); break;
     }
 }
 

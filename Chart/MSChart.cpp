@@ -8,10 +8,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedLayout>
@@ -21,6 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -61,6 +66,116 @@ Chart3dView::Shape shapeOf(int type)
     default: return Chart3dView::Shape::Bar;
     }
 }
+
+// Markers of a scatter series larger than their points' spacing, so many that drawing each as
+// an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
+// series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
+// a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
+// a 32nd of a pixel, which shows only in the shading of their edges.
+class StampedMarkers : public QGraphicsObject {
+public:
+    explicit StampedMarkers(QChart *chart)
+        : QGraphicsObject(chart), m_chart(chart), m_bounds(chart->plotArea())
+    {
+        // With the series: above the grid and axes, under the legend.
+        setZValue(chart->legend()->zValue() - 0.5);
+        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+            prepareGeometryChange();
+            m_bounds = plot;
+        });
+    }
+
+    QRectF boundingRect() const override { return m_bounds; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QTransform toDevice = painter->deviceTransform();
+        // The view's place in the window it is painted into: the painter adds it to whatever
+        // transform it is given.
+        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
+        const QPoint windowPixels = window.toPoint();
+        // Copies need whole device pixels: on a scaled screen every marker is drawn as it is.
+        const bool copies = toDevice.type() <= QTransform::TxTranslate && QPointF(windowPixels) == window;
+        painter->save();
+        painter->setClipRect(m_chart->plotArea(), Qt::IntersectClip); // as the series' markers
+        if (copies)
+            painter->setWorldTransform(QTransform());
+        for (QAbstractSeries *series : m_chart->series()) {
+            auto *scatter = qobject_cast<QScatterSeries *>(series);
+            if (!scatter || scatter->pointsVisible() || !scatter->isVisible())
+                continue;
+            const qreal size = scatter->markerSize();
+            const QPointF half = centreOf(scatter->pen(), size);
+            const QList<QPointF> points = scatter->points();
+            if (!copies) {
+                painter->setPen(scatter->pen());
+                painter->setBrush(scatter->brush());
+                for (const QPointF &point : points)
+                    painter->drawEllipse(
+                        QRectF(m_chart->mapToPosition(point, scatter) - half, QSizeF(size, size)));
+                continue;
+            }
+            const Look look{scatter->pen(), scatter->brush().color(), size};
+            for (const QPointF &point : points) {
+                const QPointF corner = toDevice.map(m_chart->mapToPosition(point, scatter) - half);
+                const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
+                const int wholeX = int(std::floor(x / Steps)), wholeY = int(std::floor(y / Steps));
+                const QImage &picture = stamp(look, int(x) - wholeX * Steps, int(y) - wholeY * Steps);
+                painter->drawImage(QPoint(wholeX - Margin, wholeY - Margin) - windowPixels, picture);
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    static constexpr int Margin = 2; // room for the outline's half and its smoothed edge
+    static constexpr int Steps = 16; // a marker's places within a pixel, each way
+
+    // Where a series puts a marker's corner from its point: half the marker's outer bounds
+    // (outline included) up and left.
+    QPointF centreOf(const QPen &pen, qreal size)
+    {
+        const auto key = std::make_pair(pen.widthF(), size);
+        if (const auto found = m_centres.find(key); found != m_centres.end())
+            return found->second;
+        QGraphicsEllipseItem marker(0, 0, size, size);
+        marker.setPen(pen);
+        const QRectF bounds = marker.boundingRect();
+        return m_centres.emplace(key, QPointF(bounds.width() / 2, bounds.height() / 2)).first->second;
+    }
+
+    struct Look {
+        QPen pen;
+        QColor fill;
+        qreal size;
+    };
+
+    // A marker of `look` with its corner `stepsX`, `stepsY` steps of a pixel into the
+    // picture's first pixel past the margin, as the series draws it.
+    const QImage &stamp(const Look &look, int stepsX, int stepsY)
+    {
+        const auto key = std::make_tuple(look.pen.color().rgba(), look.pen.widthF(), look.fill.rgba(),
+                                         look.size, stepsX, stepsY);
+        if (const auto found = m_stamps.find(key); found != m_stamps.end())
+            return found->second;
+        const int side = int(std::ceil(look.size)) + 2 * Margin + 1;
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(look.pen);
+        painter.setBrush(look.fill);
+        painter.drawEllipse(
+            QRectF(Margin + double(stepsX) / Steps, Margin + double(stepsY) / Steps, look.size, look.size));
+        painter.end();
+        return m_stamps.emplace(key, std::move(picture)).first->second;
+    }
+
+    QChart *m_chart;
+    QRectF m_bounds;
+    std::map<std::tuple<QRgb, qreal, QRgb, qreal, int, int>, QImage> m_stamps;
+    std::map<std::pair<qreal, qreal>, QPointF> m_centres;
+};
 
 // Category labels of one axis must differ; an invisible mark keeps equal texts apart.
 QString uniqueLabel(QString text, QSet<QString> &used)
@@ -118,6 +233,7 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
     }
     d->axisX->setGridLineVisible(true);
 
+    new StampedMarkers(d->chart); // owned by the chart
     d->view = new QChartView(d->chart, this);
     d->view->setRenderHint(QPainter::Antialiasing, true);
     d->view->setFrameShape(QFrame::NoFrame);
@@ -224,7 +340,60 @@ struct PlotPixels {
     double height = 1;
     double min = 0;
     double max = 1;
+    // Device pixels the plot cannot exceed (the widget's): scales that never understate a
+    // distance on the screen.
+    double widthBound = 1;
+    double heightBound = 1;
+    bool markers = false; // each point shows a marker
 };
+
+// An area's outline without the points that lie within a 64th of a device pixel of the line
+// through the points kept beside them (the rasterizer holds coordinates to a 64th of a pixel).
+// Over a thousand rows a few hundred pixels wide, the stroke of every point's corner costs
+// several times the rest of the chart; the outline drawn differs only in the shading of its
+// edge pixels, by a few levels.
+QList<QPointF> withoutStraightRuns(const QList<QPointF> &points, double perRow, double perValue)
+{
+    const qsizetype count = points.size();
+    if (count < 3)
+        return points;
+    constexpr double Tolerance = 1.0 / 64;
+    std::vector<char> keep(count, 0);
+    keep.front() = keep.back() = 1;
+    // Each stretch keeps its point furthest from the line between its ends, if that is further
+    // than the tolerance, and is looked at again as two stretches.
+    std::vector<std::pair<qsizetype, qsizetype>> stretches{{0, count - 1}};
+    while (!stretches.empty()) {
+        const auto [from, to] = stretches.back();
+        stretches.pop_back();
+        if (to - from < 2)
+            continue;
+        const double x0 = points.at(from).x() * perRow, y0 = points.at(from).y() * perValue;
+        const double dx = points.at(to).x() * perRow - x0, dy = points.at(to).y() * perValue - y0;
+        const double length = std::hypot(dx, dy);
+        double furthest = -1;
+        qsizetype at = from;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const double px = points.at(i).x() * perRow - x0, py = points.at(i).y() * perValue - y0;
+            const double distance = length > 0 ? std::abs(px * dy - py * dx) / length : std::hypot(px, py);
+            if (distance > furthest) {
+                furthest = distance;
+                at = i;
+            }
+        }
+        if (furthest > Tolerance) {
+            keep[at] = 1;
+            stretches.push_back({from, at});
+            stretches.push_back({at, to});
+        }
+    }
+    QList<QPointF> kept;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (keep[i])
+            kept.append(points.at(i));
+    }
+    return kept;
+}
 
 // Where many rows share a pixel column, one column per pixel: its rows' value furthest from the
 // base, from the base up (or down) to it, the columns of a run side by side as one outline.
@@ -319,6 +488,11 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotP
         }
         if (piece.points.isEmpty() && !pieces.isEmpty())
             break;
+        if (kind == PieceKind::Area && !plot.markers) {
+            piece.points = withoutStraightRuns(
+                piece.points, plot.widthBound / std::max(1, data.rows),
+                plot.heightBound / std::max(plot.max - plot.min, std::numeric_limits<double>::min()));
+        }
         pieces.append(std::move(piece));
     } while (r <= data.rows);
     return pieces;
@@ -340,6 +514,12 @@ void updatePiece(QAbstractSeries *series, const Piece &piece)
     } else if (auto *xy = qobject_cast<QXYSeries *>(series)) {
         xy->replace(piece.points);
     }
+}
+
+// Markers of a few points are large; of many, small (and stamped).
+qreal scatterMarkerSize(bool markers)
+{
+    return markers ? 9 : 5;
 }
 
 PieceKind kindOf(const QAbstractSeries *series)
@@ -409,10 +589,13 @@ void MSChart::rebuild()
     plot.height = plotHeight;
     plot.min = scale.min;
     plot.max = scale.max;
+    plot.widthBound = std::max(1, width()) * devicePixelRatioF();
+    plot.heightBound = std::max(1, height()) * devicePixelRatioF();
+    const bool markers = data.rows <= 40;
+    plot.markers = markers;
     QList<QList<Piece>> pieces;
     for (int s = 0; s < seriesCount; ++s)
         pieces.append(piecesOf(data, d->type, s, plot));
-    const bool markers = data.rows <= 40;
     if (updateDrawnSeries(pieces, markers))
         return;
     chart->removeAllSeries();
@@ -491,6 +674,9 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
             // differs is set.
             if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
                 xy->setPointsVisible(markers);
+            if (auto *scatter = qobject_cast<QScatterSeries *>(series);
+                scatter && scatter->markerSize() != scatterMarkerSize(markers))
+                scatter->setMarkerSize(scatterMarkerSize(markers));
             if (auto *area = qobject_cast<QAreaSeries *>(series);
                 area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                 area->setPointsVisible(markers);
@@ -525,7 +711,9 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         switch (piece.kind) {
         case PieceKind::Scatter: {
             auto *scatter = new QScatterSeries;
-            scatter->setMarkerSize(markers ? 9 : 5);
+            scatter->setMarkerSize(scatterMarkerSize(markers));
+            // Without markers of its own, the chart's stamped markers draw it.
+            scatter->setPointsVisible(markers);
             scatter->setColor(colour);
             scatter->setBorderColor(colour.darker(130));
             scatter->replace(piece.points);

@@ -11,12 +11,16 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTest>
 #include <QValueAxis>
+#include <QVarLengthArray>
+#include <QtMath>
 
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -106,6 +110,286 @@ QChart *chartOf(MSChart &chart)
 {
     return chart.findChild<QChartView *>()->chart();
 }
+
+// How two pictures of one size differ: the pixels that differ, a channel's largest difference
+// and the sum over the pixels of each one's largest.
+struct Difference {
+    int pixels = 0;
+    int most = 0;
+    long total = 0;
+    QString text() const
+    {
+        return QStringLiteral("%1 pixels differ, by up to %2, %3 on average")
+            .arg(pixels)
+            .arg(most)
+            .arg(pixels ? double(total) / pixels : 0.0);
+    }
+};
+Difference differenceOf(const QImage &first, const QImage &second)
+{
+    Difference difference;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb a = first.pixel(x, y), b = second.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            difference.pixels += d > 0;
+            difference.most = std::max(difference.most, d);
+            difference.total += d;
+        }
+    }
+    return difference;
+}
+
+// The small-pie writer as it was before it was unrolled per number of slices, every pixel of
+// the rim and radii through one general step: the pictures of the faster writer must equal its
+// pictures to the bit.
+namespace reference {
+
+constexpr int MostSlices = 8;
+
+// Whole-number floor and ceiling without the library calls.
+int below(float v)
+{
+    const int i = int(v);
+    return i > v ? i - 1 : i;
+}
+int above(float v)
+{
+    const int i = int(v);
+    return i < v ? i + 1 : i;
+}
+
+// What the painter's antialiased edges give a pixel: the part of the pixel on the inner side of
+// an edge at signed distance `d` from its centre (a ramp one pixel across, wider for slanted
+// edges), and the part a one-pixel line at distance `d` covers (spread along the line's minor
+// axis).
+float sideShare(float d, float perSlant)
+{
+    return std::clamp(0.5f + d * perSlant, 0.0f, 1.0f);
+}
+float lineShare(float d, float perMajor)
+{
+    return std::max(0.0f, 1.0f - std::abs(d) * perMajor);
+}
+
+// A pseudo-angle of the direction (dx, dy) (y down), clockwise from twelve o'clock, in [0, 4):
+// one per quarter turn, rising with the angle, without trigonometry.
+float turnOf(float dx, float dy)
+{
+    const float up = -dy;
+    if (dx >= 0 && up > 0)
+        return dx / (dx + up);
+    if (dx > 0)
+        return 1 + -up / (dx - up);
+    if (up < 0)
+        return 2 + -dx / (-dx - up);
+    return (dx == 0 && up == 0) ? 0 : 3 + up / (up - dx);
+}
+
+void writeSmallPie(QImage &image, const QPointF &centre, double radius,
+                   const QVarLengthArray<double, 8> &starts, const QVarLengthArray<QColor, 8> &colours,
+                   float edgeOpacity)
+{
+    const int n = int(starts.size());
+    struct Ray {
+        float x, y;     // unit vector, y down
+        float turn;     // turnOf(x, y) less the first ray's, in [0, 4)
+        float perSlant; // 1 / (|x| + |y|): a pixel's width across the ray
+        float major;    // max(|x|, |y|)
+        float perMajor; // its inverse
+        float r, g, b;  // the colour of the slice that starts here
+    };
+    QVarLengthArray<Ray, 8> rays;
+    for (int k = 0; k < n; ++k) {
+        const double a = qDegreesToRadians(starts[k]);
+        Ray ray;
+        ray.x = float(std::sin(a));
+        ray.y = float(-std::cos(a));
+        ray.turn = turnOf(ray.x, ray.y);
+        ray.perSlant = 1 / (std::abs(ray.x) + std::abs(ray.y));
+        ray.major = std::max(std::abs(ray.x), std::abs(ray.y));
+        ray.perMajor = 1 / ray.major;
+        ray.r = float(colours[k].red());
+        ray.g = float(colours[k].green());
+        ray.b = float(colours[k].blue());
+        rays.append(ray);
+    }
+    const float firstTurn = rays[0].turn;
+    for (Ray &ray : rays)
+        ray.turn = ray.turn - firstTurn < 0 ? ray.turn - firstTurn + 4 : ray.turn - firstTurn;
+    if (n > 1 && rays[n - 1].turn == 0)
+        rays[n - 1].turn = 4; // a last slice too thin to show
+    const auto sliceOf = [&](float dx, float dy) {
+        float turn = turnOf(dx, dy) - firstTurn;
+        if (turn < 0)
+            turn += 4;
+        int k = 0;
+        while (k + 1 < n && turn >= rays[k + 1].turn)
+            ++k;
+        return k;
+    };
+    // The slice of a pixel from its sides of the radii (`across`, positive clockwise of a
+    // radius): inside both of a slice's radii, or either for a slice over half the pie.
+    bool wide[MostSlices];
+    for (int k = 0; k < n; ++k)
+        wide[k] = (k + 1 < n ? rays[k + 1].turn : 4) - rays[k].turn > 2;
+    const auto sliceAcross = [&](const float *across, float dx, float dy) {
+        for (int k = 0; k < n; ++k) {
+            const bool afterStart = across[k] >= 0, beforeEnd = across[(k + 1) % n] < 0;
+            if (wide[k] ? (afterStart || beforeEnd) : (afterStart && beforeEnd))
+                return k;
+        }
+        return sliceOf(dx, dy);
+    };
+    QVarLengthArray<QRgb, 8> solid; // a pixel wholly inside slice k, away from its edges
+    for (const Ray &ray : rays)
+        solid.append(qRgb(int(ray.r), int(ray.g), int(ray.b)));
+    const float r = float(radius);
+    // Beyond half a pixel past the rim only the rim's white edge shows, on the white ground.
+    const float reach = r + 0.5f;
+    const int top = std::max(0, int(std::floor(centre.y() - reach)));
+    const int bottom = std::min(image.height() - 1, int(std::ceil(centre.y() + reach)));
+    const float cx = float(centre.x());
+    float across[MostSlices], along[MostSlices];
+    // One pixel of the rim or of a radius (or the centre), from its share of each slice and of
+    // the white edges.
+    const auto writePixel = [&](QRgb *line, int x, float dy) {
+        const float dx = x + 0.5f - cx;
+        const float rho2 = dx * dx + dy * dy;
+        if (rho2 >= reach * reach)
+            return;
+        const float rho = std::sqrt(rho2);
+        bool nearRay = rho < 1;
+        for (int k = 0; k < n; ++k) {
+            across[k] = rays[k].x * dy - rays[k].y * dx;
+            along[k] = rays[k].x * dx + rays[k].y * dy;
+            nearRay = nearRay || (along[k] > 0 && std::abs(across[k]) < 1);
+        }
+        if (!nearRay) {
+            const int k = n == 1 ? 0 : sliceAcross(across, dx, dy);
+            if (rho < r - 1) {
+                line[x] = solid[k];
+                return;
+            }
+            // On the rim: the slice's colour as far as the pixel is inside, under the rim's
+            // white edge.
+            const float inside = std::min(1.0f, r + 0.5f - rho);
+            const float clear =
+                1 - edgeOpacity * lineShare(rho - r, rho / std::max(std::abs(dx), std::abs(dy)));
+            const float cover = inside * clear;
+            const auto channel = [&](float value) { return int(255.5f - cover * (255 - value)); };
+            line[x] = qRgb(channel(rays[k].r), channel(rays[k].g), channel(rays[k].b));
+            return;
+        }
+        float red = 0, green = 0, blue = 0;
+        const auto add = [&](const Ray &slice, float share) {
+            red += share * slice.r;
+            green += share * slice.g;
+            blue += share * slice.b;
+        };
+        const float inside = std::clamp(r + 0.5f - rho, 0.0f, 1.0f);
+        if (inside > 0) {
+            if (rho < 1) {
+                // Where the radii meet, a pixel's direction says little: 4 x 4 samples.
+                for (int sy = 0; sy < 4; ++sy) {
+                    for (int sx = 0; sx < 4; ++sx)
+                        add(rays[sliceOf(dx + (sx - 1.5f) / 4, dy + (sy - 1.5f) / 4)], inside / 16);
+                }
+            } else if (n == 1) {
+                add(rays[0], inside);
+            } else {
+                const int k = sliceAcross(across, dx, dy);
+                const int next = (k + 1) % n;
+                const Ray &start = rays[k], &end = rays[next], &before = rays[(k + n - 1) % n];
+                // Signed distances to the slice's two radii, positive inside the slice;
+                // a radius a quarter turn or more away leaves the pixel whole.
+                const float toStart = across[k];
+                const float toEnd = -across[next];
+                const float fromStart =
+                    (along[k] > 0 && toStart >= 0) ? sideShare(toStart, start.perSlant) : 1;
+                const float fromEnd = (along[next] > 0 && toEnd >= 0) ? sideShare(toEnd, end.perSlant) : 1;
+                const float share = std::max(0.0f, fromStart + fromEnd - 1);
+                const float outBefore = 1 - fromStart, outAfter = 1 - fromEnd;
+                if (outBefore + outAfter > 0) {
+                    const float rest = inside * (1 - share) / (outBefore + outAfter);
+                    add(before, rest * outBefore);
+                    add(end, rest * outAfter);
+                }
+                add(start, inside * share);
+            }
+        }
+        // The white edges: the rim once, each radius twice.
+        float clear = 1;
+        if (rho > r - 1)
+            clear -= edgeOpacity * lineShare(rho - r, rho / std::max(std::abs(dx), std::abs(dy)));
+        for (int k = 0; k < n; ++k) {
+            const Ray &u = rays[k];
+            float d;
+            if (along[k] < 0)
+                d = rho;
+            else if (along[k] > r)
+                d = std::sqrt((dx - u.x * r) * (dx - u.x * r) + (dy - u.y * r) * (dy - u.y * r));
+            else
+                d = across[k];
+            if (std::abs(d) >= u.major)
+                continue;
+            const float once = 1 - edgeOpacity * lineShare(d, u.perMajor);
+            clear *= once * once;
+        }
+        // Over the white ground.
+        const auto channel = [&](float value) {
+            return std::clamp(int(255.5f - clear * (inside * 255 - value)), 0, 255);
+        };
+        line[x] = qRgb(channel(red), channel(green), channel(blue));
+    };
+    bool nearEdge[64];
+    uchar *const bits = image.bits(); // once: scanLine() would check for sharing on every row
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = top; y <= bottom; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        const float dy = float(y + 0.5 - centre.y());
+        const float halfWidth = std::sqrt(std::max(0.0f, reach * reach - dy * dy));
+        const int left = std::max(0, below(cx - halfWidth));
+        const int right = std::min(image.width() - 1, above(cx + halfWidth));
+        // The pixels wholly inside one slice: within the rim's inner pixel, more than a pixel
+        // from every radius and from the centre. Each run of them takes one slice's colour.
+        const float inner = (r - 1) * (r - 1) - dy * dy;
+        int first = right + 1, last = right;
+        if (inner > 0 && right - left < 64) {
+            const float innerHalf = std::sqrt(inner) - 1e-3f;
+            first = std::max(left, above(cx - innerHalf - 0.5f));
+            last = std::min(right, below(cx + innerHalf - 0.5f));
+            for (int x = first; x <= last; ++x)
+                nearEdge[x - first] = false;
+            for (int x = first; x <= last; ++x) {
+                const float dx = x + 0.5f - cx;
+                bool near = dx * dx + dy * dy < 1;
+                for (int k = 0; k < n && !near; ++k)
+                    near =
+                        rays[k].x * dx + rays[k].y * dy > 0 && std::abs(rays[k].x * dy - rays[k].y * dx) < 1;
+                nearEdge[x - first] = near;
+            }
+        }
+        int runSlice = -1;
+        for (int x = left; x <= right; ++x) {
+            if (x < first || x > last || nearEdge[x - first]) {
+                runSlice = -1;
+                writePixel(line, x, dy);
+                continue;
+            }
+            if (runSlice < 0) {
+                const float dx = x + 0.5f - cx;
+                for (int k = 0; k < n; ++k)
+                    across[k] = rays[k].x * dy - rays[k].y * dx;
+                runSlice = n == 1 ? 0 : sliceAcross(across, dx, dy);
+            }
+            line[x] = solid[runSlice];
+        }
+    }
+}
+
+} // namespace reference
 
 } // namespace
 
@@ -385,6 +669,75 @@ private slots:
         QCOMPARE(qobject_cast<QXYSeries *>(chartOf(chart)->series().first())->count(), 30);
     }
 
+    // Markers of many rows are copies of one picture per 16th of a pixel: against each drawn as
+    // the series draws it, they differ only in the shading of their edges, by little.
+    void scatterMarkersAsTheSeriesDrawsThem_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("place"); // in a window drawn whole
+        QTest::newRow("60 rows") << 60 << QSize(690, 520) << QPoint();
+        QTest::newRow("240 rows") << 240 << QSize(690, 520) << QPoint();
+        QTest::newRow("1,300 rows") << 1300 << QSize(690, 520) << QPoint();
+        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161) << QPoint();
+        QTest::newRow("240 rows, large") << 240 << QSize(1200, 900) << QPoint();
+        QTest::newRow("1,300 rows, inside a window") << 1300 << QSize(690, 520) << QPoint(37, 53);
+    }
+    void scatterMarkersAsTheSeriesDrawsThem()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, place);
+        QWidget window;
+        window.resize(size + QSize(place.x(), place.y()) * 2);
+        MSChart chart(&window);
+        chart.setGeometry(QRect(place, size));
+        chart.setChartType(MSChart::XY2d);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        draw(chart); // laid out at its size
+        draw(chart);
+        const QImage stamped = window.grab().toImage();
+        const auto series = chartOf(chart)->series();
+        QCOMPARE(series.size(), 2);
+        for (QAbstractSeries *s : series) {
+            auto *scatter = qobject_cast<QScatterSeries *>(s);
+            QVERIFY(scatter);
+            QVERIFY(!scatter->pointsVisible());
+            scatter->setPointsVisible(true); // the series' own markers, and no copies
+        }
+        const QImage drawn = window.grab().toImage();
+        QVERIFY(seriesPixels(drawn, 1) > 100);
+        const Difference difference = differenceOf(drawn, stamped);
+        QVERIFY2(difference.most <= 24, qPrintable(difference.text()));
+        QVERIFY2(difference.total <= 4 * difference.pixels, qPrintable(difference.text()));
+    }
+
+    // A new table of as many rows draws its markers as the first did.
+    void scatterOfANewTableShowsItsMarkers_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("30 rows, large markers") << 30;
+        QTest::newRow("1,300 rows") << 1300;
+    }
+    void scatterOfANewTableShowsItsMarkers()
+    {
+        QFETCH(int, rows);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::XY2d);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        const int first = seriesPixels(draw(chart), 1);
+        QVERIFY(first > 100);
+        VariantTable next = balanceChart(rows);
+        for (int r = 1; r <= rows; ++r)
+            next.setCell(r, 2, next.cell(r, 2).toDouble() * 0.9);
+        chart.setChartData(next);
+        const int second = seriesPixels(draw(chart), 1);
+        QVERIFY2(second > first / 2, qPrintable(QStringLiteral("%1 against %2").arg(second).arg(first)));
+    }
+
     // A thousand small pies keep their slices' shares, so the colours' areas over the picture
     // keep the data's shares.
     void manySmallPiesKeepTheirShares()
@@ -510,6 +863,127 @@ private slots:
             const int drawn = exact[s][0], ours = exact[s][1];
             QVERIFY2(std::abs(drawn - ours) <= std::max(2, drawn / 10),
                      qPrintable(QStringLiteral("slice %1: %2 against %3").arg(s).arg(ours).arg(drawn)));
+        }
+    }
+
+    // An area of many rows is drawn through fewer of its points, those the others lie straight
+    // between to a 64th of a pixel; the picture differs from the outline through every point
+    // only in the shading of the outline's edge pixels, by a few levels. With markers (40 rows
+    // or fewer) every point stays.
+    void areaAsEveryPointDrawsIt_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("wave"); // a ripple on the balance, as a share of it
+        QTest::newRow("30 rows, markers") << 30 << QSize(690, 520) << 0.0;
+        QTest::newRow("60 rows") << 60 << QSize(690, 520) << 0.0;
+        QTest::newRow("240 rows") << 240 << QSize(690, 520) << 0.0;
+        QTest::newRow("1,300 rows") << 1300 << QSize(690, 520) << 0.0;
+        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161) << 0.0;
+        QTest::newRow("1,300 rows, rippled") << 1300 << QSize(690, 520) << 0.3;
+        QTest::newRow("240 rows, rippled, large") << 240 << QSize(1200, 900) << 0.3;
+    }
+    void areaAsEveryPointDrawsIt()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        QFETCH(double, wave);
+        VariantTable table = balanceChart(rows);
+        for (int r = 1; r <= rows; ++r)
+            table.setCell(r, 2, table.cell(r, 2).toDouble() * (1 - wave * std::sin(r * 0.05)));
+        MSChart chart;
+        chart.resize(size);
+        chart.setChartType(MSChart::Area2d);
+        chart.setChartData(table);
+        labelBalance(chart);
+        draw(chart); // laid out at its size
+        const QImage drawn = draw(chart);
+        // The same chart with every point in its outline.
+        const auto series = chartOf(chart)->series();
+        QCOMPARE(series.size(), 2);
+        for (int s = 0; s < 2; ++s) {
+            auto *area = qobject_cast<QAreaSeries *>(series.at(s));
+            QVERIFY(area);
+            QList<QPointF> every;
+            for (int r = 1; r <= rows; ++r)
+                every.append(QPointF(r, table.cell(r, s + 2).toDouble()));
+            const QList<QPointF> kept = area->upperSeries()->points();
+            QCOMPARE(kept.first(), every.first());
+            QCOMPARE(kept.last(), every.last());
+            if (rows <= 40)
+                QCOMPARE(kept, every);
+            else if (rows > 2 * size.width())
+                QVERIFY2(kept.size() < rows / 2, qPrintable(QString::number(kept.size())));
+            area->upperSeries()->replace(every);
+        }
+        const QImage straight = chart.grab().toImage();
+        for (QAbstractSeries *s : series) // no new drawing of the chart's own came between
+            QCOMPARE(static_cast<QAreaSeries *>(s)->upperSeries()->count(), rows);
+        QCOMPARE(drawn.size(), straight.size());
+        const Difference difference = differenceOf(drawn, straight);
+        // Edge pixels of the two outlines only, by little: a curve's length is under twice the
+        // plot's width and height, two edge pixels on each side of it.
+        const QRectF plot = chartOf(chart)->plotArea();
+        QVERIFY2(difference.most <= 8, qPrintable(difference.text()));
+        QVERIFY2(difference.pixels <= 2 * 4 * (plot.width() + plot.height()), qPrintable(difference.text()));
+    }
+
+    // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
+    // pies of the sizes the charts draw (1,300 rows in the chart window make pies of about 12
+    // pixels; 240 rows about 22), a sliver to eight slices, anywhere within a pixel, at the
+    // screen's ratio 1 (a half-opaque white edge) and 2 (an opaque one).
+    void smallPieAsItWasWritten_data()
+    {
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<int>("slices");
+        QTest::addColumn<float>("edgeOpacity");
+        QTest::newRow("1,300 rows, two series") << 12.1 << 2 << 0.5f;
+        QTest::newRow("1,300 rows, one series") << 12.1 << 1 << 0.5f;
+        QTest::newRow("240 rows, two series") << 22.4 << 2 << 0.5f;
+        QTest::newRow("tiny, three") << 5.0 << 3 << 0.5f;
+        QTest::newRow("five") << 16.0 << 5 << 0.5f;
+        QTest::newRow("eight") << 23.0 << 8 << 0.5f;
+        QTest::newRow("two, ratio 2") << 20.0 << 2 << 1.0f;
+        QTest::newRow("four, ratio 2") << 9.0 << 4 << 1.0f;
+    }
+    void smallPieAsItWasWritten()
+    {
+        QFETCH(double, diameter);
+        QFETCH(int, slices);
+        QFETCH(float, edgeOpacity);
+        std::mt19937 random(int(diameter * 100) + slices);
+        std::uniform_real_distribution<double> unit(0, 1);
+        QImage written(40, 40, QImage::Format_RGB32), before(40, 40, QImage::Format_RGB32);
+        for (int pie = 0; pie < 300; ++pie) {
+            // Shares as the chart gives them: any sizes, now and then a sliver or equal halves.
+            QList<double> shares;
+            double total = 0;
+            for (int s = 0; s < slices; ++s) {
+                const double share = pie % 7 == 0    ? (s == 0 ? 1e-3 : 1.0)
+                                     : pie % 11 == 0 ? 1.0
+                                                     : unit(random);
+                shares.append(share);
+                total += share;
+            }
+            QVarLengthArray<double, 8> starts;
+            QVarLengthArray<QColor, 8> colours;
+            double start = 90;
+            for (int s = 0; s < slices; ++s) {
+                starts.append(90 - qRound(start * 16) / 16.0);
+                colours.append(ChartModel::seriesColour(s + 1));
+                start += -360.0 * shares.at(s) / total;
+            }
+            const QPointF centre(20 + unit(random), 20 + unit(random));
+            const double radius = diameter * (0.95 + 0.1 * unit(random)) / 2;
+            written.fill(Qt::white);
+            before.fill(Qt::white);
+            ChartPieView::writeSmallPie(written, centre, radius, starts, colours, edgeOpacity);
+            reference::writeSmallPie(before, centre, radius, starts, colours, edgeOpacity);
+            QVERIFY2(written == before, qPrintable(QStringLiteral("pie %1 at %2,%3, radius %4")
+                                                       .arg(pie)
+                                                       .arg(centre.x())
+                                                       .arg(centre.y())
+                                                       .arg(radius)));
         }
     }
 
