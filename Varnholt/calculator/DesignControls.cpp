@@ -12,7 +12,7 @@ DesignPage::DesignPage(QWidget *parent) : QWidget(parent)
     // A page made before it is placed takes the window's font now, so that its boxes lay
     // their text out once, in the font they show, not first in the application's.
     if (!parent)
-        setFont(arialFont(8.25));
+        setFont(Design::windowFont());
 }
 
 void DesignPage::placeWidget(QWidget *control, const QRectF &twips)
@@ -77,6 +77,11 @@ void DesignPage::applyOffset()
 }
 
 namespace Design {
+
+QFont windowFont()
+{
+    return arialFont(8.25);
+}
 
 void setBackColour(QWidget *control, Platform::RgbValue colour)
 {

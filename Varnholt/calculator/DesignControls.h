@@ -3,6 +3,7 @@
 #include "Common/ClickLabel.h"
 #include "Platform/Colours.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -55,6 +56,8 @@ private:
 };
 
 namespace Design {
+// The font of Varnholt's window, which its pages show in.
+QFont windowFont();
 // The back colour of a control: filled from its palette.
 void setBackColour(QWidget *control, Platform::RgbValue colour);
 Platform::RgbValue backColour(const QWidget *control);

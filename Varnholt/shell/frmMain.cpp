@@ -59,7 +59,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent, Platform::FixedWindowFla
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Varnholt"));
-    setFont(arialFont(8.25));
+    setFont(Design::windowFont());
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
