@@ -33,12 +33,9 @@ double row(int n)
 // A locked result box with its caption right-aligned in front of it.
 TextBox *resultBox(DesignPage *page, const char *name, const QString &caption, double captionLeft,
                    double boxLeft, double top, double boxWidth, const QString &toolTip = QString(),
-                   QLabel **captionLabel = nullptr, const char *captionName = nullptr)
+                   const char *captionName = nullptr)
 {
-    QLabel *label =
-        page->addLabel(captionName, caption, captionLeft, top, boxLeft - 105 - captionLeft, BoxHeight, Right);
-    if (captionLabel)
-        *captionLabel = label;
+    page->addLabel(captionName, caption, captionLeft, top, boxLeft - 105 - captionLeft, BoxHeight, Right);
     TextBox *box = page->addTextBox(name, boxLeft, top, boxWidth, BoxHeight, Right, QString(), toolTip);
     Design::lock(box);
     return box;
@@ -223,18 +220,18 @@ InputPanel::InputPanel(QWidget *parent) : DesignPage(parent)
                                QString::fromUtf8(input.text), QString::fromUtf8(input.toolTip));
     }
 
-    Option1 = place(new QRadioButton, 7680, 960, 255, 255);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setToolTip(QStringLiteral("Buying as a natural person: a private individual."));
-    Option1->setChecked(true);
-    Option2 = place(new QRadioButton, 7680, 1200, 255, 255);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setToolTip(QStringLiteral(
+    naturalPerson = place(new QRadioButton, 7680, 960, 255, 255);
+    naturalPerson->setObjectName(QStringLiteral("Option1"));
+    naturalPerson->setToolTip(QStringLiteral("Buying as a natural person: a private individual."));
+    naturalPerson->setChecked(true);
+    legalPerson = place(new QRadioButton, 7680, 1200, 255, 255);
+    legalPerson->setObjectName(QStringLiteral("Option2"));
+    legalPerson->setToolTip(QStringLiteral(
         "Buying as a legal person: a close corporation, company or trust (transfer duty differs)."));
-    Label34 = place(new ClickLabel(QStringLiteral("Natural Person")), 8040, 960, 1695, 255);
-    Label34->setObjectName(QStringLiteral("Label34"));
-    Label35 = place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)")), 8040, 1200, 1695, 255);
-    Label35->setObjectName(QStringLiteral("Label35"));
+    naturalPersonCaption = place(new ClickLabel(QStringLiteral("Natural Person")), 8040, 960, 1695, 255);
+    naturalPersonCaption->setObjectName(QStringLiteral("Label34"));
+    legalPersonCaption = place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)")), 8040, 1200, 1695, 255);
+    legalPersonCaption->setObjectName(QStringLiteral("Label35"));
 
     // Below the banner picture at the top right, which reaches down to 705.
     cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate")), 9960, 900, 1575, 375);
@@ -272,66 +269,67 @@ BondPaybackPage::BondPaybackPage(QWidget *parent) : DesignPage(parent)
         this, "txtFC", QStringLiteral("Finance charges"), 4920, 7800, row(2), 1575,
         QStringLiteral("Total amount of financial fees you will pay back on your bond, excluding the "
                        "original purchase price but includes interest and registration fees."),
-        &Label9, "Label9");
+        "Label9");
     txtTC = resultBox(
         this, "txtTC", QStringLiteral("Total cost over years"), 4920, 7800, row(3), 1575,
         QStringLiteral("Total of all your bond costs over the duration of the loan. Includes Interest, "
                        "Purchase Price, Bond & Registration Costs."),
-        &Label10, "Label10");
+        "Label10");
 }
 
 PaymentSchedulePage::PaymentSchedulePage(QWidget *parent) : DesignPage(parent)
 {
-    ListView1 = place(new LVG, 120, 840, 11535, 2655);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    scheduleGrid = place(new LVG, 120, 840, 11535, 2655);
+    scheduleGrid->setObjectName(QStringLiteral("ListView1"));
     // The columns are laid out from the inner list's width before the page is first shown,
     // when the control has not yet had its resize: give the list the control's size now.
-    ListView1->lv()->resize(ListView1->size());
+    scheduleGrid->lv()->resize(scheduleGrid->size());
 }
 
 OptimizationPage::OptimizationPage(QWidget *parent) : DesignPage(parent)
 {
-    Frame2 = frame(this, "Frame2", QStringLiteral("Optimize Options"), 240, 840, 7815, 2175);
+    optionsFrame = frame(this, "Frame2", QStringLiteral("Optimize Options"), 240, 840, 7815, 2175);
 
-    chkMS = strategyBox(Frame2, "chkMS", QStringLiteral("Immediate First Payment"),
+    chkMS = strategyBox(optionsFrame, "chkMS", QStringLiteral("Immediate First Payment"),
                         QStringLiteral("Make your first payment as soon as your bond account is activated."),
                         240, 0, 2895);
     chkBomber = strategyBox(
-        Frame2, "chkBomber", QStringLiteral("Single Payment"),
+        optionsFrame, "chkBomber", QStringLiteral("Single Payment"),
         QStringLiteral("Make an extra payment in a specific month for a specific amount."), 240, 1, 1440);
     ChkSA = strategyBox(
-        Frame2, "ChkSA", QStringLiteral("Salary Accelerator"),
+        optionsFrame, "ChkSA", QStringLiteral("Salary Accelerator"),
         QStringLiteral("The salary accelerator takes inflation increases into account, and includes a "
                        "percentage extra each year."),
         240, 2, 1755);
     ChkBiWeekly =
-        strategyBox(Frame2, "ChkBiWeekly", QStringLiteral("Biweekly"),
+        strategyBox(optionsFrame, "ChkBiWeekly", QStringLiteral("Biweekly"),
                     QStringLiteral("Bi-weekly refers to a payment that is made every second week on the "
                                    "same day."),
                     240, 3, 2895);
     ChkSneaky13 =
-        strategyBox(Frame2, "ChkSneaky13", QStringLiteral("Bonus divided by 12"),
+        strategyBox(optionsFrame, "ChkSneaky13", QStringLiteral("Bonus divided by 12"),
                     QStringLiteral("Split your bonus into 12 payments and pay them into your bond at the "
                                    "beginning of each month"),
                     5160, 0, 2535);
     ChkPrioritizer =
-        strategyBox(Frame2, "ChkPrioritizer", QStringLiteral("Aditional Payment"),
+        strategyBox(optionsFrame, "ChkPrioritizer", QStringLiteral("Aditional Payment"),
                     QStringLiteral("Include additional cash with your monthly payments."), 5160, 1, 1635);
     ChkBonus =
-        strategyBox(Frame2, "ChkBonus", QStringLiteral("Bonus"),
+        strategyBox(optionsFrame, "ChkBonus", QStringLiteral("Bonus"),
                     QStringLiteral("If you receive 13th check or bonus at the end of the year, pay it into "
                                    "your bond."),
                     5160, 2, 1635);
-    ChkDoubler = strategyBox(Frame2, "ChkDoubler", QStringLiteral("Double Monthly Payment"),
+    ChkDoubler = strategyBox(optionsFrame, "ChkDoubler", QStringLiteral("Double Monthly Payment"),
                              QStringLiteral("Doubles your payment made for each month."), 5160, 3, 2535);
 
-    txtBomberAmt = frameBox(Frame2, "txtBomberAmt", 1680, 840 - 15, 855, Left, QStringLiteral("2000"));
-    Label65 = frameLabel(Frame2, "Label65", QStringLiteral("In payment no."), 2595, 840 - 15, 1185, Right);
-    txtBomberMonth = frameBox(Frame2, "txtBomberMonth", 3840, 840 - 15, 495, Left, QStringLiteral("25"));
-    txtSA = frameBox(Frame2, "txtSA", 2040, 1200 - 15, 495, Left, QStringLiteral("10"));
-    Label66 = frameLabel(Frame2, "Label66", QStringLiteral("%"), 2595, 1200 - 15, 255);
-    txtPrio = frameBox(Frame2, "txtPrio", 6840, 840 - 15, 855, Left, QStringLiteral("2000"));
-    txtBonus = frameBox(Frame2, "txtBonus", 6840, 1200 - 15, 855, Left, QStringLiteral("2000"));
+    txtBomberAmt = frameBox(optionsFrame, "txtBomberAmt", 1680, 840 - 15, 855, Left, QStringLiteral("2000"));
+    frameLabel(optionsFrame, "Label65", QStringLiteral("In payment no."), 2595, 840 - 15, 1185, Right);
+    txtBomberMonth =
+        frameBox(optionsFrame, "txtBomberMonth", 3840, 840 - 15, 495, Left, QStringLiteral("25"));
+    txtSA = frameBox(optionsFrame, "txtSA", 2040, 1200 - 15, 495, Left, QStringLiteral("10"));
+    frameLabel(optionsFrame, "Label66", QStringLiteral("%"), 2595, 1200 - 15, 255);
+    txtPrio = frameBox(optionsFrame, "txtPrio", 6840, 840 - 15, 855, Left, QStringLiteral("2000"));
+    txtBonus = frameBox(optionsFrame, "txtBonus", 6840, 1200 - 15, 855, Left, QStringLiteral("2000"));
 
     txtStandardTotal =
         resultBox(this, "txtStandardTotal", QStringLiteral("Total Cost"), 8160, 9840, row(0), 1695);
@@ -339,19 +337,19 @@ OptimizationPage::OptimizationPage(QWidget *parent) : DesignPage(parent)
     txtSaving = resultBox(this, "txtSaving", QStringLiteral("You Save"), 8160, 9840, row(2), 1695);
     txtSavingMonths = resultBox(this, "txtSavingMonths", QStringLiteral("Months"), 8160, 9840, row(3), 1695);
 
-    lblTip1 = addLabel(
-        "lblTip1", QStringLiteral("TIP: You need to click \"calculate\" to see your new optimized totals."),
-        480, 3240, 8655, 255);
+    tip = addLabel("lblTip1",
+                   QStringLiteral("TIP: You need to click \"calculate\" to see your new optimized totals."),
+                   480, 3240, 8655, 255);
     QFont tipFont(QStringLiteral("Arial"));
     tipFont.setPointSizeF(8.25);
     tipFont.setBold(true);
     tipFont.setItalic(true);
-    lblTip1->setFont(tipFont);
-    QPalette green = lblTip1->palette();
+    tip->setFont(tipFont);
+    QPalette green = tip->palette();
     green.setColor(QPalette::WindowText, QColor(0, 0xC0, 0)); // &H0000C000&
-    lblTip1->setPalette(green);
-    lblTip1->setAutoFillBackground(false); // transparent
-    lblTip1->hide();
+    tip->setPalette(green);
+    tip->setAutoFillBackground(false); // transparent
+    tip->hide();
 }
 
 MonthlyReturnPage::MonthlyReturnPage(QWidget *parent) : DesignPage(parent)
@@ -372,7 +370,8 @@ MonthlyReturnPage::MonthlyReturnPage(QWidget *parent) : DesignPage(parent)
                        "receive from your property investment. Includes Rental Income less Bond and "
                        "other Expenses. See also 'Less Total Investment'."));
 
-    Frame1 = frame(this, "Frame1", QStringLiteral("Renting and Expense Options"), 4680, 840, 6855, 1575);
+    rentingFrame =
+        frame(this, "Frame1", QStringLiteral("Renting and Expense Options"), 4680, 840, 6855, 1575);
     struct Rate {
         TextBox *&box;
         const char *name;
@@ -390,13 +389,13 @@ MonthlyReturnPage::MonthlyReturnPage(QWidget *parent) : DesignPage(parent)
     };
     for (int i = 0; i < 3; ++i) {
         const double top = 360 + i * 360;
-        frameLabel(Frame1, nullptr, QString::fromUtf8(rates[i].caption), 120, top, 4935, Right);
-        rates[i].box = frameBox(Frame1, rates[i].name, 5160, top, 615, Right,
+        frameLabel(rentingFrame, nullptr, QString::fromUtf8(rates[i].caption), 120, top, 4935, Right);
+        rates[i].box = frameBox(rentingFrame, rates[i].name, 5160, top, 615, Right,
                                 QString::fromUtf8(rates[i].text), QString::fromUtf8(rates[i].toolTip));
-        frameLabel(Frame1, nullptr, QStringLiteral("%"), 5835, top, 255);
+        frameLabel(rentingFrame, nullptr, QStringLiteral("%"), 5835, top, 255);
     }
 
-    lblYear = yearBlock(this, "lblYear", "AdvButton5", "AdvButton6", &AdvButton5, &AdvButton6, 4680, 2640);
+    year = yearBlock(this, "lblYear", "AdvButton5", "AdvButton6", &yearUp, &yearDown, 4680, 2640);
 }
 
 TargetYearPage::TargetYearPage(QWidget *parent) : DesignPage(parent)
@@ -413,8 +412,7 @@ TargetYearPage::TargetYearPage(QWidget *parent) : DesignPage(parent)
         resultBox(this, "txtNCI", QStringLiteral("Capital Growth Amount"), 240, 2760, row(3), 1575,
                   QStringLiteral("Growth in property value (as it has increased over the years) minus the "
                                  "origonal purchase price."));
-    lblYear3 =
-        yearBlock(this, "lblYear3", "AdvButton10", "AdvButton9", &AdvButton10, &AdvButton9, 4680, row(0));
+    yearBlock(this, "lblYear3", "AdvButton10", "AdvButton9", &yearUp, &yearDown, 4680, row(0));
 }
 
 ReturnOnInvestmentPage::ReturnOnInvestmentPage(QWidget *parent) : DesignPage(parent)
@@ -441,8 +439,7 @@ ReturnOnInvestmentPage::ReturnOnInvestmentPage(QWidget *parent) : DesignPage(par
     txtCG = addTextBox("txtCG", 8040, row(0), 615, BoxHeight, Left, QStringLiteral("12"),
                        QStringLiteral("Estimated annual growth in value of your property."));
     addLabel(nullptr, QStringLiteral("%"), 8715, row(0), 255, BoxHeight);
-    lblYear2 =
-        yearBlock(this, "lblYear2", "AdvButton8", "AdvButton7", &AdvButton8, &AdvButton7, 5040, row(2));
+    yearBlock(this, "lblYear2", "AdvButton8", "AdvButton7", &yearUp, &yearDown, 5040, row(2));
 }
 
 CostsPage::CostsPage(QWidget *parent) : DesignPage(parent)
@@ -514,4 +511,54 @@ CostsPage::CostsPage(QWidget *parent) : DesignPage(parent)
     TotalBTCosts = addTextBox("TotalBTCosts", 9840, 1680, 1575, 330, Right);
     Design::lock(TotalBTCosts);
     TotalBTCosts->setFont(boldFont(TotalBTCosts));
+}
+
+QList<QWidget *> InputPanel::keyboardOrder() const
+{
+    return {txtPP,  txtAI,     txtDoL,   txtStartDate,  txtDP,
+            txtRTL, txtManCol, txtIandS, naturalPerson, legalPerson};
+}
+
+QList<QWidget *> InputPanel::actions() const
+{
+    return {cmdCalculate, cmdReset};
+}
+
+QList<QWidget *> BondPaybackPage::keyboardOrder() const
+{
+    return {txtPA, txtBandF, txtTotalPM, txtTP, txtMP, txtYPI, txtFC, txtTC};
+}
+
+QList<QWidget *> PaymentSchedulePage::keyboardOrder() const
+{
+    return {scheduleGrid->lv()};
+}
+
+QList<QWidget *> OptimizationPage::keyboardOrder() const
+{
+    // Each strategy is followed by the boxes of its row.
+    return {chkMS,       chkBomber,        txtBomberAmt,   txtBomberMonth, ChkSA,          txtSA,
+            ChkBiWeekly, ChkSneaky13,      ChkPrioritizer, txtPrio,        ChkBonus,       txtBonus,
+            ChkDoubler,  txtStandardTotal, txtOptTotal,    txtSaving,      txtSavingMonths};
+}
+
+QList<QWidget *> MonthlyReturnPage::keyboardOrder() const
+{
+    return {txtIDBP, txtIDrtl, txtMPandRTL, txtIDRI, txtIDIR, txtEI, txtRI, txtRF, yearUp, yearDown};
+}
+
+QList<QWidget *> TargetYearPage::keyboardOrder() const
+{
+    return {txtLoP, txtAB, txtOB, txtNCI, yearUp, yearDown};
+}
+
+QList<QWidget *> ReturnOnInvestmentPage::keyboardOrder() const
+{
+    return {txtPV, txtLSC, txtTI, txtLBB, txtProfit, txtROI, txtCG, yearUp, yearDown};
+}
+
+QList<QWidget *> CostsPage::keyboardOrder() const
+{
+    return {txtBRC,       txtAssFee, txtIniFee,   txtRegFeeRA, txtPandPB, txtBtotal,   txtTCA,
+            txtTransDuty, txtMvC,    txtRegFeeTA, txtPandPT,   txtTTotal, TotalBTCosts};
 }

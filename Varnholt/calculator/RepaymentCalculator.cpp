@@ -65,12 +65,12 @@ RepaymentCalculator::RepaymentCalculator(QObject *parent)
     : QObject(parent), inputs(new InputPanel), bondPayback(new BondPaybackPage),
       schedule(new PaymentSchedulePage), optimization(new OptimizationPage),
       monthlyReturn(new MonthlyReturnPage), targetYear(new TargetYearPage),
-      returnOnInvestment(new ReturnOnInvestmentPage), costs(new CostsPage), Timer1(new QTimer(this))
+      returnOnInvestment(new ReturnOnInvestmentPage), costs(new CostsPage), tipTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("RepaymentCalculator"));
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, &RepaymentCalculator::Timer1_Timer);
+    tipTimer->setObjectName(QStringLiteral("Timer1"));
+    tipTimer->setInterval(5000);
+    connect(tipTimer, &QTimer::timeout, this, &RepaymentCalculator::Timer1_Timer);
 }
 
 // The pages belong to the window once they are placed on it.
@@ -99,8 +99,10 @@ void RepaymentCalculator::attach(const CalculatorHost &host)
     inputs->lower(); // under the tab strip where the two meet
     inputs->show();
 
-    connect(inputs->Label34, &ClickLabel::Click, this, [this] { inputs->Option1->setChecked(true); });
-    connect(inputs->Label35, &ClickLabel::Click, this, [this] { inputs->Option2->setChecked(true); });
+    connect(inputs->naturalPersonCaption, &ClickLabel::Click, this,
+            [this] { inputs->naturalPerson->setChecked(true); });
+    connect(inputs->legalPersonCaption, &ClickLabel::Click, this,
+            [this] { inputs->legalPerson->setChecked(true); });
 
     for (QCheckBox *box : strategyBoxes())
         connect(box, &QCheckBox::toggled, this, &RepaymentCalculator::ApplyOptionRules);
@@ -111,13 +113,20 @@ void RepaymentCalculator::attach(const CalculatorHost &host)
 
     connect(inputs->cmdCalculate, &AdvButton::Click, this, &RepaymentCalculator::cmdCalculate_Click);
     connect(inputs->cmdReset, &AdvButton::Click, this, &RepaymentCalculator::cmdReset_Click);
-    for (AdvButton *up : {monthlyReturn->AdvButton5, targetYear->AdvButton10, returnOnInvestment->AdvButton8})
+    for (AdvButton *up : {monthlyReturn->yearUp, targetYear->yearUp, returnOnInvestment->yearUp})
         connect(up, &AdvButton::Click, this, [this] { stepYear(true); });
-    for (AdvButton *down :
-         {monthlyReturn->AdvButton6, targetYear->AdvButton9, returnOnInvestment->AdvButton7})
+    for (AdvButton *down : {monthlyReturn->yearDown, targetYear->yearDown, returnOnInvestment->yearDown})
         connect(down, &AdvButton::Click, this, [this] { stepYear(false); });
     addMenus();
     addChartButtons();
+}
+
+RepaymentCalculator::KeyboardOrder RepaymentCalculator::keyboardOrder() const
+{
+    return {bondPayback->keyboardOrder() + schedule->keyboardOrder() + optimization->keyboardOrder() +
+                monthlyReturn->keyboardOrder() + targetYear->keyboardOrder() +
+                returnOnInvestment->keyboardOrder() + costs->keyboardOrder(),
+            inputs->actions() << zoomButton, inputs->keyboardOrder()};
 }
 
 QList<QCheckBox *> RepaymentCalculator::strategyBoxes() const
@@ -253,7 +262,7 @@ void RepaymentCalculator::rate_Change(TextBox *box)
 
 bool RepaymentCalculator::yearShown(int *year) const
 {
-    const auto shown = InputChecks::wholeNumber(monthlyReturn->lblYear->text());
+    const auto shown = InputChecks::wholeNumber(monthlyReturn->year->text());
     if (!shown)
         return false;
     *year = *shown;
@@ -267,16 +276,16 @@ void RepaymentCalculator::InitCalculatorTabsFirstBlock()
     tabs->setStripBackColor(PanelBackColor);
 
     const Platform::RgbValue pageColour = tabs->PageBackColor();
-    Design::setBackColour(monthlyReturn->Frame1, pageColour);
-    Design::setBackColour(optimization->Frame2, pageColour);
-    const Platform::RgbValue frameColour = Design::backColour(optimization->Frame2);
+    Design::setBackColour(monthlyReturn->rentingFrame, pageColour);
+    Design::setBackColour(optimization->optionsFrame, pageColour);
+    const Platform::RgbValue frameColour = Design::backColour(optimization->optionsFrame);
     for (QCheckBox *box : strategyBoxes())
         Design::setBackColour(box, frameColour);
 
-    Design::setBackColour(inputs->Option1, NaturalPersonColour);
-    Design::setBackColour(inputs->Option2, LegalPersonColour);
+    Design::setBackColour(inputs->naturalPerson, NaturalPersonColour);
+    Design::setBackColour(inputs->legalPerson, LegalPersonColour);
 
-    LvgListView *lv = schedule->ListView1->lv();
+    LvgListView *lv = schedule->scheduleGrid->lv();
     startReportGrid(lv);
     const float columnWidth = float(lv->Width()) / 8.0f;
     const char *const columns[] = {
@@ -310,7 +319,7 @@ void RepaymentCalculator::InitCalculatorTabsSecondBlock()
     Charts.ComparisonChartData.resize(1, 5, true);
     m_host.chart->setChartData(Charts.BalanceChartData);
     // The timer keeps running; its first tick hides the tip again and stops it.
-    optimization->lblTip1->hide();
+    optimization->tip->hide();
 }
 
 void RepaymentCalculator::ApplyOptionRules()
@@ -347,19 +356,19 @@ void RepaymentCalculator::ApplyOptionRules()
                 tabs->setTabEnabled(tab, rules.yearTabsEnabled);
     }
 
-    p->lblTip1->show();
-    Timer1->start(); // a second change within the 5 seconds starts the count again
+    p->tip->show();
+    tipTimer->start(); // a second change within the 5 seconds starts the count again
 }
 
 void RepaymentCalculator::Timer1_Timer()
 {
-    optimization->lblTip1->hide();
-    Timer1->stop();
+    optimization->tip->hide();
+    tipTimer->stop();
 }
 
 Calculator::BeginningBalanceText RepaymentCalculator::beginningBalance() const
 {
-    LvgListView *lv = schedule->ListView1->lv();
+    LvgListView *lv = schedule->scheduleGrid->lv();
     return [lv](int row) -> std::optional<QString> {
         const LvgListItem item = lv->ListItems()(row);
         if (!item.isValid())
@@ -386,7 +395,7 @@ void RepaymentCalculator::BuildPaymentSchedule()
         on.*box.strategy = isChecked(box.control);
     const Calculator::PaymentSchedule built = Calculator::BuildPaymentSchedule(*m_boxes, on);
 
-    LVG *grid = schedule->ListView1;
+    LVG *grid = schedule->scheduleGrid;
     LvgListView *lv = grid->lv();
     lv->ListItems().Clear();
     QList<QStringList> rows;
@@ -431,23 +440,24 @@ void RepaymentCalculator::addChartButtons()
         double top, width;
     };
     const Button buttons[] = {
-        {AdvButton2, "AdvButton2", "Zoom +", 6045, 855},
-        {AdvButton1, "AdvButton1", "Bal vs Acc Int", 5760, 1335},
-        {AdvButton3, "AdvButton3", "Int vs Principal", 5760, 1335},
-        {AdvButton4, "AdvButton4", "Prop vs Other", 5760, 1335},
+        {zoomButton, "AdvButton2", "Zoom +", 6045, 855},
+        {balanceChartButton, "AdvButton1", "Bal vs Acc Int", 5760, 1335},
+        {principalChartButton, "AdvButton3", "Int vs Principal", 5760, 1335},
+        {comparisonChartButton, "AdvButton4", "Prop vs Other", 5760, 1335},
     };
     for (const Button &b : buttons) {
         b.button = new AdvButton(QString::fromLatin1(b.caption), m_host.client);
         b.button->setObjectName(QString::fromLatin1(b.name));
         b.button->setTwipsGeometry(120, b.top, b.width, 255);
     }
-    for (AdvButton *hidden : {AdvButton1, AdvButton3, AdvButton4})
+    for (AdvButton *hidden : {balanceChartButton, principalChartButton, comparisonChartButton})
         hidden->hide();
-    connect(AdvButton2, &AdvButton::Click, this, [this] { frmChart::zoom(ChartsShared); });
-    connect(AdvButton1, &AdvButton::Click, this, [this] { putKindOnStrip(Calculator::ChartState::Balance); });
-    connect(AdvButton3, &AdvButton::Click, this,
+    connect(zoomButton, &AdvButton::Click, this, [this] { frmChart::zoom(ChartsShared); });
+    connect(balanceChartButton, &AdvButton::Click, this,
+            [this] { putKindOnStrip(Calculator::ChartState::Balance); });
+    connect(principalChartButton, &AdvButton::Click, this,
             [this] { putKindOnStrip(Calculator::ChartState::Principal); });
-    connect(AdvButton4, &AdvButton::Click, this,
+    connect(comparisonChartButton, &AdvButton::Click, this,
             [this] { putKindOnStrip(Calculator::ChartState::Comparison); });
 }
 
@@ -493,21 +503,21 @@ void RepaymentCalculator::cmdCalculate_Click()
     const auto cash = valueOf(inputs->txtDP);
     if (price && cash)
         CalculateBondAndTransferCosts(*price, *price - *cash,
-                                      inputs->Option1->isChecked() ? QStringLiteral("Natural")
-                                                                   : QStringLiteral("Legal"));
+                                      inputs->naturalPerson->isChecked() ? QStringLiteral("Natural")
+                                                                         : QStringLiteral("Legal"));
     Calculator::CalculatePaymentFigures(*m_boxes);
     BuildPaymentSchedule();
     Calculator::CalculateMonthlyReturn(*m_boxes);
     Calculator::CalculateYearOneFigures(*m_boxes, Projections, beginningBalance(), Charts);
     if (m_host.infoPanel)
         m_host.infoPanel->hide();
-    optimization->lblTip1->hide();
+    optimization->tip->hide();
 }
 
 void RepaymentCalculator::cmdReset_Click()
 {
     InputPanel *in = inputs;
-    schedule->ListView1->lv()->ListItems().Clear();
+    schedule->scheduleGrid->lv()->ListItems().Clear();
     write(in->txtPP, NumberText::currency(100000));
     bondPayback->txtMP->clear();
     bondPayback->txtYPI->clear();

@@ -99,17 +99,14 @@ public:
     // How often the strategy rules have run, nested runs included.
     int optionRulesRuns() const { return m_optionRulesRuns; }
 
-    InputPanel *inputs;
-    BondPaybackPage *bondPayback;
-    PaymentSchedulePage *schedule;
-    OptimizationPage *optimization;
-    MonthlyReturnPage *monthlyReturn;
-    TargetYearPage *targetYear;
-    ReturnOnInvestmentPage *returnOnInvestment;
-    CostsPage *costs;
-    QTimer *Timer1;
-    // Above the chart strip: "Zoom +" and the three chart buttons the program keeps hidden.
-    AdvButton *AdvButton1 = nullptr, *AdvButton2 = nullptr, *AdvButton3 = nullptr, *AdvButton4 = nullptr;
+    // The calculator's stops of Tab, for the window's one chain: the window puts the tab
+    // strip first, its own stops where it wants them, and passes over the pages not shown.
+    struct KeyboardOrder {
+        QList<QWidget *> pages;   // each page's controls in reading order, tab 0 to 6
+        QList<QWidget *> actions; // Calculate, Reset and "Zoom +"
+        QList<QWidget *> inputs;  // the inputs above the tab strip
+    };
+    KeyboardOrder keyboardOrder() const;
 
 private:
     void wireInputChecks();
@@ -145,6 +142,21 @@ private:
     bool runInputChecks();
     Calculator::BeginningBalanceText beginningBalance() const;
     void stepYear(bool up);
+
+    InputPanel *inputs;
+    BondPaybackPage *bondPayback;
+    PaymentSchedulePage *schedule;
+    OptimizationPage *optimization;
+    MonthlyReturnPage *monthlyReturn;
+    TargetYearPage *targetYear;
+    ReturnOnInvestmentPage *returnOnInvestment;
+    CostsPage *costs;
+    QTimer *tipTimer; // Timer1: hides the strategy tip
+    // Above the chart strip: "Zoom +" (AdvButton2) and the three chart buttons the program keeps
+    // hidden (AdvButton1, AdvButton3, AdvButton4).
+    AdvButton *zoomButton = nullptr;
+    AdvButton *balanceChartButton = nullptr, *principalChartButton = nullptr,
+              *comparisonChartButton = nullptr;
 
     CalculatorHost m_host;
     std::unique_ptr<WindowBoxes> m_boxes;

@@ -1,20 +1,17 @@
 #include "Varnholt/shell/frmMain.h"
 
 #include "Chart/MSChart.h"
-#include "Common/AdvButton.h"
 #include "Common/ClickLabel.h"
 #include "Common/DesignWidgets.h"
 #include "Common/Tabrill.h"
 #include "Core/FileAccess.h"
-#include "GridControl/LVG.h"
-#include "GridControl/LvgListView.h"
 #include "Platform/Environment.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/Shell.h"
 #include "Platform/SuiteIcon.h"
 #include "Platform/Twips.h"
-#include "Varnholt/calculator/CalculatorPages.h"
+#include "Varnholt/calculator/DesignControls.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
 #include "Varnholt/shell/LinkBar.h"
 #include "Varnholt/shell/ShellLayout.h"
@@ -24,14 +21,12 @@
 #include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmDisclaimer.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -228,31 +223,7 @@ void frmMain::SetKeyboardOrder()
     // Tab runs through the inputs above the tab strip, the strip, the shown page's controls
     // in reading order, then the buttons that act on them and the information panel. One
     // chain serves every page: the controls of the pages not shown are passed over.
-    const InputPanel *in = m_calculator->inputs;
-    const BondPaybackPage *p0 = m_calculator->bondPayback;
-    const OptimizationPage *p2 = m_calculator->optimization;
-    const MonthlyReturnPage *p3 = m_calculator->monthlyReturn;
-    const TargetYearPage *p4 = m_calculator->targetYear;
-    const ReturnOnInvestmentPage *p5 = m_calculator->returnOnInvestment;
-    const CostsPage *p6 = m_calculator->costs;
-    const QList<QWidget *> inputs = {in->txtPP,  in->txtAI,     in->txtDoL,   in->txtStartDate, in->txtDP,
-                                     in->txtRTL, in->txtManCol, in->txtIandS, in->Option1,      in->Option2};
-    const QList<QWidget *> pages[] = {
-        {p0->txtPA, p0->txtBandF, p0->txtTotalPM, p0->txtTP, p0->txtMP, p0->txtYPI, p0->txtFC, p0->txtTC},
-        {m_calculator->schedule->ListView1->lv()},
-        // Each strategy is followed by the boxes of its row.
-        {p2->chkMS, p2->chkBomber, p2->txtBomberAmt, p2->txtBomberMonth, p2->ChkSA, p2->txtSA,
-         p2->ChkBiWeekly, p2->ChkSneaky13, p2->ChkPrioritizer, p2->txtPrio, p2->ChkBonus, p2->txtBonus,
-         p2->ChkDoubler, p2->txtStandardTotal, p2->txtOptTotal, p2->txtSaving, p2->txtSavingMonths},
-        {p3->txtIDBP, p3->txtIDrtl, p3->txtMPandRTL, p3->txtIDRI, p3->txtIDIR, p3->txtEI, p3->txtRI,
-         p3->txtRF, p3->AdvButton5, p3->AdvButton6},
-        {p4->txtLoP, p4->txtAB, p4->txtOB, p4->txtNCI, p4->AdvButton10, p4->AdvButton9},
-        {p5->txtPV, p5->txtLSC, p5->txtTI, p5->txtLBB, p5->txtProfit, p5->txtROI, p5->txtCG, p5->AdvButton8,
-         p5->AdvButton7},
-        {p6->txtBRC, p6->txtAssFee, p6->txtIniFee, p6->txtRegFeeRA, p6->txtPandPB, p6->txtBtotal, p6->txtTCA,
-         p6->txtTransDuty, p6->txtMvC, p6->txtRegFeeTA, p6->txtPandPT, p6->txtTTotal, p6->TotalBTCosts},
-    };
-    const QList<QWidget *> after = {in->cmdCalculate, in->cmdReset, m_calculator->AdvButton2, txtUsefullInfo};
+    const RepaymentCalculator::KeyboardOrder calculator = m_calculator->keyboardOrder();
 
     // The strip's stop is its tab bar. As the strip's focus proxy it would only be reached
     // where the strip itself stands in the chain, before all the window's other controls.
@@ -261,10 +232,10 @@ void frmMain::SetKeyboardOrder()
     // The chain is laid from the strip on, which stands before the other controls: the window
     // still opens with the focus on the strip.
     QList<QWidget *> order = {Tabrill1->tabBar()};
-    for (const QList<QWidget *> &page : pages)
-        order += page;
-    order += after;
-    order += inputs;
+    order += calculator.pages;
+    order += calculator.actions;
+    order += txtUsefullInfo;
+    order += calculator.inputs;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }

@@ -71,6 +71,8 @@ private:
     template <typename T = QWidget> T *control(const char *name) { return m_fixture->control<T>(name); }
     TextBox *box(const QString &name) { return control<TextBox>(name.toLatin1().constData()); }
     RepaymentCalculator *calculator() { return m_fixture->calculator(); }
+    // Timer1, which hides the strategy tip.
+    QTimer *tipTimer() { return calculator()->findChild<QTimer *>(QStringLiteral("Timer1")); }
     void showActive();
 
     std::unique_ptr<CalculatorFixture> m_fixture;
@@ -167,8 +169,8 @@ void CalculatorInputsTest::openingState()
     for (int tab = 3; tab <= 5; ++tab)
         QVERIFY(tabs->TabEnabled(tab));
     QVERIFY(control<QLabel>("lblTip1")->isHidden());
-    QVERIFY(calc->Timer1->isActive());
-    QCOMPARE(calc->Timer1->interval(), 5000);
+    QVERIFY(tipTimer()->isActive());
+    QCOMPARE(tipTimer()->interval(), 5000);
     QCOMPARE(tabs->ActiveTab(), 7);
 
     // Colours.
@@ -533,20 +535,20 @@ void CalculatorInputsTest::strategyTip()
     RepaymentCalculator *calc = calculator();
     auto *tip = control<QLabel>("lblTip1");
     calc->Timer1_Timer(); // start-up's tick
-    QVERIFY(!calc->Timer1->isActive());
+    QVERIFY(!tipTimer()->isActive());
 
     control<QCheckBox>("ChkBonus")->click();
     QVERIFY(!tip->isHidden());
-    QVERIFY(calc->Timer1->isActive());
-    QCOMPARE(calc->Timer1->interval(), 5000);
+    QVERIFY(tipTimer()->isActive());
+    QCOMPARE(tipTimer()->interval(), 5000);
     calc->Timer1_Timer();
     QVERIFY(tip->isHidden());
-    QVERIFY(!calc->Timer1->isActive());
+    QVERIFY(!tipTimer()->isActive());
 
     // Unchecking shows it again.
     control<QCheckBox>("ChkBonus")->click();
     QVERIFY(!tip->isHidden());
-    QVERIFY(calc->Timer1->isActive());
+    QVERIFY(tipTimer()->isActive());
 
     QCOMPARE(tip->text(),
              QStringLiteral("TIP: You need to click \"calculate\" to see your new optimized totals."));
