@@ -43,6 +43,14 @@ QLineEdit *typeAndLeave(QWidget *window, const LeaveBy &how, const QString &type
     return box;
 }
 
+bool showsItsStart(QLineEdit *box)
+{
+    box->grab(); // the box works out how far its text is scrolled when it paints
+    const int caretX = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    const int beforeCaret = box->fontMetrics().horizontalAdvance(box->text().left(box->cursorPosition()));
+    return caretX - beforeCaret >= 0;
+}
+
 bool caretBlinks(QLineEdit *box)
 {
     const QRect cursor =

@@ -35,6 +35,10 @@ void leaveBox(QLineEdit *box, FocusMove move, QWidget *target = nullptr, QTabWid
 // period differ around the cursor, as a blinking caret does.
 bool caretBlinks(QLineEdit *box);
 
+// Whether the box, as painted, shows its text from the first character: the place before
+// the first character lies inside the box, whatever the text's length and the caret's place.
+bool showsItsStart(QLineEdit *box);
+
 // Why the box is not where a rejected entry must leave the user (empty when it is): it has
 // the focus, it is visible, and every tab it lies on is the shown one.
 QString whyNotBackInBox(QLineEdit *box);

@@ -164,6 +164,8 @@ QList<RepaymentCalculator::LostFocusCheck> RepaymentCalculator::lostFocusChecks(
                                   if (!text)
                                       return message;
                                   box->setText(*text);
+                                  // A rewritten text longer than the box shows from its start.
+                                  box->setCursorPosition(0);
                                   return QString();
                               }};
     };

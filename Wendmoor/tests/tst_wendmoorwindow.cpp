@@ -360,6 +360,8 @@ void tst_WendmoorWindow::leaveChecks()
     if (message.isEmpty()) {
         QVERIFY(m_window.boxes().shown().isEmpty());
         QVERIFY(elsewhere->hasFocus());
+        // A text rewritten longer than the box (a date with a time) shows from its start.
+        QVERIFY(TestSupport::showsItsStart(edit));
     } else {
         QCOMPARE(m_window.boxes().shown().size(), 1);
         QCOMPARE(m_window.boxes().shown().at(0).text, message);

@@ -392,8 +392,11 @@ std::optional<LeaveCheck::Rejection> frmMain::LeaveBox(Box which)
         const MessageText message = messageText(result.message);
         return LeaveCheck::Rejection{message.text, message.title}; // the text not selected
     }
-    if (result.newText)
+    if (result.newText) {
         edit->setText(*result.newText);
+        // A rewritten text longer than the box shows from its start.
+        edit->setCursorPosition(0);
+    }
     if (result.kraText)
         box(Box::txtKRA)->setText(*result.kraText);
     return std::nullopt;

@@ -278,6 +278,8 @@ void CalculatorInputsTest::lostFocusChecks()
     if (message.isEmpty()) {
         QVERIFY(m_boxes->shown().isEmpty());
         QCOMPARE(QApplication::focusWidget(), next);
+        // A text rewritten longer than the box (a date with a time) shows from its start.
+        QVERIFY(TestSupport::showsItsStart(checked));
     } else {
         QCOMPARE(m_boxes->texts(), QStringList{message});
         const Platform::MessageRequest &shown = m_boxes->shown().constFirst();
