@@ -105,18 +105,23 @@ AxisLabels axisLabels(const QList<LabelRun> &runs, int rows, double plotWidth, c
             result.labels.append({(run.first + run.last) / 2.0, run.text});
         return result;
     }
-    // Label the starts of runs, at an even stride where the runs are of equal length,
-    // skipping any that would overlap the one before.
+    // Label the starts of runs at an even stride, wide enough for the shortest run between the
+    // first and the last (the first and last years of a schedule are often partial ones).
     result.centred = false;
     int widest = 0;
-    int shortest = rows;
-    for (const LabelRun &run : runs) {
+    for (const LabelRun &run : runs)
         widest = std::max(widest, metrics.horizontalAdvance(run.text));
-        shortest = std::min(shortest, run.last - run.first + 1);
+    int typical = rows;
+    for (qsizetype i = 1; i + 1 < runs.size(); ++i)
+        typical = std::min(typical, runs.at(i).last - runs.at(i).first + 1);
+    if (runs.size() <= 2) {
+        for (const LabelRun &run : runs)
+            typical = std::min(typical, run.last - run.first + 1);
     }
-    int typical = runs.size() > 2 ? runs.at(1).last - runs.at(1).first + 1 : shortest;
     typical = std::max(typical, 1);
     const int stride = std::max(1, int(std::ceil((widest + Gap) / (typical * perRow))));
+    // Labels at the stride only meet where the first run is short: the first label then gives
+    // way, so the printed years keep one step.
     double lastRight = -1e9;
     for (int i = 0; i < runs.size(); ++i) {
         const LabelRun &run = runs.at(i);
@@ -124,8 +129,11 @@ AxisLabels axisLabels(const QList<LabelRun> &runs, int rows, double plotWidth, c
             continue;
         const double x = (run.first - 0.5) * perRow;
         const double half = metrics.horizontalAdvance(run.text) / 2.0;
-        if (x - half < lastRight + Gap)
-            continue;
+        if (x - half < lastRight + Gap - 1e-9) { // labels exactly a stride apart do not meet
+            if (result.labels.size() != 1 || result.labels.first().position != runs.first().first - 0.5)
+                continue;
+            result.labels.clear();
+        }
         result.labels.append({run.first - 0.5, run.text});
         lastRight = x + half;
     }

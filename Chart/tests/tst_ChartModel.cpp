@@ -112,6 +112,48 @@ private slots:
         }
     }
 
+    // A schedule that starts late in a year has a short first year; the printed years still
+    // step evenly (not 2026, 2030, 2032).
+    void axisLabelsStepEvenly_data()
+    {
+        QTest::addColumn<int>("firstYearRows");
+        QTest::addColumn<int>("rowsPerYear");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("width");
+        QTest::newRow("monthly from December, strip") << 1 << 12 << 240 << 700;
+        QTest::newRow("monthly from December, 30 years, strip") << 1 << 12 << 360 << 700;
+        QTest::newRow("monthly from November, chart window") << 2 << 12 << 240 << 560;
+        QTest::newRow("monthly from October, narrow") << 3 << 12 << 240 << 300;
+        QTest::newRow("monthly from July, strip") << 6 << 12 << 240 << 700;
+        QTest::newRow("monthly from January, strip") << 12 << 12 << 600 << 700;
+        QTest::newRow("biweekly from December, strip") << 2 << 26 << 521 << 700;
+    }
+
+    void axisLabelsStepEvenly()
+    {
+        QFETCH(int, firstYearRows);
+        QFETCH(int, rowsPerYear);
+        QFETCH(int, rows);
+        QFETCH(int, width);
+        QStringList labels;
+        for (int row = 0; row < rows; ++row) {
+            const int year = row < firstYearRows ? 0 : 1 + (row - firstYearRows) / rowsPerYear;
+            labels << QStringLiteral(" %1").arg(2026 + year);
+        }
+        const QFontMetrics metrics(QFont(QStringLiteral("Arial"), 8));
+        const auto axis = axisLabels(ChartModel::labelRuns(labels), rows, width, metrics);
+        QVERIFY(!axis.centred);
+        QVERIFY(axis.labels.size() >= 3);
+        QStringList printed;
+        for (const auto &label : axis.labels)
+            printed << label.text;
+        const int step = axis.labels.at(1).text.toInt() - axis.labels.at(0).text.toInt();
+        QVERIFY2(axis.labels.first().text.toInt() - 2026 <= step, qPrintable(printed.join(u' ')));
+        for (qsizetype i = 1; i < axis.labels.size(); ++i)
+            QVERIFY2(axis.labels.at(i).text.toInt() - axis.labels.at(i - 1).text.toInt() == step,
+                     qPrintable(printed.join(u' ')));
+    }
+
     void niceScale_data()
     {
         QTest::addColumn<double>("low");
