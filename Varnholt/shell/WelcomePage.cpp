@@ -146,6 +146,7 @@ WelcomePage::WelcomePage(Tabrill *strip, int tabIndex) : QWidget(strip->widget(t
     PictureMenu->setObjectName(QStringLiteral("PictureMenu"));
     PictureMenu->setGeometry(twipsRect(6600, 2040, 4575, 1335));
     PictureMenu->setAutoFillBackground(true);
+    PictureMenu->installEventFilter(this); // the wheel over the list
     lblMenu.append(newMenuLabel(0));
     m_menuTops.append(0);
     placeLabel(0, 0);
@@ -341,6 +342,12 @@ bool WelcomePage::eventFilter(QObject *watched, QEvent *event)
                 i == 0 ? ShowNewCalculators() : ShowAllCalculators();
             return false;
         }
+    }
+    if (event->type() == QEvent::Wheel && (watched == PictureMenu || watched->parent() == PictureMenu)) {
+        // The list's labels and its area take no wheel of their own: it moves the list
+        // through its scroll bar, as the bar's own wheel does.
+        QCoreApplication::sendEvent(FlatScrollBar1, event);
+        return true;
     }
     if (auto *label = qobject_cast<QLabel *>(watched); label && label->parentWidget() == PictureMenu) {
         const int index = label->property("Index").toInt();

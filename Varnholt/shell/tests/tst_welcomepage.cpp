@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -60,6 +61,8 @@ private slots:
     void unsafeProgramNamesStartNothing_data();
     void unsafeProgramNamesStartNothing();
     void nineEntriesScroll();
+    void wheelScrollsTheList_data();
+    void wheelScrollsTheList();
     void helpLink();
     void launcherStartsTheProgramInItsFolder();
 
@@ -397,6 +400,43 @@ void TestWelcomePage::nineEntriesScroll()
     for (int i = 0; i < 9; ++i)
         QCOMPARE(menu(i)->y(), twipsToPixels(220 * i - 220));
     bar->setValue(0);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(menu(i)->y(), twipsToPixels(220 * i));
+}
+
+void TestWelcomePage::wheelScrollsTheList_data()
+{
+    QTest::addColumn<bool>("overEntry"); // else over the list's area beside the entries
+    QTest::newRow("over an entry") << true;
+    QTest::newRow("over the list's area") << false;
+}
+
+// The wheel over the list moves it as the scroll bar does, one way and back.
+void TestWelcomePage::wheelScrollsTheList()
+{
+    QFETCH(bool, overEntry);
+    QByteArray list;
+    for (char c = 'A'; c <= 'I'; ++c)
+        list += item(QByteArray("Calc ") + c, "x.exe");
+    load(list);
+    auto *bar = control<QScrollBar>("FlatScrollBar1");
+    auto *area = control<QWidget>("PictureMenu");
+    auto turn = [&](int notches) {
+        QWidget *target = overEntry ? static_cast<QWidget *>(menu(bar->value() + 1)) : area;
+        const QPointF at = overEntry ? QPointF(2, 2) : QPointF(area->width() - 2, area->height() - 2);
+        QVERIFY(!overEntry || area->childAt(target->mapTo(area, at.toPoint())) == target);
+        QVERIFY(overEntry || area->childAt(at.toPoint()) == nullptr);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &wheel);
+    };
+    turn(-1); // towards the user: down the list
+    QVERIFY(bar->value() > 0);
+    const int moved = bar->value();
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(menu(i)->y(), twipsToPixels(220 * (i - moved)));
+    turn(1);
+    QCOMPARE(bar->value(), 0);
     for (int i = 0; i < 9; ++i)
         QCOMPARE(menu(i)->y(), twipsToPixels(220 * i));
 }
