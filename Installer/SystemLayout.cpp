@@ -1,9 +1,51 @@
 #include "Installer/SystemLayout.h"
 
+#include "Core/FileAccess.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace Installer {
+
+namespace {
+
+const char *const PlainUserFolders[] = {"Desktop",  "Documents", "Downloads", "Music",
+                                        "Pictures", "Videos",    "Public",    "Templates"};
+
+// The user's XDG settings of the folders; a few hundred bytes, so anything big is no such file.
+QStringList userDirsOf(const QString &configHome, const QString &home)
+{
+    const Core::FileReadResult read = Core::readRegularFile(configHome + "/user-dirs.dirs", 1 << 16);
+    return read.ok() ? xdgUserFolders(QString::fromUtf8(read.data), home) : QStringList();
+}
+
+void addFolders(QStringList &to, const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        const QString clean = cleanAbsolute(folder);
+        if (!clean.isEmpty() && !to.contains(clean))
+            to.append(clean);
+    }
+}
+
+} // namespace
+
+QStringList xdgUserFolders(const QString &userDirsText, const QString &home)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*XDG_[A-Z]+_DIR\\s*=\\s*\"([^\"]*)\"\\s*$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList folders;
+    for (auto it = line.globalMatch(userDirsText); it.hasNext();) {
+        QString value = it.next().captured(1);
+        if (value.startsWith(QLatin1String("$HOME")))
+            value = home + value.mid(5);
+        const QString clean = cleanAbsolute(value);
+        if (!clean.isEmpty() && clean != cleanAbsolute(home) && !folders.contains(clean))
+            folders.append(clean);
+    }
+    return folders;
+}
 
 SystemLayout SystemLayout::underRoot(const QString &root)
 {
@@ -21,6 +63,9 @@ SystemLayout SystemLayout::underRoot(const QString &root)
     layout.ledgerFile = share + "/Kestrelle/registered-components";
     layout.iconTheme = share + "/icons/hicolor";
     layout.recordsFolder = share + "/Kestrelle/installs";
+    for (const char *name : PlainUserFolders)
+        layout.userFolders.append(home + u'/' + QLatin1String(name));
+    addFolders(layout.userFolders, userDirsOf(home + "/.config", home));
     return layout;
 }
 
@@ -47,6 +92,18 @@ SystemLayout SystemLayout::current()
     layout.ledgerFile = share + "/Kestrelle/registered-components";
     layout.iconTheme = share + "/icons/hicolor";
     layout.recordsFolder = share + "/Kestrelle/installs";
+    // Where the user's XDG settings put the folders of their own files.
+    QStringList own;
+    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                                QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
+                                QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,
+                                QStandardPaths::PublicShareLocation, QStandardPaths::TemplatesLocation})
+        own.append(QStandardPaths::writableLocation(location));
+    own.removeAll(layout.root);
+    addFolders(layout.userFolders, own);
+    addFolders(
+        layout.userFolders,
+        userDirsOf(located(QStandardPaths::GenericConfigLocation, layout.root + "/.config"), layout.root));
     return layout;
 }
 
@@ -58,8 +115,9 @@ QString SystemLayout::systemFolder() const
 QStringList SystemLayout::protectedFolders() const
 {
     QStringList folders;
-    for (const QString &folder :
-         {root, windowsFolder, systemFolder(), desktop, documents, startup, startMenu, programs, iconTheme}) {
+    for (const QString &folder : QStringList{root, windowsFolder, systemFolder(), desktop, documents, startup,
+                                             startMenu, programs, iconTheme} +
+                                     userFolders) {
         const QString clean = cleanAbsolute(folder);
         if (!clean.isEmpty() && !folders.contains(clean))
             folders.append(clean);

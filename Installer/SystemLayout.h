@@ -25,6 +25,10 @@ struct SystemLayout {
     QString ledgerFile;    // paths of registered components
     QString iconTheme;     // the user's hicolor icon theme, where the entries' icons go
     QString recordsFolder; // what each install made, one record per install folder
+    // The folders of the user's own files (Desktop, Documents, Downloads, Music, Pictures,
+    // Videos, Public, Templates): their plain names under the home folder and where the
+    // user's XDG settings put them.
+    QStringList userFolders;
 
     // The layout under one folder standing for the home folder, with the default names.
     static SystemLayout underRoot(const QString &root);
@@ -34,11 +38,16 @@ struct SystemLayout {
     QString systemFolder() const; // windowsFolder + "/system32", empty without a Windows folder
 
     // The folders that must never be removed or logged as made by an install: the root, the
-    // special folders and the Windows and system folders (empty ones left out).
+    // special folders, the user's folders and the Windows and system folders (empty ones
+    // left out).
     QStringList protectedFolders() const;
     // Whether `path` (absolute) is one of those folders or an ancestor of one of them.
     bool isProtected(const QString &path) const;
 };
+
+// The folders a user-dirs.dirs text names (XDG_..._DIR="$HOME/..." or an absolute path),
+// "$HOME" standing for `home`; the home folder itself (a disabled entry) is left out.
+QStringList xdgUserFolders(const QString &userDirsText, const QString &home);
 
 // An absolute path with "." and ".." resolved textually and no closing '/' (except "/");
 // empty for an empty or relative path.

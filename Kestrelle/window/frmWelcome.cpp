@@ -393,7 +393,7 @@ void frmWelcome::cmdNext_Click()
         break;
     }
     case 1: {
-        const auto checked = Installer::checkInstallPath(txtPath->text());
+        const auto checked = Installer::checkInstallPath(txtPath->text(), m_services.layout);
         if (const auto *refused = std::get_if<Installer::InstallPathRefused>(&checked)) {
             Platform::showMessage(this, refused->text, Platform::MsgButtons::Ok,
                                   Platform::MsgIcon::Information);

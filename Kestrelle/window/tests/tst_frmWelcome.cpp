@@ -170,6 +170,7 @@ void tst_frmWelcome::pathPageTakesTheDefaultPath_data()
     QTest::newRow("home") << QByteArray("DEFPATH:~/Bond/\r\n") << "~/Bond/";
     QTest::newRow("tilde not followed by a slash") << QByteArray("DEFPATH:~Bond/\r\n") << "=~Bond/";
     QTest::newRow("absent") << QByteArray() << "";
+    QTest::newRow("the home itself is not offered") << QByteArray("DEFPATH:~/\r\n") << "=";
 }
 
 void tst_frmWelcome::pathPageTakesTheDefaultPath()
@@ -199,6 +200,17 @@ void tst_frmWelcome::emptyOrRelativePathStaysOnPage_data()
     QTest::newRow("home not expanded when typed")
         << "~/Bond"
         << "Please give the full path of the folder, beginning with \"/\".";
+    // "@" stands for the layout's home folder.
+    QTest::newRow("the home folder") << "@/"
+                                     << "The folder '@/' holds your own files and cannot be the install "
+                                        "folder. Please choose a new folder of its own for the program.";
+    QTest::newRow("the documents")
+        << "@/Documents"
+        << "The folder '@/Documents' holds your own files and cannot be the "
+           "install folder. Please choose a new folder of its own for the program.";
+    QTest::newRow("root") << "/"
+                          << "The folder '/' holds your own files and cannot be the install folder. Please "
+                             "choose a new folder of its own for the program.";
 }
 
 void tst_frmWelcome::emptyOrRelativePathStaysOnPage()
@@ -207,6 +219,8 @@ void tst_frmWelcome::emptyOrRelativePathStaysOnPage()
     QFETCH(QString, message);
     TestSupport::ScriptedMessageBoxes boxes;
     Wizard w;
+    typed.replace(u'@', w.layout.root);
+    message.replace(u'@', w.layout.root);
     QVERIFY(w.load(NoTerms));
     w.next();
     w.path()->setText(typed);
