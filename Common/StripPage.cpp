@@ -12,10 +12,21 @@ void StripPage::setSurface(QWidget *surface)
     m_surface = surface;
 }
 
+Tabrill *StripPage::strip() const
+{
+    if (m_strip)
+        return m_strip;
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (auto *strip = qobject_cast<Tabrill *>(up))
+            return strip;
+    return nullptr;
+}
+
 void StripPage::placeSurface()
 {
-    if (m_surface && m_strip && m_strip->isAncestorOf(this))
-        m_surface->move(-mapTo(m_strip, QPoint(0, 0)));
+    Tabrill *on = strip();
+    if (m_surface && on && on->isAncestorOf(this))
+        m_surface->move(-mapTo(on, QPoint(0, 0)));
 }
 
 void StripPage::resizeEvent(QResizeEvent *event)

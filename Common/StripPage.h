@@ -10,7 +10,9 @@ class Tabrill;
 // whatever height the tab row takes.
 class StripPage : public QWidget {
 public:
-    explicit StripPage(Tabrill *strip);
+    // The page of `strip`; without one, of the strip it is placed on (the nearest above it),
+    // for a page made before its strip.
+    explicit StripPage(Tabrill *strip = nullptr);
 
     // The surface the page's controls go on; the page takes it as a child.
     void setSurface(QWidget *surface);
@@ -24,6 +26,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Tabrill *strip() const;
+
     QPointer<Tabrill> m_strip;
     QWidget *m_surface = nullptr;
 };

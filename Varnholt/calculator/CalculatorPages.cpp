@@ -181,7 +181,7 @@ QFont boldFont(const QWidget *widget)
 
 } // namespace
 
-InputPanel::InputPanel(QWidget *parent) : DesignPage(parent)
+InputPanel::InputPanel(QWidget *parent) : DesignSurface(parent)
 {
     struct Input {
         TextBox *&box;
@@ -245,7 +245,7 @@ InputPanel::InputPanel(QWidget *parent) : DesignPage(parent)
     cmdReset->setFocusPolicy(Qt::TabFocus);
 }
 
-BondPaybackPage::BondPaybackPage(QWidget *parent) : DesignPage(parent)
+BondPaybackPage::BondPaybackPage()
 {
     txtPA = resultBox(
         this, "txtPA", QStringLiteral("Principal bond amount"), 240, 3000, row(0), 1575,
@@ -277,7 +277,7 @@ BondPaybackPage::BondPaybackPage(QWidget *parent) : DesignPage(parent)
         "Label10");
 }
 
-PaymentSchedulePage::PaymentSchedulePage(QWidget *parent) : DesignPage(parent)
+PaymentSchedulePage::PaymentSchedulePage()
 {
     scheduleGrid = place(new LVG, 120, 840, 11535, 2655);
     scheduleGrid->setObjectName(QStringLiteral("ListView1"));
@@ -286,7 +286,7 @@ PaymentSchedulePage::PaymentSchedulePage(QWidget *parent) : DesignPage(parent)
     scheduleGrid->lv()->resize(scheduleGrid->size());
 }
 
-OptimizationPage::OptimizationPage(QWidget *parent) : DesignPage(parent)
+OptimizationPage::OptimizationPage()
 {
     optionsFrame = frame(this, "Frame2", QStringLiteral("Optimize Options"), 240, 840, 7815, 2175);
 
@@ -352,7 +352,7 @@ OptimizationPage::OptimizationPage(QWidget *parent) : DesignPage(parent)
     tip->hide();
 }
 
-MonthlyReturnPage::MonthlyReturnPage(QWidget *parent) : DesignPage(parent)
+MonthlyReturnPage::MonthlyReturnPage()
 {
     txtIDBP = resultBox(this, "txtIDBP", QStringLiteral("Monthly Bond Payment"), 240, 2760, row(0), 1575,
                         QStringLiteral("Reflects the amount to pay back on your bond each month."));
@@ -398,7 +398,7 @@ MonthlyReturnPage::MonthlyReturnPage(QWidget *parent) : DesignPage(parent)
     year = yearBlock(this, "lblYear", "AdvButton5", "AdvButton6", &yearUp, &yearDown, 4680, 2640);
 }
 
-TargetYearPage::TargetYearPage(QWidget *parent) : DesignPage(parent)
+TargetYearPage::TargetYearPage()
 {
     txtLoP = resultBox(
         this, "txtLoP", QStringLiteral("Rental Deficit / Surplus"), 240, 2760, row(0), 1575,
@@ -415,7 +415,7 @@ TargetYearPage::TargetYearPage(QWidget *parent) : DesignPage(parent)
     yearBlock(this, "lblYear3", "AdvButton10", "AdvButton9", &yearUp, &yearDown, 4680, row(0));
 }
 
-ReturnOnInvestmentPage::ReturnOnInvestmentPage(QWidget *parent) : DesignPage(parent)
+ReturnOnInvestmentPage::ReturnOnInvestmentPage()
 {
     txtPV = resultBox(this, "txtPV", QStringLiteral("Property Value at Year"), 120, 3120, row(0), 1575,
                       QStringLiteral("Property value for year specified."));
@@ -442,7 +442,7 @@ ReturnOnInvestmentPage::ReturnOnInvestmentPage(QWidget *parent) : DesignPage(par
     yearBlock(this, "lblYear2", "AdvButton8", "AdvButton7", &yearUp, &yearDown, 5040, row(2));
 }
 
-CostsPage::CostsPage(QWidget *parent) : DesignPage(parent)
+CostsPage::CostsPage()
 {
     QLabel *title =
         addLabel(nullptr, QStringLiteral("Bond and Transfer Costs"), 240, 600, 11295, 285, Qt::AlignHCenter);

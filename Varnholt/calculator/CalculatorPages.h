@@ -17,7 +17,7 @@ class QRadioButton;
 // Each page gives the stops of Tab in its reading order (the window lays one chain of them).
 
 // The inputs on the window itself, above the tab strip, with Calculate and Reset.
-class InputPanel final : public DesignPage {
+class InputPanel final : public DesignSurface {
     Q_OBJECT
 public:
     explicit InputPanel(QWidget *parent = nullptr);
@@ -39,7 +39,7 @@ private:
 class BondPaybackPage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit BondPaybackPage(QWidget *parent = nullptr);
+    BondPaybackPage();
     QList<QWidget *> keyboardOrder() const;
 
 private:
@@ -52,7 +52,7 @@ private:
 class PaymentSchedulePage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit PaymentSchedulePage(QWidget *parent = nullptr);
+    PaymentSchedulePage();
     QList<QWidget *> keyboardOrder() const;
 
 private:
@@ -64,7 +64,7 @@ private:
 class OptimizationPage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit OptimizationPage(QWidget *parent = nullptr);
+    OptimizationPage();
     QList<QWidget *> keyboardOrder() const;
 
 private:
@@ -81,7 +81,7 @@ private:
 class MonthlyReturnPage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit MonthlyReturnPage(QWidget *parent = nullptr);
+    MonthlyReturnPage();
     QList<QWidget *> keyboardOrder() const;
 
 private:
@@ -97,7 +97,7 @@ private:
 class TargetYearPage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit TargetYearPage(QWidget *parent = nullptr);
+    TargetYearPage();
     QList<QWidget *> keyboardOrder() const;
 
 private:
@@ -110,7 +110,7 @@ private:
 class ReturnOnInvestmentPage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit ReturnOnInvestmentPage(QWidget *parent = nullptr);
+    ReturnOnInvestmentPage();
     QList<QWidget *> keyboardOrder() const;
 
 private:
@@ -124,7 +124,7 @@ private:
 class CostsPage final : public DesignPage {
     Q_OBJECT
 public:
-    explicit CostsPage(QWidget *parent = nullptr);
+    CostsPage();
     QList<QWidget *> keyboardOrder() const;
 
 private:

@@ -1,30 +1,29 @@
 #include "Varnholt/calculator/DesignControls.h"
 
 #include "Common/DesignWidgets.h"
-#include "Common/Tabrill.h"
 #include "Platform/Twips.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>
 
-DesignPage::DesignPage(QWidget *parent) : QWidget(parent)
+DesignSurface::DesignSurface(QWidget *parent) : QWidget(parent)
 {
-    // A page made before it is placed takes the window's font now, so that its boxes lay
+    // A surface made before it is placed takes the window's font now, so that its boxes lay
     // their text out once, in the font they show, not first in the application's.
     if (!parent)
         setFont(Design::windowFont());
 }
 
-void DesignPage::placeWidget(QWidget *control, const QRectF &twips)
+void DesignSurface::placeWidget(QWidget *control, const QRectF &twips)
 {
     control->setParent(this);
-    m_placed.append({control, twips});
-    control->setGeometry(
-        Platform::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()).translated(-m_offset));
+    const QRect rect = Platform::twipsRect(twips.left(), twips.top(), twips.width(), twips.height());
+    control->setGeometry(rect);
+    resize(size().expandedTo(QSize(rect.right() + 1, rect.bottom() + 1)));
 }
 
-TextBox *DesignPage::addTextBox(const char *name, double left, double top, double width, double height,
-                                Qt::Alignment alignment, const QString &text, const QString &toolTip)
+TextBox *DesignSurface::addTextBox(const char *name, double left, double top, double width, double height,
+                                   Qt::Alignment alignment, const QString &text, const QString &toolTip)
 {
     auto *box = place(new TextBox(this), left, top, width, height);
     box->setObjectName(QString::fromLatin1(name));
@@ -34,8 +33,8 @@ TextBox *DesignPage::addTextBox(const char *name, double left, double top, doubl
     return box;
 }
 
-QLabel *DesignPage::addLabel(const char *name, const QString &caption, double left, double top, double width,
-                             double height, Qt::Alignment alignment)
+QLabel *DesignSurface::addLabel(const char *name, const QString &caption, double left, double top,
+                                double width, double height, Qt::Alignment alignment)
 {
     auto *label = place(new QLabel(caption, this), left, top, width, height);
     if (name)
@@ -44,36 +43,12 @@ QLabel *DesignPage::addLabel(const char *name, const QString &caption, double le
     return label;
 }
 
-void DesignPage::showEvent(QShowEvent *event)
+DesignPage::DesignPage()
 {
-    QWidget::showEvent(event);
-    applyOffset();
-}
-
-void DesignPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyOffset();
-}
-
-void DesignPage::applyOffset()
-{
-    // On a tab page, the design's origin is the tab strip's corner; elsewhere the page's own.
-    const QWidget *origin = this;
-    for (const QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        if (qobject_cast<const Tabrill *>(up)) {
-            origin = up;
-            break;
-        }
-    }
-    const QPoint offset = origin == this ? QPoint() : mapTo(origin, QPoint());
-    if (offset == m_offset)
-        return;
-    m_offset = offset;
-    for (const Placed &placed : std::as_const(m_placed))
-        placed.control->setGeometry(Platform::twipsRect(placed.twips.left(), placed.twips.top(),
-                                                        placed.twips.width(), placed.twips.height())
-                                        .translated(-m_offset));
+    // Made before it is placed: the window's font now (see DesignSurface).
+    setFont(Design::windowFont());
+    m_canvas = new DesignSurface(this);
+    setSurface(m_canvas);
 }
 
 namespace Design {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/ClickLabel.h"
+#include "Common/StripPage.h"
 #include "Platform/Colours.h"
 
 #include <QFont>
@@ -18,15 +19,14 @@ public:
     explicit TextBox(QWidget *parent = nullptr) : QLineEdit(parent) {}
 };
 
-// A page of the calculator whose controls are placed at design positions in twips. On a tab
-// of the tab strip the designs measure from the strip's top left corner, tab row included;
-// the page keeps its controls there whatever height the tab row takes.
-class DesignPage : public QWidget {
+// A surface whose controls are placed at design positions in twips from its corner. It
+// grows to hold every control placed on it.
+class DesignSurface : public QWidget {
     Q_OBJECT
 public:
-    explicit DesignPage(QWidget *parent = nullptr);
+    explicit DesignSurface(QWidget *parent = nullptr);
 
-    // Puts a control at a design position (twips) and keeps it there.
+    // Puts a control at a design position (twips).
     template <typename W> W *place(W *control, double left, double top, double width, double height)
     {
         placeWidget(control, QRectF(left, top, width, height));
@@ -40,19 +40,36 @@ public:
     QLabel *addLabel(const char *name, const QString &caption, double left, double top, double width,
                      double height, Qt::Alignment alignment = Qt::AlignLeft);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void placeWidget(QWidget *control, const QRectF &twips);
-    void applyOffset();
-    struct Placed {
-        QWidget *control;
-        QRectF twips;
-    };
-    QList<Placed> m_placed;
-    QPoint m_offset; // pixels from the tab strip's corner to the page's
+};
+
+// A tab page of the calculator: the designs measure its controls from the tab strip's top
+// left corner, tab row included, so they go on a surface in the strip's twips (StripPage),
+// which keeps them there whatever height the tab row takes.
+class DesignPage : public StripPage {
+    Q_OBJECT
+public:
+    DesignPage();
+
+    template <typename W> W *place(W *control, double left, double top, double width, double height)
+    {
+        return m_canvas->place(control, left, top, width, height);
+    }
+    TextBox *addTextBox(const char *name, double left, double top, double width, double height,
+                        Qt::Alignment alignment, const QString &text = QString(),
+                        const QString &toolTip = QString())
+    {
+        return m_canvas->addTextBox(name, left, top, width, height, alignment, text, toolTip);
+    }
+    QLabel *addLabel(const char *name, const QString &caption, double left, double top, double width,
+                     double height, Qt::Alignment alignment = Qt::AlignLeft)
+    {
+        return m_canvas->addLabel(name, caption, left, top, width, height, alignment);
+    }
+
+private:
+    DesignSurface *m_canvas;
 };
 
 namespace Design {

@@ -3,6 +3,7 @@
 #include "GridControl/LVG.h"
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
+#include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 #include "Varnholt/calculator/CalculatorPages.h"
@@ -57,6 +58,7 @@ private slots:
     void cleanup();
 
     void everyBoxHasItsControl();
+    void pageControlsStandWhereTheDesignPutsThem();
     void costsOnTab6_data();
     void costsOnTab6();
     void calculateDesignInputs();
@@ -136,6 +138,20 @@ void CalculatorWindowTest::everyBoxHasItsControl()
         QVERIFY2(qobject_cast<QLineEdit *>(controls.first()) || qobject_cast<QLabel *>(controls.first()),
                  qPrintable(name));
     }
+}
+
+// A page's design measures from the tab strip's corner, tab row included: the page itself
+// starts below the tab row, so a control placed from the page's corner would stand lower.
+void CalculatorWindowTest::pageControlsStandWhereTheDesignPutsThem()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *strip = control<Tabrill>("Tabrill1");
+    strip->setActiveTab(6);
+    QCoreApplication::processEvents();
+    auto *total = control<QLineEdit>("TotalBTCosts");
+    QVERIFY(total->isVisible());
+    QCOMPARE(total->mapTo(strip, QPoint(0, 0)), Platform::twipsPoint(9840, 1680));
 }
 
 void CalculatorWindowTest::costsOnTab6_data()
