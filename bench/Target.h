@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -38,6 +39,15 @@ enum class By { Both, Figure, Instructions };
 
 using Count = std::function<std::optional<double>()>;
 
+// Where a target is one size of a piece of work measured at several: the work's name, its size
+// and the unit the size counts (rows, years, cells). The report prints each work's figures by
+// size and per unit, so that growth faster than the size shows.
+struct Growth {
+    QString work; // empty: not part of a growth row
+    double size = 0;
+    QString unit;
+};
+
 struct Result {
     QString name;
     double limit = 0; // 0: printed for information, no target
@@ -47,6 +57,7 @@ struct Result {
     double oursInstructions = 0, bareInstructions = 0; // per run; 0: not counted
     Count countBare = {};   // the bare side's instructions counted apart (a program of its own)
     bool inProcess = false; // measured by measure(): counted by this program under callgrind
+    Growth growth = {};
 };
 
 inline std::vector<Result> &results()
@@ -150,6 +161,7 @@ struct Options {
     // The middle run of each side instead of the fastest: for sides that start other processes
     // or wait on the disk, whose fastest run is luck rather than cost.
     bool median = false;
+    Growth growth = {};
 };
 
 // Measures one target. `ours` and `bare` each do one run of the visible work; their set-up is
@@ -163,6 +175,7 @@ inline void measure(const QString &name, double limit, const std::function<void(
     result.by = options.by;
     result.countBare = options.countBare;
     result.inProcess = true;
+    result.growth = options.growth;
     for (const auto *side : {&ours, &bare}) { // warm: first-use caches belong to neither side
         options.prepare(side == &ours);
         (*side)();
@@ -213,6 +226,49 @@ inline void record(const Result &result)
 {
     if (!underCallgrind())
         results().push_back(result);
+}
+
+// The growth rows: each work's figures at every size it was measured at, each per unit of
+// size, and the exponent of the largest size against the smallest on a log-log scale (1.00:
+// linear; above 1: each unit costs more as the work grows).
+inline void printGrowth()
+{
+    std::vector<QString> works;
+    for (const Result &r : results()) {
+        if (!r.growth.work.isEmpty() && std::find(works.begin(), works.end(), r.growth.work) == works.end())
+            works.push_back(r.growth.work);
+    }
+    if (works.empty())
+        return;
+    std::printf("\n%-46s %8s %11s %11s %14s %12s %11s %12s\n", "growth (ours, then bare per unit)", "size",
+                "ours", "per unit", "ours instr", "per unit", "bare/unit", "bare instr/u");
+    for (const QString &work : works) {
+        std::vector<const Result *> sizes;
+        for (const Result &r : results()) {
+            if (r.growth.work == work)
+                sizes.push_back(&r);
+        }
+        std::sort(sizes.begin(), sizes.end(),
+                  [](const Result *a, const Result *b) { return a->growth.size < b->growth.size; });
+        for (const Result *r : sizes) {
+            const double n = r->growth.size;
+            const QString size = QStringLiteral("%1 %2").arg(n, 0, 'f', 0).arg(r->growth.unit);
+            std::printf("%-46s %8s %8.2f ms %8.2f us %14.0f %12.0f %8.2f us %12.0f\n", qPrintable(work),
+                        qPrintable(size), r->ours, r->ours / n * 1000, r->oursInstructions, r->oursInstructions / n,
+                        r->bare / n * 1000, r->bareInstructions / n);
+        }
+        if (sizes.size() < 2)
+            continue;
+        const Result &small = *sizes.front(), &large = *sizes.back();
+        const double sizes_ = std::log(large.growth.size / small.growth.size);
+        auto exponent = [&](double from, double to) {
+            return from > 0 && to > 0 ? QString::asprintf("%.2f", std::log(to / from) / sizes_) : QStringLiteral("-");
+        };
+        std::printf("%-46s %8s exponent by wall %s (bare %s), by instructions %s (bare %s)\n", qPrintable(work),
+                    "", qPrintable(exponent(small.ours, large.ours)), qPrintable(exponent(small.bare, large.bare)),
+                    qPrintable(exponent(small.oursInstructions, large.oursInstructions)),
+                    qPrintable(exponent(small.bareInstructions, large.bareInstructions)));
+    }
 }
 
 // Counts the targets measured in this process by running the program again under callgrind,
@@ -293,6 +349,7 @@ inline int report(int argc, char **argv)
                         qPrintable(by), verdict);
         }
     }
+    printGrowth();
     std::fflush(stdout);
     return status;
 }

@@ -15,9 +15,10 @@
 #include <cmath>
 #include <memory>
 
-// The chart component's paints against a bare Qt Charts line chart of the same rows, size and
-// axes, each a repaint of a chart already drawn (what a user waits for when the window is
-// uncovered or resized), and the strip's refill after a Calculate.
+// The chart component's paints of every type against a bare Qt Charts line chart of the same
+// rows, size and axes, each a repaint of a chart already drawn (what a user waits for when the
+// window is uncovered or resized), and the strip's refill after a Calculate; each at a small,
+// a middling and a long schedule.
 namespace {
 
 // A schedule's balance chart: the balance falling from 400 000 to 0 and the interest paid so
@@ -36,30 +37,32 @@ VariantTable balanceTable(int rows, double shift)
     return table;
 }
 
-// Column c as points over the row index; `steps` gives each row a flat top as a step line has.
-QList<QPointF> column(const VariantTable &table, int c, bool steps = false)
+// Column c as points over the row index.
+QList<QPointF> column(const VariantTable &table, int c)
 {
     QList<QPointF> points;
-    for (int r = 1; r <= table.rows(); ++r) {
-        const double v = table.cell(r, c).toDouble();
-        if (steps)
-            points << QPointF(r - 0.5, v) << QPointF(r + 0.5, v);
-        else
-            points << QPointF(r, v);
-    }
+    for (int r = 1; r <= table.rows(); ++r)
+        points << QPointF(r, table.cell(r, c).toDouble());
     return points;
 }
 
 constexpr QSize ChartSize(690, 520);
 
-// A bare Qt Charts chart with the two columns as lines, the axes and legend set once.
+// A bare Qt Charts chart with the two columns as lines, and the axes of `like` (a 2-D line of
+// our chart drawn from the same table): the same category labels at the same places, the same
+// value range and ticks. Axes and legend are set once.
 struct BareLineChart {
     QChart *chart = new QChart;
     std::unique_ptr<QChartView> view;
     QLineSeries *series[2] = {new QLineSeries, new QLineSeries};
 
-    BareLineChart(const VariantTable &table, bool steps)
+    BareLineChart(const VariantTable &table, const MSChart &like)
     {
+        const QChart *likeChart = like.findChild<QChartView *>()->chart();
+        auto *likeX = qobject_cast<QCategoryAxis *>(likeChart->axes(Qt::Horizontal).value(0));
+        auto *likeY = qobject_cast<QValueAxis *>(likeChart->axes(Qt::Vertical).value(0));
+        if (!likeX || !likeY)
+            qFatal("the chart has no axes to copy");
         view = std::make_unique<QChartView>(chart);
         view->setRenderHint(QPainter::Antialiasing, true);
         chart->layout()->setContentsMargins(0, 0, 0, 0);
@@ -71,15 +74,19 @@ struct BareLineChart {
         for (int c = 0; c < 2; ++c) {
             series[c]->setName(c == 0 ? QStringLiteral("Balance") : QStringLiteral("Accumulative interest"));
             series[c]->setPen(QPen(c == 0 ? QColor(52, 93, 170) : QColor(214, 96, 48), 2));
-            series[c]->replace(column(table, c + 2, steps));
+            series[c]->replace(column(table, c + 2));
             chart->addSeries(series[c]);
             series[c]->attachAxis(axisX);
             series[c]->attachAxis(axisY);
         }
-        for (int year = 0; year < table.rows() / 26; year += 5)
-            axisX->append(QString::number(2004 + year), year * 26 + 0.5);
-        axisX->setRange(0.5, table.rows() + 0.5);
-        axisY->setRange(0, 2000000);
+        axisX->setStartValue(likeX->startValue());
+        axisX->setLabelsPosition(likeX->labelsPosition());
+        for (const QString &label : likeX->categoriesLabels())
+            axisX->append(label, likeX->endValue(label));
+        axisX->setRange(likeX->min(), likeX->max());
+        axisY->setRange(likeY->min(), likeY->max());
+        axisY->setTickCount(likeY->tickCount());
+        axisY->setLabelFormat(likeY->labelFormat());
         view->resize(ChartSize);
         Bench::showExposed(*view);
     }
@@ -99,69 +106,78 @@ std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table)
     return chart;
 }
 
+const struct {
+    int type;
+    const char *name;
+} Types[] = {{MSChart::Line2d, "2-D line"},
+             {MSChart::Bar2d, "2-D bar"},
+             {MSChart::Area2d, "2-D area"},
+             {MSChart::Step2d, "2-D step"},
+             {MSChart::Combination2d, "2-D combination"},
+             {MSChart::XY2d, "2-D X Y (scatter)"},
+             {MSChart::Pie2d, "2-D pie"},
+             {MSChart::Bar3d, "3-D bar"},
+             {MSChart::Line3d, "3-D line"},
+             {MSChart::Area3d, "3-D area"},
+             {MSChart::Step3d, "3-D step"},
+             {MSChart::Combination3d, "3-D combination"}};
+
+Bench::Growth growthOf(const QString &work, int rows)
+{
+    return {work, double(rows), QStringLiteral("rows")};
+}
+
+// Every type's repaint at `rows` within twice the bare 2-D line's.
+void measurePaints(int rows)
+{
+    const VariantTable table = balanceTable(rows, 0);
+    const auto like = drawnChart(MSChart::Line2d, table);
+    BareLineChart line(table, *like);
+    for (const auto &t : Types) {
+        auto chart = drawnChart(t.type, table);
+        const QString work = QStringLiteral("chart paint, %1").arg(QLatin1String(t.name));
+        Bench::measure(
+            QStringLiteral("%1, %2 rows vs bare 2-D line").arg(work).arg(rows), 2.0,
+            [&] { Bench::paint(*chart); }, [&] { Bench::paint(*line.view); }, {.growth = growthOf(work, rows)});
+    }
+}
+
+// The strip after a Calculate: a new table given and drawn, against a bare chart of the same
+// axes given the same two columns' new points directly.
+void measureSetAndDraw(int rows)
+{
+    const VariantTable tables[] = {balanceTable(rows, 0), balanceTable(rows, 0.01)};
+    const QList<QPointF> points[2][2] = {{column(tables[0], 2), column(tables[0], 3)},
+                                         {column(tables[1], 2), column(tables[1], 3)}};
+    auto chart = drawnChart(MSChart::Line2d, tables[1]);
+    BareLineChart line(tables[1], *chart);
+    int ours = 0, bare = 0;
+    const QString work = QStringLiteral("chart set and draw, 2-D line");
+    Bench::measure(
+        QStringLiteral("%1, %2 rows vs bare replace").arg(work).arg(rows), 1.5,
+        [&] {
+            chart->setChartData(tables[ours++ % 2]);
+            QCoreApplication::processEvents();
+            Bench::paint(*chart);
+        },
+        [&] {
+            const int which = bare++ % 2;
+            line.series[0]->replace(points[which][0]);
+            line.series[1]->replace(points[which][1]);
+            QCoreApplication::processEvents();
+            Bench::paint(*line.view);
+        },
+        {.growth = growthOf(work, rows)});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    constexpr int Rows = 1300;
-    const VariantTable table = balanceTable(Rows, 0);
-
-    // Every 2-D type at 1,300 rows within twice the 2-D line's paint.
-    {
-        BareLineChart line(table, false);
-        const struct {
-            int type;
-            const char *name;
-        } types[] = {{MSChart::Line2d, "line"},
-                     {MSChart::Bar2d, "bar"},
-                     {MSChart::Area2d, "area"},
-                     {MSChart::Step2d, "step"},
-                     {MSChart::Combination2d, "combination"},
-                     {MSChart::XY2d, "X Y (scatter)"},
-                     {MSChart::Pie2d, "pie"}};
-        for (const auto &t : types) {
-            auto chart = drawnChart(t.type, table);
-            Bench::measure(
-                QStringLiteral("chart paint, 2-D %1, %2 rows vs bare line").arg(t.name).arg(Rows), 2.0,
-                [&] { Bench::paint(*chart); }, [&] { Bench::paint(*line.view); });
-        }
-    }
-    // 3-D step within twice its 2-D paint.
-    {
-        BareLineChart step(table, true);
-        auto chart = drawnChart(MSChart::Step3d, table);
-        Bench::measure(
-            QStringLiteral("chart paint, 3-D step, %1 rows vs bare 2-D step").arg(Rows), 2.0,
-            [&] { Bench::paint(*chart); }, [&] { Bench::paint(*step.view); });
-    }
-    // The strip after a Calculate: a new 600-row table given and drawn, against the same two
-    // line series given their new points directly.
-    {
-        const VariantTable tables[] = {balanceTable(600, 0), balanceTable(600, 0.01)};
-        const QList<QPointF> points[2][2] = {{column(tables[0], 2), column(tables[0], 3)},
-                                             {column(tables[1], 2), column(tables[1], 3)}};
-        auto chart = drawnChart(MSChart::Line2d, tables[1]);
-        const auto series = chart->findChild<QChartView *>()->chart()->series();
-        auto *balance = qobject_cast<QLineSeries *>(series.value(0));
-        auto *interest = qobject_cast<QLineSeries *>(series.value(1));
-        if (!balance || !interest)
-            qFatal("the line chart has no two line series");
-        int ours = 0, bare = 0;
-        Bench::measure(
-            QStringLiteral("chart set and draw, 2-D line, 600 rows vs replace"), 1.5,
-            [&] {
-                chart->setChartData(tables[ours++ % 2]);
-                QCoreApplication::processEvents();
-                Bench::paint(*chart);
-            },
-            [&] {
-                const int which = bare++ % 2;
-                balance->replace(points[which][0]);
-                interest->replace(points[which][1]);
-                QCoreApplication::processEvents();
-                Bench::paint(*chart);
-            });
-    }
+    for (int rows : {60, 240, 1300})
+        measurePaints(rows);
+    for (int rows : {60, 240, 1300})
+        measureSetAndDraw(rows);
     return Bench::report(argc, argv);
 }
