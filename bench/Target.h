@@ -240,7 +240,7 @@ inline void printGrowth()
     }
     if (works.empty())
         return;
-    std::printf("\n%-46s %8s %11s %11s %14s %12s %11s %12s\n", "growth (ours, then bare per unit)", "size",
+    std::printf("\n%-46s %10s %11s %11s %14s %12s %11s %12s\n", "growth (ours, then bare per unit)", "size",
                 "ours", "per unit", "ours instr", "per unit", "bare/unit", "bare instr/u");
     for (const QString &work : works) {
         std::vector<const Result *> sizes;
@@ -253,19 +253,21 @@ inline void printGrowth()
         for (const Result *r : sizes) {
             const double n = r->growth.size;
             const QString size = QStringLiteral("%1 %2").arg(n, 0, 'f', 0).arg(r->growth.unit);
-            std::printf("%-46s %8s %8.2f ms %8.2f us %14.0f %12.0f %8.2f us %12.0f\n", qPrintable(work),
-                        qPrintable(size), r->ours, r->ours / n * 1000, r->oursInstructions, r->oursInstructions / n,
-                        r->bare / n * 1000, r->bareInstructions / n);
+            std::printf("%-46s %10s %8.2f ms %8.2f us %14.0f %12.0f %8.2f us %12.0f\n", qPrintable(work),
+                        qPrintable(size), r->ours, r->ours / n * 1000, r->oursInstructions,
+                        r->oursInstructions / n, r->bare / n * 1000, r->bareInstructions / n);
         }
         if (sizes.size() < 2)
             continue;
         const Result &small = *sizes.front(), &large = *sizes.back();
         const double sizes_ = std::log(large.growth.size / small.growth.size);
         auto exponent = [&](double from, double to) {
-            return from > 0 && to > 0 ? QString::asprintf("%.2f", std::log(to / from) / sizes_) : QStringLiteral("-");
+            return from > 0 && to > 0 ? QString::asprintf("%.2f", std::log(to / from) / sizes_)
+                                      : QStringLiteral("-");
         };
-        std::printf("%-46s %8s exponent by wall %s (bare %s), by instructions %s (bare %s)\n", qPrintable(work),
-                    "", qPrintable(exponent(small.ours, large.ours)), qPrintable(exponent(small.bare, large.bare)),
+        std::printf("%-46s %10s exponent by wall %s (bare %s), by instructions %s (bare %s)\n",
+                    qPrintable(work), "", qPrintable(exponent(small.ours, large.ours)),
+                    qPrintable(exponent(small.bare, large.bare)),
                     qPrintable(exponent(small.oursInstructions, large.oursInstructions)),
                     qPrintable(exponent(small.bareInstructions, large.bareInstructions)));
     }

@@ -7,6 +7,7 @@
 #include "Varnholt/calculator/core/PaymentSchedule.h"
 #include "Varnholt/shell/frmMain.h"
 
+#include "BareChart.h"
 #include "Target.h"
 
 #include <QApplication>
@@ -20,8 +21,9 @@
 
 // Varnholt's Calculate as a user meets it: the window shown on the schedule tab, Calculate
 // clicked, the grid's next poll, then the grid and the chart strip repainted. The bare side
-// fills a plain QTreeWidget of the same size with the same row texts and row colours, gives the
-// same chart component the same balance chart, and repaints both.
+// fills a plain QTreeWidget of the same size with the same row texts and row colours, gives a
+// bare Qt Charts chart of the strip's size and axes the same balance and interest as two line
+// series, and repaints both.
 namespace {
 
 // The main window under en_ZA with a biweekly schedule over `years` from 2004/01/01; a message
@@ -95,10 +97,9 @@ void measureYears(int years)
     tree.setRootIsDecorated(false);
     tree.resize(grid->size());
     Bench::showExposed(tree);
-    MSChart chart;
-    chart.resize(strip->size());
-    Bench::showExposed(chart);
     const VariantTable balance = calculator->Charts.BalanceChartData;
+    Bench::BareLineChart chart(balance, *strip, strip->size());
+    const QList<QPointF> points[2] = {Bench::column(balance, 2), Bench::column(balance, 3)};
 
     auto ours = [&] {
         calculator->cmdCalculate_Click();
@@ -109,17 +110,17 @@ void measureYears(int years)
     };
     // The bare rows with the grid's row colours (the same visible work) or, stricter, without.
     auto bare = [&](const QList<QColor> &rowColours) {
-        chart.setChartData(balance);
-        chart.setColumn(1);
-        chart.setColumnLabel(QStringLiteral("Balance"));
-        chart.setColumn(2);
-        chart.setColumnLabel(QStringLiteral("Accumulative interest"));
+        chart.series[0]->replace(points[0]);
+        chart.series[1]->replace(points[1]);
         QCoreApplication::processEvents();
         Bench::fillAndPaint(tree, texts, rowColours);
-        Bench::paint(chart);
+        Bench::paint(*chart.view);
     };
-    Bench::measure(QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count),
-                   1.5, ours, [&] { bare(colours); }, {.repetitions = 11});
+    Bench::measure(
+        QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count), 1.5, ours,
+        [&] { bare(colours); },
+        {.repetitions = 11,
+         .growth = {QStringLiteral("Calculate, biweekly"), double(count), QStringLiteral("rows")}});
     if (years == 50) {
         Bench::measure(QStringLiteral("Calculate, %1-year biweekly vs bare fill, rows uncoloured").arg(years),
                        1.5, ours, [&] { bare({}); }, {.repetitions = 11});

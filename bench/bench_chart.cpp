@@ -1,5 +1,6 @@
 #include "Chart/MSChart.h"
 
+#include "BareChart.h"
 #include "Target.h"
 
 #include <QApplication>
@@ -37,60 +38,7 @@ VariantTable balanceTable(int rows, double shift)
     return table;
 }
 
-// Column c as points over the row index.
-QList<QPointF> column(const VariantTable &table, int c)
-{
-    QList<QPointF> points;
-    for (int r = 1; r <= table.rows(); ++r)
-        points << QPointF(r, table.cell(r, c).toDouble());
-    return points;
-}
-
 constexpr QSize ChartSize(690, 520);
-
-// A bare Qt Charts chart with the two columns as lines, and the axes of `like` (a 2-D line of
-// our chart drawn from the same table): the same category labels at the same places, the same
-// value range and ticks. Axes and legend are set once.
-struct BareLineChart {
-    QChart *chart = new QChart;
-    std::unique_ptr<QChartView> view;
-    QLineSeries *series[2] = {new QLineSeries, new QLineSeries};
-
-    BareLineChart(const VariantTable &table, const MSChart &like)
-    {
-        const QChart *likeChart = like.findChild<QChartView *>()->chart();
-        auto *likeX = qobject_cast<QCategoryAxis *>(likeChart->axes(Qt::Horizontal).value(0));
-        auto *likeY = qobject_cast<QValueAxis *>(likeChart->axes(Qt::Vertical).value(0));
-        if (!likeX || !likeY)
-            qFatal("the chart has no axes to copy");
-        view = std::make_unique<QChartView>(chart);
-        view->setRenderHint(QPainter::Antialiasing, true);
-        chart->layout()->setContentsMargins(0, 0, 0, 0);
-        chart->legend()->setAlignment(Qt::AlignRight);
-        auto *axisX = new QCategoryAxis;
-        auto *axisY = new QValueAxis;
-        chart->addAxis(axisX, Qt::AlignBottom);
-        chart->addAxis(axisY, Qt::AlignLeft);
-        for (int c = 0; c < 2; ++c) {
-            series[c]->setName(c == 0 ? QStringLiteral("Balance") : QStringLiteral("Accumulative interest"));
-            series[c]->setPen(QPen(c == 0 ? QColor(52, 93, 170) : QColor(214, 96, 48), 2));
-            series[c]->replace(column(table, c + 2));
-            chart->addSeries(series[c]);
-            series[c]->attachAxis(axisX);
-            series[c]->attachAxis(axisY);
-        }
-        axisX->setStartValue(likeX->startValue());
-        axisX->setLabelsPosition(likeX->labelsPosition());
-        for (const QString &label : likeX->categoriesLabels())
-            axisX->append(label, likeX->endValue(label));
-        axisX->setRange(likeX->min(), likeX->max());
-        axisY->setRange(likeY->min(), likeY->max());
-        axisY->setTickCount(likeY->tickCount());
-        axisY->setLabelFormat(likeY->labelFormat());
-        view->resize(ChartSize);
-        Bench::showExposed(*view);
-    }
-};
 
 std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table)
 {
@@ -132,13 +80,14 @@ void measurePaints(int rows)
 {
     const VariantTable table = balanceTable(rows, 0);
     const auto like = drawnChart(MSChart::Line2d, table);
-    BareLineChart line(table, *like);
+    Bench::BareLineChart line(table, *like, ChartSize);
     for (const auto &t : Types) {
         auto chart = drawnChart(t.type, table);
         const QString work = QStringLiteral("chart paint, %1").arg(QLatin1String(t.name));
         Bench::measure(
             QStringLiteral("%1, %2 rows vs bare 2-D line").arg(work).arg(rows), 2.0,
-            [&] { Bench::paint(*chart); }, [&] { Bench::paint(*line.view); }, {.growth = growthOf(work, rows)});
+            [&] { Bench::paint(*chart); }, [&] { Bench::paint(*line.view); },
+            {.growth = growthOf(work, rows)});
     }
 }
 
@@ -147,10 +96,10 @@ void measurePaints(int rows)
 void measureSetAndDraw(int rows)
 {
     const VariantTable tables[] = {balanceTable(rows, 0), balanceTable(rows, 0.01)};
-    const QList<QPointF> points[2][2] = {{column(tables[0], 2), column(tables[0], 3)},
-                                         {column(tables[1], 2), column(tables[1], 3)}};
+    const QList<QPointF> points[2][2] = {{Bench::column(tables[0], 2), Bench::column(tables[0], 3)},
+                                         {Bench::column(tables[1], 2), Bench::column(tables[1], 3)}};
     auto chart = drawnChart(MSChart::Line2d, tables[1]);
-    BareLineChart line(tables[1], *chart);
+    Bench::BareLineChart line(tables[1], *chart, ChartSize);
     int ours = 0, bare = 0;
     const QString work = QStringLiteral("chart set and draw, 2-D line");
     Bench::measure(

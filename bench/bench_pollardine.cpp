@@ -51,7 +51,9 @@ void measureYears(int years)
             grid->pollOnce();
             Bench::paint(*grid);
         },
-        [&] { Bench::fillAndPaint(tree, texts, stripes); }, {.repetitions = years > 2000 ? 7 : 15});
+        [&] { Bench::fillAndPaint(tree, texts, stripes); },
+        {.repetitions = years > 2000 ? 7 : 15,
+         .growth = {QStringLiteral("Pollardine Calculate"), double(years), QStringLiteral("years")}});
 }
 
 } // namespace

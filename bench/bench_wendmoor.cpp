@@ -1,10 +1,12 @@
 // Wendmoor's Calculate as a user meets it: the window shown, all four pages computed (440
-// cells, 110 of them rate solves) and what changed painted, against a bare QTreeWidget per
-// page filled with the same texts and painted alike.
+// cells, 110 of them rate solves), the grids' next poll and what changed painted, against a bare QTreeWidget
+// per page filled with the same texts and painted alike; for growth also the first page alone and the first
+// two (110 and 220 cells).
 
 #include "GridControl/LVG.h"
 #include "GridControl/LvgListView.h"
 #include "Target.h"
+#include "Wendmoor/window/WindowAdapters.h"
 #include "Wendmoor/window/frmMain.h"
 
 #include <QApplication>
@@ -38,10 +40,22 @@ GridTexts textsOf(const QTreeWidget &tree)
     return texts;
 }
 
-// What the event loop paints once the work is done.
+// The grids' next poll, which repaints each changed grid in its colours: part of what the user
+// waits for, run here rather than left to the poll timer, which fires in some runs and not in
+// others (and in nearly every run under callgrind).
+void pollGrids(const frmMain &window)
+{
+    for (int page = 0; page < PageCount; ++page)
+        window.grid(Page(page))->pollOnce();
+}
+
+// What the event loop paints once the work is done, including what the work left for its next
+// passes (a list lays its rows out and shows its scroll bars a pass after it was filled): a
+// side's delayed repaints are its own, never charged to the side measured after it.
 void paintPending()
 {
-    QCoreApplication::processEvents();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
 }
 
 // A window of Wendmoor's size with a tab per page, each a plain tree as large as its grid.
@@ -67,9 +81,9 @@ public:
             qFatal("the bare window was not exposed");
     }
 
-    void fill()
+    void fill(int pages = PageCount)
     {
-        for (int page = 0; page < PageCount; ++page) {
+        for (int page = 0; page < pages; ++page) {
             QTreeWidget *tree = m_trees[std::size_t(page)];
             const GridTexts &texts = m_texts[std::size_t(page)];
             tree->clear();
@@ -103,12 +117,46 @@ int main(int argc, char *argv[])
         texts[std::size_t(page)] = textsOf(*window.grid(Page(page))->lv());
     BareWindow bare(window, texts);
 
-    Bench::measure(
-        QStringLiteral("Wendmoor Calculate, 4 pages, 440 cells, vs bare tree fill"), 1.5,
-        [&window] {
-            window.CalculateAll();
-            paintPending();
-        },
-        [&bare] { bare.fill(); }, {.repetitions = 30, .by = Bench::By::Instructions});
+    // The window's own page procedures over its boxes and the first `pages` grids, as Calculate
+    // runs them for all four.
+    std::array<QLineEdit *, BoxCount> boxes{};
+    for (int b = 0; b < BoxCount; ++b)
+        boxes[std::size_t(b)] = window.box(Box(b));
+    WindowBoxes boxStore(boxes);
+    std::array<std::unique_ptr<LvgPageGrid>, PageCount> grids;
+    for (int page = 0; page < PageCount; ++page)
+        grids[std::size_t(page)] = std::make_unique<LvgPageGrid>(window.grid(Page(page)));
+    for (int pages : {1, 2, PageCount}) {
+        const int cells = pages * GridRows * (GridColumns - 2);
+        const Bench::Growth growth{QStringLiteral("Wendmoor Calculate"), double(cells),
+                                   QStringLiteral("cells")};
+        if (pages == PageCount) {
+            Bench::measure(
+                QStringLiteral("Wendmoor Calculate, 4 pages, 440 cells, vs bare tree fill"), 1.5,
+                [&window] {
+                    window.CalculateAll();
+                    pollGrids(window);
+                    paintPending();
+                },
+                [&bare] { bare.fill(); },
+                {.repetitions = 30, .prepare = [](bool) { paintPending(); }, .growth = growth});
+            continue;
+        }
+        Grids some{};
+        for (int page = 0; page < pages; ++page)
+            some[std::size_t(page)] = grids[std::size_t(page)].get();
+        Bench::measure(
+            QStringLiteral("Wendmoor Calculate, %1 of 4 pages, %2 cells, vs bare tree fill")
+                .arg(pages)
+                .arg(cells),
+            0,
+            [&] {
+                Wendmoor::CalculateAll(boxStore, some);
+                pollGrids(window);
+                paintPending();
+            },
+            [&] { bare.fill(pages); },
+            {.repetitions = 30, .prepare = [](bool) { paintPending(); }, .growth = growth});
+    }
     return Bench::report(argc, argv);
 }
