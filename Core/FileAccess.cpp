@@ -141,7 +141,7 @@ bool isSafePath(const QString &path)
     return QFile::decodeName(QFile::encodeName(path)) == path;
 }
 
-FileReadResult readRegularFile(const QString &path, qint64 limit, OverLimit overLimit)
+FileReadResult readRegularFile(const QString &path, qint64 limit, OverLimit overLimit, Links links)
 {
     FileReadResult result;
     const auto fail = [&result](FileError error, int systemError = 0) {
@@ -159,11 +159,20 @@ FileReadResult readRegularFile(const QString &path, qint64 limit, OverLimit over
         const int error = errno;
         return fail(error == ENOENT || error == ENOTDIR ? FileError::Missing : FileError::CannotOpen, error);
     }
+    const bool follow = links == Links::FollowToRegular && S_ISLNK(examined.st_mode);
+    // The link's final target is looked at the same way, so that a device behind it is never
+    // opened either.
+    if (follow && ::stat(name.constData(), &examined) != 0) {
+        const int error = errno;
+        return fail(error == ENOENT || error == ENOTDIR ? FileError::Missing : FileError::CannotOpen, error);
+    }
     if (!S_ISREG(examined.st_mode))
         return fail(FileError::NotRegularFile);
 
-    // Non-blocking and without following a link, in case the entry changed since.
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Non-blocking, and without following a link unless one was followed above, in case the
+    // entry changed since.
+    Descriptor fd(
+        ::open(name.constData(), O_RDONLY | (follow ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
         const int error = errno;
         if (error == ELOOP)

@@ -8,11 +8,12 @@
 #include <optional>
 
 // Whole-file access for the small files the programs keep beside themselves. Readers take
-// only regular files (never a link, pipe, device or folder, so nothing can block or lead
-// elsewhere); writers replace a file through a temporary file in the same folder, so a
-// link at the destination is replaced and its target keeps its bytes. A path holding a
-// control character is refused before the file system sees it: the system would cut the
-// text at a NUL, and a check on the whole text would then have judged another path.
+// only regular files (never a pipe, device or folder, so nothing can block; a link only where
+// the caller allows it, so nothing leads elsewhere unasked); writers replace a file through a
+// temporary file in the same folder, so a link at the destination is replaced and its target
+// keeps its bytes. A path holding a control character is refused before the file system sees
+// it: the system would cut the text at a NUL, and a check on the whole text would then have
+// judged another path.
 
 namespace Core {
 
@@ -51,6 +52,13 @@ enum class OverLimit {
     ReadPrefix, // the first `limit` bytes, `cut` set
 };
 
+// What a reader does with a symbolic link at the path.
+enum class Links {
+    Refuse,          // NotRegularFile: never followed
+    FollowToRegular, // read through it when it leads to a regular file (anything else as
+                     // if it stood at the path: a pipe or folder is NotRegularFile)
+};
+
 // Whether a text holds a control character (C0, DEL or C1): no path or address does.
 bool hasControlCharacter(QStringView text);
 
@@ -58,9 +66,12 @@ bool hasControlCharacter(QStringView text);
 // DEL, C1), and the file system's encoding of it reads back as the same text.
 bool isSafePath(const QString &path);
 
-// Reads the whole file at `path` when it is a regular file (a symbolic link is not
-// followed). Never blocks on a pipe or device: they are refused before they are opened.
-FileReadResult readRegularFile(const QString &path, qint64 limit, OverLimit overLimit = OverLimit::Refuse);
+// Reads the whole file at `path` when it is a regular file (a symbolic link only as
+// `links` says). Never blocks on a pipe or device: they are refused before they are opened,
+// and the file is opened without blocking and checked again once open. A followed link that
+// leads nowhere is Missing.
+FileReadResult readRegularFile(const QString &path, qint64 limit, OverLimit overLimit = OverLimit::Refuse,
+                               Links links = Links::Refuse);
 
 // Creates an empty file where nothing is, not even a dangling link. An existing entry of
 // any kind is left alone (CannotOpen, EEXIST).

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using Core::FileError;
+using Core::Links;
 using Core::OverLimit;
 using TestSupport::kindAt;
 using TestSupport::makeFifo;
@@ -19,6 +20,7 @@ using TestSupport::writeAll;
 
 Q_DECLARE_METATYPE(Core::FileError)
 Q_DECLARE_METATYPE(Core::OverLimit)
+Q_DECLARE_METATYPE(Core::Links)
 Q_DECLARE_METATYPE(Core::Durability)
 
 namespace Core {
@@ -75,27 +77,46 @@ void TestFileAccess::cleanup()
 void TestFileAccess::readsOnlyRegularFiles_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<Links>("links");
     QTest::addColumn<FileError>("error");
 
-    QTest::newRow("regular file") << "file" << FileError::None;
-    QTest::newRow("empty file") << "empty" << FileError::None;
-    QTest::newRow("nothing there") << "missing" << FileError::Missing;
-    QTest::newRow("inside a missing folder") << "missing folder" << FileError::Missing;
-    QTest::newRow("link to a regular file") << "link" << FileError::NotRegularFile;
-    QTest::newRow("link to nothing") << "dangling link" << FileError::NotRegularFile;
-    QTest::newRow("named pipe") << "fifo" << FileError::NotRegularFile;
-    QTest::newRow("folder") << "folder" << FileError::NotRegularFile;
-    QTest::newRow("character device") << "device" << FileError::NotRegularFile;
+    QTest::newRow("regular file") << "file" << Links::Refuse << FileError::None;
+    QTest::newRow("empty file") << "empty" << Links::Refuse << FileError::None;
+    QTest::newRow("nothing there") << "missing" << Links::Refuse << FileError::Missing;
+    QTest::newRow("inside a missing folder") << "missing folder" << Links::Refuse << FileError::Missing;
+    QTest::newRow("link to a regular file") << "link" << Links::Refuse << FileError::NotRegularFile;
+    QTest::newRow("link to nothing") << "dangling link" << Links::Refuse << FileError::NotRegularFile;
+    QTest::newRow("named pipe") << "fifo" << Links::Refuse << FileError::NotRegularFile;
+    QTest::newRow("folder") << "folder" << Links::Refuse << FileError::NotRegularFile;
+    QTest::newRow("character device") << "device" << Links::Refuse << FileError::NotRegularFile;
+
+    // Where links are followed, what the last link leads to counts, as if it stood there.
+    QTest::newRow("followed: regular file") << "file" << Links::FollowToRegular << FileError::None;
+    QTest::newRow("followed: link to a regular file") << "link" << Links::FollowToRegular << FileError::None;
+    QTest::newRow("followed: link to a link to a file")
+        << "link to link" << Links::FollowToRegular << FileError::None;
+    QTest::newRow("followed: link to nothing")
+        << "dangling link" << Links::FollowToRegular << FileError::Missing;
+    QTest::newRow("followed: link to a pipe")
+        << "link to fifo" << Links::FollowToRegular << FileError::NotRegularFile;
+    QTest::newRow("followed: named pipe") << "fifo" << Links::FollowToRegular << FileError::NotRegularFile;
+    QTest::newRow("followed: link to a folder")
+        << "link to folder" << Links::FollowToRegular << FileError::NotRegularFile;
+    QTest::newRow("followed: link to a device")
+        << "link to device" << Links::FollowToRegular << FileError::NotRegularFile;
+    QTest::newRow("followed: link in a loop") << "loop" << Links::FollowToRegular << FileError::CannotOpen;
 }
 
 void TestFileAccess::readsOnlyRegularFiles()
 {
     QFETCH(QString, kind);
+    QFETCH(Links, links);
     QFETCH(FileError, error);
 
     const QByteArray bytes("bytes\0of the file\r\n", 19);
     writeAll(path("target"), bytes);
     QString file = path("file");
+    QString pipe = file;
     if (kind == "file")
         writeAll(file, bytes);
     else if (kind == "empty")
@@ -104,26 +125,40 @@ void TestFileAccess::readsOnlyRegularFiles()
         file = path("no/file");
     else if (kind == "link")
         QVERIFY(QFile::link(path("target"), file));
+    else if (kind == "link to link")
+        QVERIFY(QFile::link(path("target"), path("middle")) && QFile::link(path("middle"), file));
     else if (kind == "dangling link")
         QVERIFY(QFile::link(path("nowhere"), file));
     else if (kind == "fifo")
         QVERIFY(makeFifo(file));
-    else if (kind == "folder")
+    else if (kind == "link to fifo") {
+        pipe = path("pipe");
+        QVERIFY(makeFifo(pipe) && QFile::link(pipe, file));
+    } else if (kind == "folder")
         QVERIFY(QDir(m_dir->path()).mkdir("file"));
+    else if (kind == "link to folder")
+        QVERIFY(QDir(m_dir->path()).mkdir("folder") && QFile::link(path("folder"), file));
     else if (kind == "device")
         file = QStringLiteral("/dev/null");
+    else if (kind == "link to device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    else if (kind == "loop")
+        QVERIFY(QFile::link(path("other"), file) && QFile::link(file, path("other")));
 
     Core::FileReadResult read;
     {
-        const TestSupport::FifoGuard guard({file});
-        read = Core::readRegularFile(file, 1024);
+        const TestSupport::FifoGuard guard({pipe});
+        read = Core::readRegularFile(file, 1024, OverLimit::Refuse, links);
         QVERIFY2(!guard.unblocked(), "the read waited on the pipe");
     }
     QCOMPARE(read.error, error);
     QCOMPARE(read.ok(), error == FileError::None);
-    QCOMPARE(read.data, kind == "file" ? bytes : QByteArray());
+    const bool readsTarget = kind == "file" || (links == Links::FollowToRegular && kind.startsWith("link"));
+    QCOMPARE(read.data, readsTarget && read.ok() ? bytes : QByteArray());
     QCOMPARE(read.cut, false);
     QCOMPARE(readAll(path("target")), bytes);
+    if (kind.startsWith("link"))
+        QCOMPARE(kindAt(file), QStringLiteral("link"));
 }
 
 void TestFileAccess::sizeLimit_data()

@@ -7,6 +7,7 @@
 #include "Platform/Twips.h"
 #include "Varnholt/shell/ShellLabels.h"
 #include "Varnholt/shell/core/Affiliate.h"
+#include "Varnholt/shell/core/ProgramFiles.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -232,7 +233,7 @@ void LinkBar::lblURLLink_Click(int index)
         QPixmap logo;
         if (path) {
             // Only a regular file: a pipe in the logo's place must not block the start-up.
-            const Core::FileReadResult picture = Core::readRegularFile(*path, MaxLogoFileSize);
+            const Core::FileReadResult picture = readProgramFile(*path, MaxLogoFileSize);
             withLogo = picture && logo.loadFromData(picture.data);
         }
         if (withLogo)

@@ -2,6 +2,7 @@
 
 #include "Core/CodePage1252.h"
 #include "Core/FileAccess.h"
+#include "Varnholt/shell/core/ProgramFiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -28,10 +29,10 @@ std::optional<TagPair> tagsOf(int fieldNumber)
 }
 
 // The whole file, or nullopt when it cannot be read, is too big to be an affiliate file, or
-// is no regular file (a link or a pipe, which would block the start-up).
+// is no regular file (a pipe, which would block the start-up, also behind a link).
 std::optional<QByteArray> readAffiliateFile(const QString &path)
 {
-    Core::FileReadResult read = Core::readRegularFile(path, MaxAffiliateFileSize);
+    Core::FileReadResult read = readProgramFile(path, MaxAffiliateFileSize);
     if (!read)
         return std::nullopt;
     return std::move(read.data);

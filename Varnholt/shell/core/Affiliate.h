@@ -20,8 +20,9 @@ enum AffiliateField {
     AffiliateSeminarAddress = 5,
 };
 
-// Files over this size are not affiliate files the suite ships; they are skipped.
-constexpr qint64 MaxAffiliateFileSize = 16 * 1024 * 1024;
+// Files over this size are not affiliate files the suite ships (a few texts and one logo
+// picture); they are skipped unread.
+constexpr qint64 MaxAffiliateFileSize = 4 * 1024 * 1024;
 // A logo is an affiliate file's field plus CR LF; a bigger picture file is not one the
 // program wrote and is not shown.
 constexpr qint64 MaxLogoFileSize = MaxAffiliateFileSize + 2;
@@ -48,8 +49,9 @@ QString ReadAffiliateField(const QByteArray &content, int fieldNumber);
 QString FileNameOfPath(const QString &path);
 
 // Merges every affiliate file of the folder into the list, in name order. Each file with a
-// logo field replaces the logo file. Files that cannot be read, are too big or are no regular
-// file (a link, a pipe) are skipped.
+// logo field replaces the logo file. A link to a regular file is read through; files that
+// cannot be read, are too big or are no regular file (a pipe, also behind a link) are
+// skipped.
 void MergeAffiliateFiles(LinkListRecord &list, const QString &programFolder);
 
 // The list as start-up builds it: the file's, or the built-in entries when it is empty,

@@ -2,6 +2,7 @@
 
 #include "Core/BinaryRecord.h"
 #include "Core/FileAccess.h"
+#include "Varnholt/shell/core/ProgramFiles.h"
 
 QByteArray encodeAppData(const AppDataRecord &record)
 {
@@ -31,10 +32,10 @@ AppDataRecord decodeAppData(QByteArrayView bytes)
 std::optional<AppDataRecord> readAppDataFile(const QString &path)
 {
     const Core::FileReadResult read =
-        Core::readRegularFile(path, MaxAppDataRecordSize, Core::OverLimit::ReadPrefix);
+        readProgramFile(path, MaxAppDataRecordSize, Core::OverLimit::ReadPrefix);
     if (read)
         return decodeAppData(read.data);
-    // A missing file is created empty; a link, pipe or folder in its place is not read.
+    // A missing file is created empty; a pipe or folder in its place is not read.
     if (read.error == Core::FileError::Missing && Core::createEmptyFile(path))
         return AppDataRecord{};
     return std::nullopt;
@@ -45,8 +46,7 @@ bool writeAppDataFile(const QString &path, const AppDataRecord &record)
     QByteArray bytes = encodeAppData(record);
     // The file is never shortened: what a longer record left after this one stays. The file
     // is replaced whole, so a link in its place is replaced rather than written through.
-    const Core::FileReadResult old =
-        Core::readRegularFile(path, MaxSettingsFileSize, Core::OverLimit::ReadPrefix);
+    const Core::FileReadResult old = readProgramFile(path, MaxSettingsFileSize);
     if (old && old.data.size() > bytes.size())
         bytes += old.data.mid(bytes.size());
     return Core::replaceFile(path, bytes).ok();

@@ -26,9 +26,9 @@ inline const QString DefaultSettingsFileName = QStringLiteral("QVINI.ini");
 // name bytes, two more 16-bit fields. Bytes beyond a record are never looked at.
 constexpr qsizetype MaxAppDataRecordSize = 12 + 0xFFFF;
 
-// The most of an existing file that a write keeps: the program never writes past
-// MaxAppDataRecordSize, so bytes beyond this came from elsewhere.
-constexpr qint64 MaxSettingsFileSize = 16 * 1024 * 1024;
+// The largest settings file a write keeps the tail of: the program never writes past
+// MaxAppDataRecordSize, so a bigger file is damaged, and only the record is written.
+constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
 
 // The record as stored: little-endian, packed in field order, the name as its 16-bit byte
 // count followed by its bytes in code page 1252, no terminator, no padding.
@@ -39,14 +39,16 @@ QByteArray encodeAppData(const AppDataRecord &record);
 // the record are ignored.
 AppDataRecord decodeAppData(QByteArrayView bytes);
 
-// Reads the settings file; a missing file is created empty (and reads as all zero).
-// nullopt when the file can neither be read nor created, and for anything other than a
-// regular file in its place (a link, pipe or folder), which is never read.
+// Reads the settings file, also through a link to a regular file; a missing file is created
+// empty (and reads as all zero). Only a record's length is read, however big the file.
+// nullopt when the file can neither be read nor created, and for a pipe or folder in its
+// place (or behind a link), which is never read.
 std::optional<AppDataRecord> readAppDataFile(const QString &path);
 
 // Writes the record over the start of the file, creating it when missing. The file is not
-// shortened: bytes after a shorter record stay and are ignored by the next read. The file is
-// replaced whole (a link in its place becomes a file; its target is left as it is). Returns
+// shortened: bytes after a shorter record stay and are ignored by the next read (unless the
+// file is over MaxSettingsFileSize). The file is replaced whole (a link in its place becomes
+// a file holding what was read through it and the record; its target is left as it is). Returns
 // false when the file could not be written. A file marked read-only (no owner write
 // permission), or one this user may not write, stays as it is, whatever the user's rights.
 bool writeAppDataFile(const QString &path, const AppDataRecord &record);

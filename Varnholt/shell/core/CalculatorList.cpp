@@ -3,6 +3,7 @@
 #include "Core/CodePage1252.h"
 #include "Core/FileAccess.h"
 #include "Core/TextItems.h"
+#include "Varnholt/shell/core/ProgramFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,14 +127,18 @@ bool WriteDefaultPluginDat(const QString &path)
     return Core::replaceFile(path, bytes).ok();
 }
 
+Core::FileReadResult readCalculatorListFile(const QString &path)
+{
+    return readProgramFile(path, MaxPluginDatFileSize);
+}
+
 CalculatorList LoadCalculatorList(const QString &path)
 {
     CalculatorList list;
-    Core::FileReadResult read =
-        Core::readRegularFile(path, MaxPluginDatFileSize, Core::OverLimit::ReadPrefix);
+    Core::FileReadResult read = readCalculatorListFile(path);
     if (!read) {
         WriteDefaultPluginDat(path);
-        read = Core::readRegularFile(path, MaxPluginDatFileSize, Core::OverLimit::ReadPrefix);
+        read = readCalculatorListFile(path);
         if (!read)
             return list; // neither readable nor writable: no entry read
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/FileAccess.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,9 @@ inline const QString PluginDatFileName = QStringLiteral("PluginDat.dat");
 inline const QString BuiltInProgramName = QStringLiteral("Varnholt.exe");
 // Entries a list can hold: the index is a 16-bit integer.
 constexpr int MaxCalculatorEntries = 32768;
-// Only this much of the list file is read: far more than its most entries take.
-constexpr qint64 MaxPluginDatFileSize = 64 * 1024 * 1024;
+// Far more than any list the suite ships; a bigger file is not read at all and counts as
+// one that cannot be read.
+constexpr qint64 MaxPluginDatFileSize = 1024 * 1024;
 
 // Field n of an item "[*]name-@-help-@-program-@-description": 1 name, 2 help file,
 // 3 program, 4 description ("<BR>" as a carriage return), 5 "True"/"False" for a leading
@@ -47,9 +50,13 @@ QStringList defaultPluginLines();
 // there (a link in its place is replaced, its target left alone).
 bool WriteDefaultPluginDat(const QString &path);
 
-// Reads the list file item by item; a file that cannot be opened, or anything other than a
-// regular file in its place (a link, pipe), is first replaced by the default lines. A file
-// that can neither be read nor written gives the one empty entry. The entries are sorted.
+// The list file's bytes, also through a link to a regular file; a file over
+// MaxPluginDatFileSize is refused unread (TooBig).
+Core::FileReadResult readCalculatorListFile(const QString &path);
+
+// Reads the list file item by item; a file that cannot be read (too big, a pipe or folder in
+// its place or behind a link) is first replaced by the default lines. A file that can
+// neither be read nor written gives the one empty entry. The entries are sorted.
 CalculatorList LoadCalculatorList(const QString &path);
 
 // By name, by character codes (capitals before small letters); equal names keep their order.

@@ -2,6 +2,7 @@
 
 #include "Core/BinaryRecord.h"
 #include "Core/FileAccess.h"
+#include "Varnholt/shell/core/ProgramFiles.h"
 
 #include <array>
 #include <optional>
@@ -108,8 +109,7 @@ LinkListRecord decodeLinkList(QByteArrayView bytes)
 
 LinkListRecord ReadLinkList(const QString &path)
 {
-    const Core::FileReadResult read =
-        Core::readRegularFile(path, MaxLinkListFileSize, Core::OverLimit::ReadPrefix);
+    const Core::FileReadResult read = readProgramFile(path, MaxLinkListFileSize, Core::OverLimit::ReadPrefix);
     // A missing file is created empty, as the next start expects to find one.
     if (read.error == Core::FileError::Missing)
         Core::createEmptyFile(path);

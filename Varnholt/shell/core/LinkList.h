@@ -30,8 +30,9 @@ struct LinkListRecord {
 inline const QString LinkListFileName = QStringLiteral("Af.dat");
 // The largest list the 16-bit count can hold.
 constexpr int MaxLinkCount = 32767;
-// Bigger files are never a list the program wrote; only this much is read.
-constexpr qsizetype MaxLinkListFileSize = 64 * 1024 * 1024;
+// Far more than any list the program writes; only this much of a file is read, so a bigger
+// record is cut and reads as damaged.
+constexpr qsizetype MaxLinkListFileSize = 1024 * 1024;
 
 // The record as stored: six array blocks (dimension count, then for a non-empty array the
 // element count, the lower bound 0 and the strings with their 16-bit byte counts in code
@@ -45,8 +46,9 @@ QByteArray encodeLinkList(const LinkListRecord &record);
 // control character reads as empty.
 LinkListRecord decodeLinkList(QByteArrayView bytes);
 
-// Reads the file, creating a missing one empty; a file that cannot be opened, and anything
-// other than a regular file in its place (a link, pipe or folder), reads as the empty list.
+// Reads the file (also through a link to a regular file), creating a missing one empty; a
+// file that cannot be opened, and a pipe or folder in its place (or behind a link), reads as
+// the empty list.
 LinkListRecord ReadLinkList(const QString &path);
 
 // Replaces the file with the record (atomically where the folder allows; a link in its place

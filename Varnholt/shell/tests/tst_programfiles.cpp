@@ -5,6 +5,7 @@
 #include "Platform/Environment.h"
 #include "TestSupport/FileChecks.h"
 #include "TestSupport/WindowTest.h"
+#include "Varnholt/shell/core/AppData.h"
 #include "Varnholt/shell/core/CalculatorList.h"
 #include "Varnholt/shell/core/LinkList.h"
 #include "Varnholt/shell/frmMain.h"
@@ -45,6 +46,8 @@ private slots:
     void linkInPlaceOfAWrittenFile();
     void pipeInPlaceOfAFileReadAtStart_data();
     void pipeInPlaceOfAFileReadAtStart();
+    void settingsBehindALinkAreRead();
+    void pluginLinesBehindALinkSurviveAClose();
     void leftoversOfAKilledRunAreRemovedAtStart();
 
 private:
@@ -77,26 +80,38 @@ void TestProgramFiles::linkInPlaceOfAWrittenFile_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("when");        // "start", "close" or "exit"
-    QTest::addColumn<QByteArray>("expected"); // what the program wrote; empty: not looked at
+    QTest::addColumn<QString>("after");       // what stands at the file's place then
+    QTest::addColumn<QByteArray>("expected"); // what the path holds then; empty: not looked at
 
-    QTest::newRow("settings file on close")
-        << "QVINI.ini"
-        << "close" << QByteArray::fromHex("ffff 0000 ffff 0000 ffff 0000");
-    QTest::newRow("settings file on File > Exit")
-        << "QVINI.ini"
-        << "exit" << QByteArray::fromHex("ffff 0000 ffff 0000 ffff 0000");
+    // The user's file, read through the link as a settings record: 't','h', 'e',' ' and
+    // 'u','s' the three flags, a name count ('e','r') past the end that takes the 13 bytes
+    // left, no run before. A first run switches tips and dialling on, and the close writes
+    // that it has run.
+    const QByteArray settings =
+        QByteArray::fromHex("ffff 6520 ffff 0d00") + "'s own file\r\n" + QByteArray::fromHex("ffff 0000");
+    QTest::newRow("settings file on close") << "QVINI.ini"
+                                            << "close"
+                                            << "file" << settings;
+    QTest::newRow("settings file on File > Exit") << "QVINI.ini"
+                                                  << "exit"
+                                                  << "file" << settings;
     QTest::newRow("link list on close") << "Af.dat"
-                                        << "close" << QByteArray();
+                                        << "close"
+                                        << "file" << QByteArray();
     QTest::newRow("affiliate logo at start") << "help/Mivo1Logo.jpg"
-                                             << "start" << QByteArray("LOGO\r\n");
-    QTest::newRow("calculator list at start") << "PluginDat.dat"
-                                              << "start" << defaultPluginBytes();
+                                             << "start"
+                                             << "file" << QByteArray("LOGO\r\n");
+    // Read through the link (one item, no separators), and never written.
+    QTest::newRow("calculator list on close") << "PluginDat.dat"
+                                              << "close"
+                                              << "link" << QByteArray("the user's own file\r\n");
 }
 
 void TestProgramFiles::linkInPlaceOfAWrittenFile()
 {
     QFETCH(QString, file);
     QFETCH(QString, when);
+    QFETCH(QString, after);
     QFETCH(QByteArray, expected);
 
     // A file of the user's outside the program folder, and a link to it in the file's place.
@@ -116,8 +131,8 @@ void TestProgramFiles::linkInPlaceOfAWrittenFile()
 
     QCOMPARE(readAll(target), targetBytes);
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
-    // The link was replaced by the program's own file.
-    QCOMPARE(kindAt(programPath(file)), QStringLiteral("file"));
+    // A link the program wrote to was replaced by the program's own file.
+    QCOMPARE(kindAt(programPath(file)), after);
     if (!expected.isEmpty())
         QCOMPARE(readAll(programPath(file)), expected);
     if (file == "Af.dat")
@@ -127,25 +142,27 @@ void TestProgramFiles::linkInPlaceOfAWrittenFile()
 void TestProgramFiles::pipeInPlaceOfAFileReadAtStart_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("after"); // what stands there once the window has closed
+    QTest::addColumn<bool>("behindLink"); // the pipe elsewhere, a link to it in the file's place
+    QTest::addColumn<QString>("after");   // what stands there once the window has closed
 
     // Closing writes the settings and the link list, replacing the pipe; the calculator list
     // is written at start when it cannot be read. The others are only read.
-    QTest::newRow("settings file") << "QVINI.ini"
-                                   << "file";
-    QTest::newRow("link list") << "Af.dat"
-                               << "file";
-    QTest::newRow("calculator list") << "PluginDat.dat"
-                                     << "file";
-    QTest::newRow("affiliate file") << "x_vUrurivu.gif"
-                                    << "fifo";
-    QTest::newRow("affiliate logo shown at start") << "help/Mivo1Logo.jpg"
-                                                   << "fifo";
+    for (const bool behindLink : {false, true}) {
+        const char *const prefix = behindLink ? "link to a pipe: " : "pipe: ";
+        const QString unwritten = behindLink ? QStringLiteral("link") : QStringLiteral("fifo");
+        QTest::addRow("%ssettings file", prefix) << "QVINI.ini" << behindLink << "file";
+        QTest::addRow("%slink list", prefix) << "Af.dat" << behindLink << "file";
+        QTest::addRow("%scalculator list", prefix) << "PluginDat.dat" << behindLink << "file";
+        QTest::addRow("%saffiliate file", prefix) << "x_vUrurivu.gif" << behindLink << unwritten;
+        QTest::addRow("%saffiliate logo shown at start", prefix)
+            << "help/Mivo1Logo.jpg" << behindLink << unwritten;
+    }
 }
 
 void TestProgramFiles::pipeInPlaceOfAFileReadAtStart()
 {
     QFETCH(QString, file);
+    QFETCH(bool, behindLink);
     QFETCH(QString, after);
 
     if (file == "help/Mivo1Logo.jpg") {
@@ -157,8 +174,10 @@ void TestProgramFiles::pipeInPlaceOfAFileReadAtStart()
         stored.LinkCount = 1;
         QVERIFY(WriteLinkList(programPath(QStringLiteral("Af.dat")), stored));
     }
-    const QString pipe = programPath(file);
+    const QString pipe = behindLink ? m_fixture.folder->filePath(QStringLiteral("pipe")) : programPath(file);
     QVERIFY(TestSupport::makeFifo(pipe));
+    if (behindLink)
+        QVERIFY(QFile::link(pipe, programPath(file)));
 
     {
         const TestSupport::FifoGuard guard({pipe});
@@ -168,9 +187,61 @@ void TestProgramFiles::pipeInPlaceOfAFileReadAtStart()
         QVERIFY(m_fixture.window->close());
         QVERIFY2(!guard.unblocked(), "the start-up or the close waited on the pipe");
     }
-    QCOMPARE(kindAt(pipe), after);
+    QCOMPARE(kindAt(programPath(file)), after);
+    if (behindLink)
+        QCOMPARE(kindAt(pipe), QStringLiteral("fifo"));
     if (file == "PluginDat.dat")
-        QCOMPARE(readAll(pipe), defaultPluginBytes());
+        QCOMPARE(readAll(programPath(file)), defaultPluginBytes());
+}
+
+void TestProgramFiles::settingsBehindALinkAreRead()
+{
+    // The user keeps the settings elsewhere: tips off, a run before, and bytes after the record.
+    const QString target = m_fixture.folder->filePath(QStringLiteral("QVINI.ini"));
+    AppDataRecord settings;
+    settings.AutoDialNextTime = -1;
+    settings.DialUpConnectionName = QStringLiteral("Office");
+    settings.HasRunBefore = -1;
+    settings.TipViewCount = 9;
+    const QByteArray targetBytes = encodeAppData(settings) + "after";
+    writeAll(target, targetBytes);
+    QVERIFY(QFile::link(target, programPath(QStringLiteral("QVINI.ini"))));
+
+    bool disclaimerShown = false;
+    m_fixture.window = std::make_unique<frmMain>();
+    m_fixture.window->showDisclaimer = [&disclaimerShown] { disclaimerShown = true; };
+    m_fixture.window->showTipsWindow = [] { return QString(); };
+    m_fixture.window->endProgram = [] {};
+    m_fixture.window->Form_Load();
+    QVERIFY2(!disclaimerShown, "read as a first run");
+    QVERIFY(!TestSupport::control<QAction>(m_fixture.window.get(), "MnuFileShowTips")->isChecked());
+
+    // Written back in the link's place with what was read; the user's file is left alone.
+    QVERIFY(m_fixture.window->close());
+    QCOMPARE(readAll(target), targetBytes);
+    QCOMPARE(kindAt(programPath(QStringLiteral("QVINI.ini"))), QStringLiteral("file"));
+    QCOMPARE(readAll(programPath(QStringLiteral("QVINI.ini"))), targetBytes);
+}
+
+void TestProgramFiles::pluginLinesBehindALinkSurviveAClose()
+{
+    const QString target = m_fixture.folder->filePath(QStringLiteral("PluginDat.dat"));
+    const QByteArray targetBytes =
+        defaultPluginBytes() + "*Wendmoor-@-WendmoorHelp.htm-@-Wendmoor.exe-@-How the payment responds.\r\n";
+    writeAll(target, targetBytes);
+    QVERIFY(QFile::link(target, programPath(PluginDatFileName)));
+
+    m_fixture.load();
+    QStringList shown;
+    for (const QLabel *label : m_fixture.window->findChildren<QLabel *>(QStringLiteral("lblMenu")))
+        shown.append(label->text());
+    QVERIFY2(shown.contains(QStringLiteral("Wendmoor")), qPrintable(shown.join(u'|')));
+    QCOMPARE(shown.size(), 8);
+
+    QVERIFY(m_fixture.window->close());
+    QCOMPARE(readAll(target), targetBytes);
+    QCOMPARE(readAll(programPath(PluginDatFileName)), targetBytes);
+    QCOMPARE(LoadCalculatorList(programPath(PluginDatFileName)).entries.size(), 8);
 }
 
 void TestProgramFiles::leftoversOfAKilledRunAreRemovedAtStart()

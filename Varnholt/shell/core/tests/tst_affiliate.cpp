@@ -301,7 +301,7 @@ void TestAffiliate::bigFilesAreSkipped()
              MaxAffiliateFileSize);
     makeFile(QStringLiteral("b_vUrurivu.gif"), affiliate("TooBig", "B", "b.example.org"),
              MaxAffiliateFileSize + 1);
-    QCOMPARE(MaxAffiliateFileSize, 16 * 1024 * 1024);
+    QCOMPARE(MaxAffiliateFileSize, 4 * 1024 * 1024);
     const LinkListRecord list = load();
     QCOMPARE(list.LinkCaption, (QStringList{"Marrowby", "Brackenlow", "AtTheLimit"}));
     QCOMPARE(list.LinkAddress.at(1), QStringLiteral("a.example.org"));

@@ -76,6 +76,8 @@ private slots:
     void readOnlyFileStaysAsItIs();
     void writeThatFailsIsReported();
     void writeCreatesMissingFile();
+    void fileOverItsLimit_data();
+    void fileOverItsLimit();
     void goldenFile();
 };
 
@@ -234,6 +236,40 @@ void TestAppData::writeCreatesMissingFile()
     const AppDataRecord r = record(-1, 0, -1, QString(), -1, 0);
     QVERIFY(writeAppDataFile(path, r));
     QCOMPARE(readAll(path), hex("ffff 0000 ffff 0000 ffff 0000"));
+}
+
+void TestAppData::fileOverItsLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("tailKept");
+    // A record takes at most 12 + 65535 bytes; the limit is a mebibyte.
+    QTest::newRow("at the limit") << qint64(1024 * 1024) << true;
+    QTest::newRow("one byte over") << qint64(1024 * 1024 + 1) << false;
+    QTest::newRow("64 MiB") << qint64(64) * 1024 * 1024 << false;
+}
+
+void TestAppData::fileOverItsLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, tailKept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QVINI.ini"));
+    const AppDataRecord stored = record(0, 0, -1, QStringLiteral("Office"), -1, 9);
+    {
+        // The record, then zero bytes to the size (sparse).
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(encodeAppData(stored)) > 0);
+        QVERIFY(file.resize(size));
+    }
+    // Read as a damaged file is: the record's bytes as they stand, the rest unread.
+    QCOMPARE(readAppDataFile(path), std::optional<AppDataRecord>(stored));
+
+    const AppDataRecord next = record(0, 0, -1, QString(), -1, 10);
+    QVERIFY(writeAppDataFile(path, next));
+    const qint64 written = encodeAppData(next).size();
+    QCOMPARE(QFileInfo(path).size(), tailKept ? size : written);
+    QCOMPARE(readAppDataFile(path), std::optional<AppDataRecord>(next));
 }
 
 // A settings file as the program stores it: -1, 0, -1, the name "Büro" in code page 1252

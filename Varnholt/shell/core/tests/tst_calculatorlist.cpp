@@ -73,6 +73,8 @@ private slots:
     void fileItems_data();
     void fileItems();
     void unreadableAndUnwritableFolderGivesOneEmptyEntry();
+    void fileOverItsLimitIsNotRead_data();
+    void fileOverItsLimitIsNotRead();
     void scrollMaximum_data();
     void scrollMaximum();
     void builtInTabs_data();
@@ -228,6 +230,50 @@ void TestCalculatorList::unreadableAndUnwritableFolderGivesOneEmptyEntry()
     QCOMPARE(list.entries, QList<CalculatorEntry>{CalculatorEntry{}});
     QCOMPARE(list.LastCalculatorIndex(), 0);
     QVERIFY(!QFile::exists(path));
+}
+
+void TestCalculatorList::fileOverItsLimitIsNotRead_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    // A real list takes a few kilobytes; the limit is a mebibyte.
+    QTest::newRow("at the limit") << qint64(1024 * 1024) << true;
+    QTest::newRow("one byte over") << qint64(1024 * 1024 + 1) << false;
+    QTest::newRow("64 MiB") << qint64(64) * 1024 * 1024 << false;
+}
+
+void TestCalculatorList::fileOverItsLimitIsNotRead()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("PluginDat.dat"));
+    const QByteArray line("*Plug-@-h-@-Plug-@-d\r\n");
+    {
+        // A line, then zero bytes to the size (a sparse file: nothing of it is written).
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(line), line.size());
+        QVERIFY(file.resize(size));
+    }
+
+    const Core::FileReadResult got = readCalculatorListFile(path);
+    QCOMPARE(got.ok(), read);
+    QCOMPARE(got.data.size(), read ? size : 0);
+    if (read)
+        return;
+    QCOMPARE(got.error, Core::FileError::TooBig);
+
+    // Treated as a file that cannot be read: the default lines take its place.
+    const CalculatorList list = LoadCalculatorList(path);
+    QCOMPARE(names(list), (QStringList{"Bond Monthly Payback Breakdown", "Bond Optimization",
+                                       "Bond Payback Breakdown", "Bond and Transfer Costs", "Monthly Return",
+                                       "Return on Investment", "Target Year Analysis"}));
+    QByteArray expected;
+    for (const char *defaultLine : DefaultFileLines)
+        expected += QByteArray(defaultLine) + "\r\n";
+    QCOMPARE(readAll(path), expected);
 }
 
 void TestCalculatorList::scrollMaximum_data()
