@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 class QWidget;
 
@@ -35,18 +36,33 @@ public:
     // folder ("help/Help.htm").
     static QUrl documentUrl(const QString &pathOrAddress);
 
-    // Where the desktop has no program to open it (no xdg-open, no handler), says so in
-    // one message box instead of failing without a word.
+    // Hands the document to the desktop's opener and returns at once. Where there is no
+    // opener, or it ends with a failure, one message box says what could not be opened and
+    // why (from the event loop, once the opener has ended); success stays silent. Returns
+    // whether an opener was started.
     bool openDocument(QWidget *owner, const QString &pathOrAddress) override;
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override;
 
+    // What became of an opener: its exit status (0: opened; xdg-open's 1 to 4 are failures)
+    // or one of these.
+    static constexpr int NoOpener = -1;      // it could not be started
+    static constexpr int OpenerCrashed = -2; // it ended on a signal
+    using OpenerFinished = std::function<void(int status)>;
+
 protected:
-    // Hands the address to the desktop's opener; false when none took it.
-    virtual bool launch(const QUrl &url);
+    // Starts the desktop's opener for the address without waiting for it; `finished` runs
+    // from the event loop once it has ended. False (and `finished` never runs) when there is
+    // no opener to start.
+    virtual bool launch(const QUrl &url, OpenerFinished finished);
+    // The opener: a program name looked up on the PATH, or a path.
+    virtual QString opener() const;
 };
 
 // The message shown when nothing could open `url`.
 QString noOpenerText(const QUrl &url);
+// The message shown when the opener of `url` ended with `status` (NoOpener: noOpenerText);
+// empty for success.
+QString openerFailureText(const QUrl &url, int status);
 
 } // namespace Platform

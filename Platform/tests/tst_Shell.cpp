@@ -1,7 +1,10 @@
 #include "Platform/Environment.h"
 #include "Platform/Shell.h"
+#include "TestSupport/FileChecks.h"
 #include "TestSupport/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -17,6 +20,8 @@ private slots:
     void documentUrl();
     void missingOpenerSaysSo_data();
     void missingOpenerSaysSo();
+    void failedOpenerSaysWhy_data();
+    void failedOpenerSaysWhy();
 };
 
 namespace {
@@ -27,10 +32,29 @@ public:
     QList<QUrl> handed;
 
 protected:
-    bool launch(const QUrl &url) override
+    bool launch(const QUrl &url, OpenerFinished finished) override
     {
         handed.append(url);
+        if (opens)
+            finished(0);
         return opens;
+    }
+};
+
+// The desktop shell with a stand-in script as its opener; it records how each opener ended.
+class StandInOpenerShell : public DesktopShell {
+public:
+    QString program;
+    QList<int> statuses;
+
+protected:
+    QString opener() const override { return program; }
+    bool launch(const QUrl &url, OpenerFinished finished) override
+    {
+        return DesktopShell::launch(url, [this, finished](int status) {
+            statuses.append(status);
+            finished(status);
+        });
     }
 };
 } // namespace
@@ -102,6 +126,95 @@ void TestShell::missingOpenerSaysSo()
     QCOMPARE(boxes.shown().first().text, noOpenerText(DesktopShell::documentUrl(text)));
     QVERIFY(boxes.shown().first().text.contains(u'"' + named + u'"'));
     QVERIFY(boxes.shown().first().text.contains(QLatin1String("xdg-utils")));
+    QCOMPARE(boxes.shown().first().icon, MsgIcon::Exclamation);
+}
+
+void TestShell::failedOpenerSaysWhy_data()
+{
+    QTest::addColumn<QString>("exit"); // how the stand-in ends: a shell command; empty: no stand-in
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // empty: no box
+
+    // The box names what could not be opened, and why.
+    const auto said = [](const QString &what, const char *why) {
+        return QStringLiteral("Could not open \"%1\": %2.").arg(what, QString::fromLatin1(why));
+    };
+    const QString help = QStringLiteral("/opt/suite/help/Help.htm");
+    const QString site = QStringLiteral("http://www.marrowby.example/TellAFriend.asp?SendWhat=QK");
+    QTest::newRow("opened") << "exit 0"
+                            << "help/Help.htm" << 0 << "";
+    QTest::newRow("no opener") << ""
+                               << "help/Help.htm" << int(DesktopShell::NoOpener)
+                               << noOpenerText(QUrl::fromLocalFile(help));
+    // xdg-open's documented failures: 1 syntax, 2 no such file, 3 a tool missing, 4 it failed.
+    QTest::newRow("help page, no browser") << "exit 3"
+                                           << "help/Help.htm" << 3 << said(help, "no web browser was found");
+    QTest::newRow("web page, no browser") << "exit 3" << site << 3 << said(site, "no web browser was found");
+    QTest::newRow("mail, no mail program")
+        << "exit 3"
+        << "mailto:a@example.com" << 3 << said("mailto:a@example.com", "no mail program was found");
+    QTest::newRow("other document, nothing to open it")
+        << "exit 3"
+        << "Readme.txt" << 3 << said("/opt/suite/Readme.txt", "no program was found to open it");
+    QTest::newRow("request refused") << "exit 1"
+                                     << "help/Help.htm" << 1
+                                     << said(help, "the opener did not accept the request");
+    QTest::newRow("no such file") << "exit 2"
+                                  << "help/Help.htm" << 2 << said(help, "the file does not exist");
+    QTest::newRow("action failed") << "exit 4"
+                                   << "help/Help.htm" << 4 << said(help, "the desktop could not open it");
+    QTest::newRow("another status") << "exit 9"
+                                    << "help/Help.htm" << 9 << said(help, "the opener ended with status 9");
+    QTest::newRow("killed") << "kill -9 $$"
+                            << "help/Help.htm" << int(DesktopShell::OpenerCrashed)
+                            << said(help, "the opener stopped unexpectedly");
+}
+
+void TestShell::failedOpenerSaysWhy()
+{
+    QFETCH(QString, exit);
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    // The stand-in notes what it was handed, then ends as the row says.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString handed = folder.filePath(QStringLiteral("handed"));
+    StandInOpenerShell shell;
+    shell.program = folder.filePath(QStringLiteral("opener"));
+    TestSupport::ScriptedMessageBoxes boxes;
+    if (exit.isEmpty()) {
+        // Nothing at the opener's place: said at once.
+        QVERIFY(!shell.openDocument(nullptr, text));
+        QVERIFY(shell.statuses.isEmpty());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().text, message);
+        return;
+    }
+    {
+        QFile script(shell.program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(handed, exit).toUtf8());
+    }
+    QVERIFY(QFile::setPermissions(shell.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QVERIFY(shell.openDocument(nullptr, text));
+    // Not waited for: how it ended comes later, from the event loop.
+    QVERIFY(shell.statuses.isEmpty());
+    QVERIFY(boxes.shown().isEmpty());
+    QTRY_COMPARE(shell.statuses, QList<int>{status});
+
+    const QUrl url = DesktopShell::documentUrl(text);
+    QCOMPARE(QString::fromUtf8(TestSupport::readAll(handed)),
+             url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+    if (message.isEmpty()) {
+        QVERIFY(boxes.shown().isEmpty());
+        return;
+    }
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().text, message);
     QCOMPARE(boxes.shown().first().icon, MsgIcon::Exclamation);
 }
 
