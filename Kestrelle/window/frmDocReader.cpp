@@ -3,7 +3,6 @@
 #include "Common/AdvButton.h"
 #include "Common/DesignWidgets.h"
 #include "Installer/SetupScript.h"
-#include "Kestrelle/window/frmWelcome.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
 #include "Platform/SuiteIcon.h"
@@ -18,7 +17,8 @@ const QString TermsFile = QStringLiteral("TermsAndConditions.txt");
 const QString ReadmeFile = QStringLiteral("Readme.txt");
 } // namespace
 
-frmDocReader::frmDocReader(frmWelcome *wizard) : QDialog(wizard), m_wizard(wizard)
+frmDocReader::frmDocReader(QWidget *owner, DocumentRequest request)
+    : QDialog(owner), m_request(std::move(request))
 {
     setObjectName(QStringLiteral("frmDocReader"));
     setWindowIcon(Platform::suiteIcon());
@@ -94,7 +94,7 @@ void frmDocReader::Form_Load()
     txtDoc->setReadOnly(true);
     cmdClose->move(cmdAgree->pos());
     QString name;
-    const bool terms = m_wizard->DocKind == QLatin1String("TERMS");
+    const bool terms = m_request.docKind == QLatin1String("TERMS");
     if (!terms) {
         Label1->setText(QStringLiteral("ReadMe"));
         cmdClose->show();
@@ -102,7 +102,7 @@ void frmDocReader::Form_Load()
         cmdDecline->hide();
         name = ReadmeFile;
     } else {
-        if (m_wizard->TermsAgreed) {
+        if (m_request.termsAgreed) {
             cmdClose->show();
             cmdAgree->hide();
             cmdDecline->hide();
@@ -116,13 +116,13 @@ void frmDocReader::Form_Load()
         name = TermsFile;
     }
     txtDoc->clear();
-    const std::optional<QString> text = readDocument(documentPath(m_wizard->PackageFolder, name));
+    const std::optional<QString> text = readDocument(documentPath(m_request.packageFolder, name));
     if (text) {
         txtDoc->setPlainText(*text);
         return;
     }
     // Nothing to read means nothing to agree to: only declining (or closing) is left.
-    if (terms && !m_wizard->TermsAgreed) {
+    if (terms && !m_request.termsAgreed) {
         Label1->setText(QStringLiteral("The terms and conditions could not be found."));
         cmdAgree->hide();
     } else if (!terms) {
@@ -134,8 +134,8 @@ void frmDocReader::Form_Load()
 
 void frmDocReader::cmdAgree_Click()
 {
-    m_wizard->enableNext();
-    m_wizard->TermsAgreed = true;
+    m_request.termsAgreed = true;
+    emit termsAgreed();
     accept();
 }
 
@@ -147,7 +147,7 @@ void frmDocReader::cmdDecline_Click()
             QStringLiteral("\r\n Are you sure?"),
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, QStringLiteral("Are you sure?"));
     if (answer == Platform::MsgResult::Yes)
-        m_wizard->end();
+        emit termsDeclined();
 }
 
 void frmDocReader::cmdClose_Click()

@@ -499,7 +499,9 @@ void frmWelcome::showReader(bool modal)
         delete m_reader;
         m_reader = nullptr;
     }
-    auto *reader = new frmDocReader(this);
+    auto *reader = new frmDocReader(this, DocumentRequest{PackageFolder, DocKind, TermsAgreed});
+    connect(reader, &frmDocReader::termsAgreed, this, &frmWelcome::termsAgreedInViewer);
+    connect(reader, &frmDocReader::termsDeclined, this, &frmWelcome::end);
     m_reader = reader;
     reader->Form_Load();
     if (modal) {
@@ -531,9 +533,10 @@ void frmWelcome::lblViewReadme_Click()
     showReader(true);
 }
 
-void frmWelcome::enableNext()
+void frmWelcome::termsAgreedInViewer()
 {
     cmdNext->setEnabled(true);
+    TermsAgreed = true;
 }
 
 void frmWelcome::end()

@@ -49,7 +49,7 @@ public:
     // The page shown now, found by testing the pages in order; -1 when none is.
     int currentPage() const;
 
-    // Program-wide values shared with the viewer.
+    // Program-wide values the viewer is shown with.
     QString PackageFolder;
     bool TermsAgreed = false;
     QString DocKind;
@@ -67,8 +67,6 @@ public:
     void CmdBrowse_Click();
     void lblTerms_Click();
     void lblViewReadme_Click();
-    // Called by the viewer when the terms are agreed to.
-    void enableNext();
     // Ends the program at once.
     void end();
 
@@ -107,6 +105,8 @@ private:
     void RegisterUninstallEntry();
     void FinishAndRun();
     void showReader(bool modal);
+    // The viewer's "I AGREE": Next is enabled and the agreement kept for the run.
+    void termsAgreedInViewer();
     QString BrowseForInstallFolder();
 
     WizardServices m_services;

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QStyleOptionGroupBox>
 
 using namespace WizardTest;
@@ -45,6 +46,10 @@ private slots:
     void termsLinkAfterAgreeOffersCloseOnly();
     void closingTermsViewerAgreesToNothing();
     void declineNoKeepsViewerYesEnds();
+    void wizardFollowsTheViewersSignals_data();
+    void wizardFollowsTheViewersSignals();
+    void viewerAnswersWithoutAWizard_data();
+    void viewerAnswersWithoutAWizard();
     void documentLinesShownUnchanged();
     void missingTermsOfferNothingToAgree();
     void readmeLinkShowsReadme();
@@ -388,6 +393,73 @@ void tst_frmWelcome::declineNoKeepsViewerYesEnds()
     QCOMPARE(boxes.shown()[0].buttons, MsgButtons::YesNo);
     QVERIFY(!QFileInfo::exists(w.dir.path() + "/Bond"));
     QVERIFY(w.registry.keys(Installer::RegistryRoot::LocalMachine).isEmpty());
+}
+
+void tst_frmWelcome::wizardFollowsTheViewersSignals_data()
+{
+    QTest::addColumn<bool>("agree"); // else: decline
+    QTest::addColumn<bool>("nextEnabled");
+    QTest::addColumn<int>("ends");
+    QTest::newRow("agreed") << true << true << 0;
+    QTest::newRow("declined") << false << false << 1;
+}
+
+void tst_frmWelcome::wizardFollowsTheViewersSignals()
+{
+    QFETCH(bool, agree);
+    QFETCH(bool, nextEnabled);
+    QFETCH(int, ends);
+    Wizard w;
+    w.package("TermsAndConditions.txt", "Terms\r\n");
+    // The signal alone, no button: the wizard must act on what the viewer says.
+    w.inViewer = [agree](frmDocReader &reader) {
+        if (agree)
+            emit reader.termsAgreed();
+        else
+            emit reader.termsDeclined();
+    };
+    QCOMPARE(w.load(""), !ends);
+    QCOMPARE(w.button("cmdNext")->isEnabled(), nextEnabled);
+    QCOMPARE(w.window->TermsAgreed, agree);
+    QCOMPARE(w.ends, ends);
+}
+
+void tst_frmWelcome::viewerAnswersWithoutAWizard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("confirm"); // the answer to the decline question
+    QTest::addColumn<int>("agreed");
+    QTest::addColumn<int>("declined");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("agree") << "cmdAgree" << false << 1 << 0 << false;
+    QTest::newRow("decline, no") << "cmdDecline" << false << 0 << 0 << true;
+    QTest::newRow("decline, yes") << "cmdDecline" << true << 0 << 1 << true;
+}
+
+void tst_frmWelcome::viewerAnswersWithoutAWizard()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, confirm);
+    QFETCH(int, agreed);
+    QFETCH(int, declined);
+    QFETCH(bool, open);
+    TestSupport::ScriptedMessageBoxes boxes;
+    const bool asks = button == "cmdDecline";
+    if (asks)
+        boxes.queueAnswer(confirm ? MsgResult::Yes : MsgResult::No);
+    QTemporaryDir dir;
+    InstallTest::writeFile(dir.path() + "/TermsAndConditions.txt", "Terms\r\n");
+    QWidget owner;
+    frmDocReader reader(&owner, DocumentRequest{dir.path(), "TERMS", false});
+    QSignalSpy agrees(&reader, &frmDocReader::termsAgreed);
+    QSignalSpy declines(&reader, &frmDocReader::termsDeclined);
+    reader.Form_Load();
+    reader.show();
+    reader.findChild<AdvButton *>(button)->click();
+    QCOMPARE(agrees.size(), agreed);
+    QCOMPARE(declines.size(), declined);
+    QCOMPARE(reader.isVisible(), open);
+    QCOMPARE(boxes.shown().size(), asks ? 1 : 0);
 }
 
 void tst_frmWelcome::documentLinesShownUnchanged()
