@@ -178,7 +178,8 @@ void tst_SuiteIcon::everyWindowCarriesTheIcon_data()
     QTest::newRow("Kestrelle document viewer") << WindowMaker([m] {
         if (!m->wizard)
             m->wizard = std::make_unique<frmWelcome>(m->dir.path(), m->services);
-        return std::make_unique<frmDocReader>(m->wizard.get());
+        return std::make_unique<frmDocReader>(m->wizard.get(),
+                                              DocumentRequest{m->dir.path(), "TERMS", false});
     });
 }
 
