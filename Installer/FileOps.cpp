@@ -183,6 +183,22 @@ FileError fileErrorFromErrno(int error)
     }
 }
 
+QString FileResult::text() const
+{
+    if (systemError != 0)
+        return qt_error_string(systemError);
+    // The installer's own words for its error numbers.
+    switch (error) {
+    case FileError::None: return QStringLiteral("No error");
+    case FileError::AlreadyExists: return QStringLiteral("File already exists");
+    case FileError::DiskFull: return QStringLiteral("Disk full");
+    case FileError::PermissionDenied: return QStringLiteral("Permission denied");
+    case FileError::AccessError: return QStringLiteral("Path/File access error");
+    case FileError::PathNotFound: return QStringLiteral("Path not found");
+    }
+    return QString();
+}
+
 bool FileSystem::folderExists(const QString &path) const
 {
     struct stat st {};
@@ -228,30 +244,34 @@ QStringList FileSystem::listFolders(const QString &folder) const
     return listed(folder, true);
 }
 
-FileError FileSystem::createFolder(const QString &path)
+FileResult FileSystem::createFolder(const QString &path)
 {
     if (!nativePath(path))
         return FileError::PathNotFound;
-    return ::mkdir(encoded(path).constData(), 0777) == 0 ? FileError::None : fileErrorFromErrno(errno);
+    return ::mkdir(encoded(path).constData(), 0777) == 0 ? FileResult() : FileResult::fromErrno(errno);
 }
 
-FileError FileSystem::copyFile(const QString &source, const QString &target, bool overwrite)
+FileResult FileSystem::copyFile(const QString &source, const QString &target, bool overwrite)
 {
     if (!nativePath(source) || !nativePath(target))
         return FileError::PathNotFound;
     const QByteArray to = encoded(target);
     struct stat existing {};
     if (!overwrite && ::lstat(to.constData(), &existing) == 0)
-        return FileError::AlreadyExists;
+        return {FileError::AlreadyExists, EEXIST};
 
     const int in = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return fileErrorFromErrno(errno);
+        return FileResult::fromErrno(errno);
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(in, &st) != 0) {
         const int error = errno;
         ::close(in);
-        return error ? fileErrorFromErrno(error) : FileError::AccessError;
+        return FileResult::fromErrno(error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(in);
+        return {FileError::AccessError, S_ISDIR(st.st_mode) ? EISDIR : 0};
     }
 
     // A new file is written in place: there is no old one to keep, and O_EXCL never
@@ -268,7 +288,7 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
     if (out < 0) {
         const int error = errno;
         ::close(in);
-        return fileErrorFromErrno(error);
+        return FileResult::fromErrno(error);
     }
     int error = 0;
     if (!copyContent(in, out, st.st_size))
@@ -286,7 +306,7 @@ FileError FileSystem::copyFile(const QString &source, const QString &target, boo
         error = errno;
     if (error != 0)
         ::unlink(temporary.constData()); // the partial copy; an old target is untouched
-    return fileErrorFromErrno(error);
+    return FileResult::fromErrno(error);
 }
 
 FileError FileSystem::removeFile(const QString &path)
@@ -365,20 +385,20 @@ bool makeFolderPath(FileSystem &files, const QString &folder)
 FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite)
 {
     FolderCopyResult result;
-    const FileError made = files.createFolder(target);
-    if (made != FileError::None && !files.folderExists(target)) {
-        result.failed.append(target);
+    const FileResult made = files.createFolder(target);
+    if (!made.ok() && !files.folderExists(target)) {
+        result.failed.append({target, made.text()});
         return result;
     }
     for (const QString &name : files.listFiles(source)) {
         const QString to = target + u'/' + name;
-        const FileError error = files.copyFile(source + u'/' + name, to, overwrite);
-        if (error == FileError::None)
+        const FileResult copied = files.copyFile(source + u'/' + name, to, overwrite);
+        if (copied.ok())
             ++result.copied;
-        else if (error == FileError::AlreadyExists && !overwrite)
+        else if (copied == FileError::AlreadyExists && !overwrite)
             ++result.kept;
         else
-            result.failed.append(to);
+            result.failed.append({to, copied.text()});
     }
     for (const QString &name : files.listFolders(source)) {
         const FolderCopyResult inner =

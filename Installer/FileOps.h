@@ -20,6 +20,30 @@ enum class FileError : int {
 // ENOSPC/EDQUOT 61, anything else 75.
 FileError fileErrorFromErrno(int error);
 
+// The outcome of an operation that makes something on the disk: its kind and, where the
+// system gave one, its errno, so that a failure can say what went wrong. A bare kind
+// converts to it (doubles in tests fail that way).
+struct FileResult {
+    FileError error = FileError::None;
+    int systemError = 0;
+
+    FileResult() = default;
+    FileResult(FileError kind, int errnoValue = 0) : error(kind), systemError(errnoValue) {}
+    static FileResult fromErrno(int errnoValue) { return {fileErrorFromErrno(errnoValue), errnoValue}; }
+
+    bool ok() const { return error == FileError::None; }
+    friend bool operator==(const FileResult &result, FileError kind) { return result.error == kind; }
+    // What went wrong: the system's text for its errno, else the kind's.
+    QString text() const;
+};
+
+// A path an operation was about and what went wrong with it.
+struct FileFailure {
+    QString path;
+    QString reason;
+    bool operator==(const FileFailure &) const = default;
+};
+
 // Whether a text holds a NUL or another control character (C0, DEL, C1), as the suite's file
 // access judges it. Paths read from a file (the install log, the setup script) are refused
 // with one where they are read: a NUL would cut the path the system sees short of the one
@@ -53,12 +77,12 @@ public:
     // Names of the real subfolders (not symbolic links to folders), in name order.
     virtual QStringList listFolders(const QString &folder) const;
 
-    virtual FileError createFolder(const QString &path);
+    virtual FileResult createFolder(const QString &path);
     // Copies the content, the mode and the access and modification times. The target is
     // written under a temporary name beside it and renamed into place, so a failed copy
     // leaves an existing target as it was. Without `overwrite` an existing target is kept
     // (AlreadyExists).
-    virtual FileError copyFile(const QString &source, const QString &target, bool overwrite);
+    virtual FileResult copyFile(const QString &source, const QString &target, bool overwrite);
     // Removes a file or a symbolic link (never what it points to); not a folder.
     virtual FileError removeFile(const QString &path);
     // Removes a folder with everything in it, going on past what cannot be removed and
@@ -80,8 +104,8 @@ FileSystem &diskFileSystem();
 
 struct FolderCopyResult {
     int copied = 0;
-    int kept = 0;       // existing files not overwritten
-    QStringList failed; // targets that could not be made
+    int kept = 0;              // existing files not overwritten
+    QList<FileFailure> failed; // targets that could not be made, with why
 };
 
 // Creates the folder and the levels above it that are missing, through `files`; true when

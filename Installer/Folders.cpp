@@ -105,12 +105,12 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
     const QString text = slashed(path);
     if (!text.trimmed().startsWith(u'/') || hasParentPart(text)) {
         result.ok = false;
-        result.failures = 1;
+        result.failed.append({path, QStringLiteral("not an absolute path without \"..\"")});
         return result;
     }
     // Exit stays usable while folders are made, which may take long on a slow disk.
     const auto handEvents = [&context] { return !context.yield || context.yield(); };
-    FileError status = FileError::None;
+    FileResult status;
     for (qsizetype at = text.indexOf(u'/'); at >= 0; at = text.indexOf(u'/', at + 1)) {
         QString level = text.left(at + 1).trimmed();
         if (!level.endsWith(u'/'))
@@ -121,7 +121,7 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
                               !(context.installFolder.startsWith(level) && context.installFolder != level);
         const bool recorded =
             !existed && loggable && context.record && context.record->add(InstallRecord::Kind::Folder, level);
-        status = FileError::None;
+        status = FileResult();
         if (context.overwriteExisting || !existed) {
             status = context.files->createFolder(level);
             if (!handEvents()) {
@@ -134,7 +134,7 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
                 if (recorded && !context.files->folderExists(level))
                     context.record->drop(InstallRecord::Kind::Folder, level);
                 if (status != FileError::AlreadyExists)
-                    ++result.failures;
+                    result.failed.append({level, status.text()});
             } else if (context.log && !context.layout->isProtected(level)) {
                 // Only what this call made may be removed again with everything in it.
                 if (!context.log->writeLine(LogPrefix::Dir, level))

@@ -40,9 +40,11 @@ QString InstallFolderFromPath(const QString &pathText);
 inline const QString NotFound = QStringLiteral("not found");
 
 struct FolderChainResult {
-    bool ok = true;     // the last level was made, existed (58) or was refused (70)
-    int failures = 0;   // levels that did not exist and could not be made
-    bool ended = false; // the user ended the program while the chain ran: it stopped there
+    bool ok = true;            // the last level was made, existed (58) or was refused (70)
+    QList<FileFailure> failed; // levels that did not exist and could not be made, with why
+    bool ended = false;        // the user ended the program while the chain ran: it stopped there
+
+    int failures() const { return int(failed.size()); }
 };
 
 // Creates every level of an absolute folder path ('\' or '/'), shortest first; the text

@@ -44,6 +44,12 @@ std::optional<int> toInt16(const QString &text)
     return int(rounded);
 }
 
+// Reasons of failures that are no file operation's.
+const QString LeavesPackage = QStringLiteral("leaves the package folder");
+const QString NotInPackage = QStringLiteral("not in the package");
+const QString UnknownFolder = QStringLiteral("names no folder the install knows, or leaves its folder");
+const QString ControlCharacter = QStringLiteral("holds a control character");
+
 bool knownShowWord(const QString &word)
 {
     static const QStringList words{"HIDE",         "MAXIMIZE",         "MINIMIZE",       "RESTORE",
@@ -105,19 +111,28 @@ bool InstallEngine::yieldSometimes()
     return yieldNow();
 }
 
-bool InstallEngine::copyOwned(const QString &source, const QString &target, bool overwrite)
+FileResult InstallEngine::copyOwned(const QString &source, const QString &target, bool overwrite)
 {
     FileSystem &files = *m_services.files;
     const bool existed = files.entryExists(target);
     const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, target);
-    if (files.copyFile(source, target, overwrite) == FileError::None) {
+    const FileResult result = files.copyFile(source, target, overwrite);
+    if (result.ok()) {
         if (existed)
             m_record.add(InstallRecord::Kind::File, target);
-        return true;
+        return result;
     }
     if (ahead && !files.entryExists(target))
         m_record.drop(InstallRecord::Kind::File, target);
-    return false;
+    return result;
+}
+
+bool InstallEngine::copied(const QString &source, const QString &target, bool overwrite)
+{
+    const FileResult result = copyOwned(source, target, overwrite);
+    if (!result.ok())
+        fail(target, result.text());
+    return result.ok();
 }
 
 void InstallEngine::keptFile(const QString &prefix, const QString &target)
@@ -145,7 +160,8 @@ bool InstallEngine::writeLine(const QString &prefix, const QString &payload)
 {
     if (m_log.writeLine(prefix, payload))
         return true;
-    fail();
+    fail(m_log.path(),
+         QStringLiteral("the line ") + prefix + payload + QStringLiteral(" could not be written"));
     return false;
 }
 
@@ -183,7 +199,7 @@ InstallEngine::Step InstallEngine::folderStep(const FolderStep &step)
         if (folder)
             names = m_services.files->listFiles(*folder);
         else
-            fail();
+            fail(step.key, LeavesPackage);
     }
     if (names.isEmpty()) {
         m_progress = int(std::nearbyint(m_progress + 100.0 / m_stepCount));
@@ -236,10 +252,8 @@ void InstallEngine::systemFile(const QString &sourceFolder, const QString &targe
         keptFile(prefix, target);
         return;
     }
-    if (copyOwned(source, target, m_overwriteSystem))
+    if (copied(source, target, m_overwriteSystem))
         writeLine(prefix, target);
-    else
-        fail();
 }
 
 void InstallEngine::extraFile(const QString &sourceFolder, const QString &name)
@@ -248,10 +262,8 @@ void InstallEngine::extraFile(const QString &sourceFolder, const QString &name)
     const QString source = sourceFolder + u'/' + name;
     const QString target = m_context.installFolder + name;
     if (m_context.overwriteExisting || !files.entryExists(target)) {
-        if (copyOwned(source, target, m_context.overwriteExisting))
+        if (copied(source, target, m_context.overwriteExisting))
             writeLine(LogPrefix::File, target);
-        else
-            fail();
     } else {
         keptFile(LogPrefix::File, target);
     }
@@ -260,8 +272,12 @@ void InstallEngine::extraFile(const QString &sourceFolder, const QString &name)
 
 bool InstallEngine::registerAt(const QString &path)
 {
-    if (!m_services.files->fileExists(path) || !m_services.registrar->registerComponent(path)) {
-        fail();
+    if (!m_services.files->fileExists(path)) {
+        fail(path, QStringLiteral("no such file to register"));
+        return false;
+    }
+    if (!m_services.registrar->registerComponent(path)) {
+        fail(path, QStringLiteral("could not be registered"));
         return false;
     }
     return true;
@@ -270,11 +286,11 @@ bool InstallEngine::registerAt(const QString &path)
 InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
 {
     InstallOutcome outcome;
-    m_failures = 0;
+    m_failed.clear();
     const auto finish = [&](bool completed) {
         m_log.close();
         outcome.completed = completed;
-        outcome.failures = m_failures;
+        outcome.failed = m_failed;
         outcome.installFolder = m_context.installFolder;
         return outcome;
     };
@@ -296,7 +312,7 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
         return cancelled();
 
     if (!m_log.open())
-        fail();
+        fail(m_log.path(), QStringLiteral("the install log cannot be opened"));
 
     const QString fileDir = relativePart(m_script.fileDir);
     const QString programFolder = fileDir.isEmpty() ? QString() : m_context.installFolder + fileDir;
@@ -350,12 +366,13 @@ InstallEngine::Step InstallEngine::makeInstallFolder(const QString &pathText)
         chain.ok = false;
     else
         chain = CreateFolderChain(m_context, m_context.installFolder);
-    m_failures += chain.failures;
+    failAll(chain.failed);
     if (chain.ended)
         return Step::Cancelled;
     if (!chain.ok || !m_services.files->isWritableFolder(m_context.installFolder)) {
-        if (chain.failures == 0)
-            fail();
+        if (chain.failed.isEmpty())
+            fail(m_context.installFolder.isEmpty() ? pathText : m_context.installFolder,
+                 QStringLiteral("the install folder cannot be made or written"));
         ui.showError(QStringLiteral("Unable to create directory"),
                      QStringLiteral("Kestrelle was unable to create the directory '") + pathText +
                          QStringLiteral("'"));
@@ -395,11 +412,11 @@ InstallEngine::Step InstallEngine::copyProgramFiles(const QString &programFolder
         const bool ahead = !existed && !m_services.layout->isProtected(programFolder) &&
                            m_record.add(InstallRecord::Kind::Folder, programFolder);
         if (!source || !files.folderExists(*source)) {
-            fail();
+            fail(source.value_or(m_script.fileDir), source ? NotInPackage : LeavesPackage);
         } else {
             const FolderCopyResult copy =
                 copyFolder(files, *source, programFolder, m_context.overwriteExisting);
-            m_failures += int(copy.failed.size());
+            failAll(copy.failed);
             programFolderMade = !existed && files.folderExists(programFolder);
         }
         if (ahead && !programFolderMade && !files.folderExists(programFolder))
@@ -432,7 +449,7 @@ InstallEngine::Step InstallEngine::runFolderSteps()
             if (haveSystemFolder)
                 systemFile(folder, m_systemFolder, name, prefix);
             else
-                fail();
+                fail(folder + u'/' + name, QStringLiteral("there is no system folder to copy it to"));
             return true;
         };
     };
@@ -444,12 +461,13 @@ InstallEngine::Step InstallEngine::runFolderSteps()
         }
         const bool ahead = !m_services.layout->isProtected(installedData) &&
                            m_record.add(InstallRecord::Kind::Folder, installedData);
-        if (files.createFolder(installedData) == FileError::None) {
+        const FileResult made = files.createFolder(installedData);
+        if (made.ok()) {
             writeDirLine(installedData);
         } else {
             if (ahead && !files.folderExists(installedData))
                 m_record.drop(InstallRecord::Kind::Folder, installedData);
-            fail();
+            fail(installedData, made.text());
         }
     };
     const auto registerIn = [&](const QString &folder) {
@@ -554,14 +572,17 @@ bool InstallEngine::makeShortcut(const QString &folder, const QString &name, con
     const QString entry = desktopEntryPath(folder, name);
     const bool existed = files.entryExists(entry);
     const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, entry);
-    if (createDesktopEntry(folder, name, target, m_script.programName, look) == ShortcutResult::Made) {
+    const ShortcutResult made = createDesktopEntry(folder, name, target, m_script.programName, look);
+    if (made == ShortcutResult::Made) {
         if (existed)
             m_record.add(InstallRecord::Kind::File, entry);
         return true;
     }
     if (ahead && !files.entryExists(entry))
         m_record.drop(InstallRecord::Kind::File, entry);
-    fail();
+    fail(entry, made == ShortcutResult::Refused
+                    ? QStringLiteral("refused: a name it cannot take, or an entry of another program there")
+                    : QStringLiteral("the desktop entry could not be written"));
     return false;
 }
 
@@ -596,9 +617,7 @@ void InstallEngine::InstallIcon()
             continue;
         }
         makeRecordedFolder(QFileInfo(m_services.layout->iconTheme).path(), target.section(u'/', 0, -2));
-        if (!copyOwned(source, target, true))
-            fail();
-        else if (writeLine(LogPrefix::File, target))
+        if (copied(source, target, true) && writeLine(LogPrefix::File, target))
             m_iconName = name;
     }
 }
@@ -633,7 +652,7 @@ bool InstallEngine::automaticShortcut(const QString &linkFolder)
         ExpandPathMacro(m_context, m_script.exePath, MacroUse::ProgramFolder);
     const std::optional<QString> links = resolveLinkFolder(*m_services.layout, linkFolder);
     if (!folder || !links || !staysInside(m_script.appName)) {
-        fail();
+        fail(linkFolder, QStringLiteral("no folder for the shortcut or its program"));
         return false;
     }
     // Without APPNAME: the shortcut opens the program's folder itself.
@@ -720,7 +739,7 @@ void InstallEngine::CreateMapShortcut(const QString &target, const QString &link
 
     const std::optional<QString> folder = ExpandPathMacro(m_context, linkFolder, MacroUse::MapShortcut);
     if (!folder) {
-        fail();
+        fail(linkFolder, UnknownFolder);
         return;
     }
     // The chain never records the menu or desktop folder itself: one the account lacks is
@@ -731,7 +750,7 @@ void InstallEngine::CreateMapShortcut(const QString &target, const QString &link
         if (!special.isEmpty())
             makeRecordedFolder(special, special);
     }
-    m_failures += CreateFolderChain(m_context, *folder).failures;
+    failAll(CreateFolderChain(m_context, *folder).failed);
     if (noCreate)
         return;
 
@@ -770,7 +789,7 @@ bool InstallEngine::CreateCustomFolders()
         if (!yieldSometimes())
             return true;
         if (entry.refused) {
-            fail();
+            fail(entry.item, ControlCharacter);
             continue;
         }
         // The folder pass stops at an entry it cannot read, as it always has.
@@ -779,11 +798,11 @@ bool InstallEngine::CreateCustomFolders()
         const std::optional<QString> folder =
             ExpandPathMacro(m_context, entry.destination, MacroUse::CustomFile);
         if (!folder) {
-            fail();
+            fail(entry.destination, UnknownFolder);
             continue;
         }
         const FolderChainResult chain = CreateFolderChain(m_context, *folder);
-        m_failures += chain.failures;
+        failAll(chain.failed);
         if (chain.ended) {
             m_userEnded = true;
             return true;
@@ -805,7 +824,7 @@ bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
         if (!yieldSometimes())
             return true;
         if (entry.refused) {
-            fail();
+            fail(entry.item, ControlCharacter);
             continue;
         }
         if (!entry.hasSeparator)
@@ -815,9 +834,13 @@ bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
         if (!entry.destination.isEmpty()) {
             const std::optional<QString> folder =
                 ExpandPathMacro(m_context, entry.destination, MacroUse::CustomFile);
-            if (!folder || entry.fileName.isEmpty() || !staysInside(entry.fileName) ||
-                sourceFolder.isEmpty()) {
-                fail();
+            if (!folder) {
+                fail(entry.destination, UnknownFolder);
+                continue;
+            }
+            if (entry.fileName.isEmpty() || !staysInside(entry.fileName) || sourceFolder.isEmpty()) {
+                fail(entry.item, sourceFolder.isEmpty() ? LeavesPackage
+                                                        : QStringLiteral("no file name inside its folder"));
                 continue;
             }
             target = *folder + withSlashes(entry.fileName);
@@ -826,14 +849,11 @@ bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
             if (exists && !target.startsWith(m_context.installFolder) &&
                 !m_record.contains(InstallRecord::Kind::File, target)) {
                 // Someone else's file outside the install folder: kept, never taken for ours.
-                fail();
+                fail(target,
+                     QStringLiteral("kept: a file outside the install folder that no install of it made"));
             } else if (overwrite || !exists) {
-                if (copyOwned(source, target, overwrite)) {
-                    if (logged)
-                        writeLine(LogPrefix::File, target);
-                } else {
-                    fail();
-                }
+                if (copied(source, target, overwrite) && logged)
+                    writeLine(LogPrefix::File, target);
             } else if (logged) {
                 keptFile(LogPrefix::File, target);
             }

@@ -38,8 +38,11 @@ struct InstallOutcome {
     bool completed = false;     // ran to its end ("Done..")
     bool folderFailure = false; // the install folder could not be made or written
     bool cancelled = false;     // the user ended the program at a yield point
-    int failures = 0;           // operations that were attempted and did not happen
+    // Operations that were attempted and did not happen: each one's path and what went wrong.
+    QList<FileFailure> failed;
     QString installFolder;
+
+    int failures() const { return int(failed.size()); }
 };
 
 // The install engine of the wizard window: everything of an install between leaving the
@@ -74,7 +77,8 @@ public:
     InstallRecord &record() { return m_record; }
     QString windowsFolder() const { return m_context.windowsFolder; }
     QString currentImage() const { return m_currentImage; }
-    int failures() const { return m_failures; }
+    int failures() const { return int(m_failed.size()); }
+    const QList<FileFailure> &failed() const { return m_failed; }
     void setCheckBoxes(bool menus, bool desktop)
     {
         m_menus = menus;
@@ -119,7 +123,9 @@ private:
     void writeDirLine(const QString &folder);
     // Copies a file, entering the target in the install record first when the copy makes
     // it new (and dropping it again when the copy did not happen).
-    bool copyOwned(const QString &source, const QString &target, bool overwrite);
+    FileResult copyOwned(const QString &source, const QString &target, bool overwrite);
+    // A copy onto `target` that failed is a failure of the run unless it made the file.
+    bool copied(const QString &source, const QString &target, bool overwrite);
     // A target that is kept as it is: logged again when an earlier run of this install put
     // it there, so a rerun keeps a whole log.
     void keptFile(const QString &prefix, const QString &target);
@@ -139,7 +145,8 @@ private:
     // The install folder given its closing '/', then the custom file map as the package's
     // script holds it now; nullopt when the script cannot be opened.
     std::optional<QList<CustomFileEntry>> customFileEntries();
-    void fail() { ++m_failures; }
+    void fail(const QString &path, const QString &reason) { m_failed.append({path, reason}); }
+    void failAll(const QList<FileFailure> &failed) { m_failed += failed; }
     // PackageFolder + "/" + key, or nullopt for a key that would leave the package.
     std::optional<QString> packageSub(const QString &key) const;
 
@@ -163,7 +170,7 @@ private:
     int m_progress = 0;
     int m_stepShare = 0;
     int m_bar = 0;
-    int m_failures = 0;
+    QList<FileFailure> m_failed;
     QString m_currentImage;
     QString m_iconName; // the program's icon in the user's icon theme; empty: none
 };

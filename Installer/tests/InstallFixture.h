@@ -17,6 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace Installer {
+// How QCOMPARE shows a failure of a run.
+inline char *toString(const FileFailure &failure)
+{
+    return QTest::toString(failure.path + QStringLiteral(": ") + failure.reason);
+}
+} // namespace Installer
+
 namespace InstallTest {
 
 class RecordingUi : public Installer::InstallUi {
@@ -101,11 +109,11 @@ public:
     bool after = false; // end right after that operation instead of before it
     int operations = 0;
 
-    Installer::FileError createFolder(const QString &path) override
+    Installer::FileResult createFolder(const QString &path) override
     {
         return changing([&] { return FileSystem::createFolder(path); });
     }
-    Installer::FileError copyFile(const QString &source, const QString &target, bool overwrite) override
+    Installer::FileResult copyFile(const QString &source, const QString &target, bool overwrite) override
     {
         return changing([&] { return FileSystem::copyFile(source, target, overwrite); });
     }
@@ -123,12 +131,12 @@ public:
     }
 
 private:
-    Installer::FileError changing(const std::function<Installer::FileError()> &operation)
+    template <typename Operation> auto changing(const Operation &operation) -> decltype(operation())
     {
         ++operations;
         if (stopAt != 0 && operations == stopAt && !after)
             ::_exit(3);
-        const Installer::FileError result = operation();
+        const auto result = operation();
         if (stopAt != 0 && operations == stopAt && after)
             ::_exit(3);
         return result;

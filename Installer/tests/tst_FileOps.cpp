@@ -50,7 +50,7 @@ QByteArray read(const QString &path)
 class FailingCopy : public FileSystem {
 public:
     QString failName;
-    FileError copyFile(const QString &source, const QString &target, bool overwrite) override
+    FileResult copyFile(const QString &source, const QString &target, bool overwrite) override
     {
         if (QFileInfo(source).fileName() == failName)
             return FileError::DiskFull;
@@ -183,7 +183,7 @@ void TestFileOps::failureKinds()
     QVERIFY(QDir(dir.path()).mkdir("existing"));
     write(dir.filePath("file"), "x");
     FileSystem files;
-    QCOMPARE(int(files.createFolder(dir.filePath(path))), error);
+    QCOMPARE(int(files.createFolder(dir.filePath(path)).error), error);
 }
 
 void TestFileOps::permissionDenied()
@@ -277,7 +277,9 @@ void TestFileOps::folderCopyGoesOnPastFailures()
         copyFolder(files, dir.filePath("pkg/Prog"), dir.filePath("inst/Prog"), false);
     QCOMPARE(result.copied, 2);
     QCOMPARE(result.kept, 1);
-    QCOMPARE(result.failed, QStringList{dir.filePath("inst/Prog/b.txt")});
+    // The failed file with its reason: a failure without an errno says its kind.
+    const QList<FileFailure> failed{{dir.filePath("inst/Prog/b.txt"), "Disk full"}};
+    QCOMPARE(result.failed, failed);
     QCOMPARE(read(dir.filePath("inst/Prog/a.txt")), QByteArray("a.txt"));
     QCOMPARE(read(dir.filePath("inst/Prog/c.txt")), QByteArray("old c"));
     QCOMPARE(read(dir.filePath("inst/Prog/sub/d.txt")), QByteArray("sub/d.txt"));

@@ -45,7 +45,7 @@ class RecordingFolders : public FileSystem {
 public:
     FileError answer = FileError::None;
     QStringList attempts;
-    FileError createFolder(const QString &path) override
+    FileResult createFolder(const QString &path) override
     {
         attempts.append(path);
         return answer == FileError::None ? FileSystem::createFolder(path) : answer;
@@ -201,7 +201,7 @@ void TestFolders::overwriteTriesEveryLevel()
     fixture.context.overwriteExisting = true;
     const FolderChainResult result = CreateFolderChain(fixture.context, fixture.root + "/inst/X/");
     QVERIFY(result.ok);
-    QCOMPARE(result.failures, 0);
+    QCOMPARE(result.failures(), 0);
     QCOMPARE(files.attempts.last(), fixture.root + "/inst/X/");
     QCOMPARE(files.attempts.size(), (fixture.root + "/inst/X/").count(u'/'));
     QVERIFY(read(fixture.log.path()).isEmpty());
@@ -227,7 +227,7 @@ void TestFolders::lastLevelFailureKinds()
     fixture.context.files = &files;
     const FolderChainResult result = CreateFolderChain(fixture.context, fixture.root + "/inst/new/");
     QCOMPARE(result.ok, ok);
-    QCOMPARE(result.failures, 1);
+    QCOMPARE(result.failures(), 1);
     QVERIFY(read(fixture.log.path()).isEmpty());
 }
 

@@ -23,6 +23,8 @@ private slots:
     void folderFailure();
     void failedCopyWritesNoLine();
     void programFolderCopyGoesOnPastFailures();
+    void failuresCarryTheSystemsReason_data();
+    void failuresCarryTheSystemsReason();
     void emptyFolderKeyIsNoStep();
     void cancelLeavesLogClosed();
     void desktopOnlyMakesNoMapShortcutsOfTheProgramFolder();
@@ -145,7 +147,7 @@ void TestInstallEngine::systemFileRule()
     f.ui.answers.enqueue(answer);
     const InstallOutcome outcome = f.run(overwriteBox, overwriteSystem);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     QCOMPARE(f.ui.questions.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(
@@ -181,7 +183,7 @@ void TestInstallEngine::emptyAndMissingPackageFolders()
     f.script("DATADIR:Data\r\nDLLDIR:NoSuchFolder\r\nROOTDIR:Extra\r\nPROGRAMNAME:P\r\n");
     const InstallOutcome outcome = f.run();
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     QVERIFY(!QFileInfo::exists(f.inst + "Data"));
     QCOMPARE(f.log(), "DIR=" + f.inst + "\r\nPROGRAMNAME=P\r\n");
     QVERIFY(f.ledger.registered().isEmpty());
@@ -197,7 +199,7 @@ void TestInstallEngine::installOverEarlierInstall()
     f.script("FILEDIR:Prog\r\nDATADIR:Data\r\nROOTDIR:Extra\r\nPROGRAMNAME:P\r\n");
     const InstallOutcome outcome = f.run(1, false);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     QCOMPARE(f.log(), "DIR=" + f.inst + "Data\r\nDAT=" + f.inst + "Data/a.dat\r\nPROGRAMNAME=P\r\n");
 
     // A second install over the first one: nothing new made, nothing failed, and the log
@@ -205,7 +207,7 @@ void TestInstallEngine::installOverEarlierInstall()
     f.ui = RecordingUi();
     const InstallOutcome again = f.run(0, false);
     QVERIFY(again.completed);
-    QCOMPARE(again.failures, 0);
+    QCOMPARE(again.failures(), 0);
     QCOMPARE(f.log(), "DIR=" + f.inst + "Data\r\nDAT=" + f.inst + "Data/a.dat\r\nPROGRAMNAME=P\r\n");
 }
 
@@ -254,7 +256,7 @@ void TestInstallEngine::folderFailure()
     const InstallOutcome outcome = f.engine->RunInstall(options);
     QVERIFY(outcome.folderFailure);
     QVERIFY(!outcome.completed);
-    QVERIFY(outcome.failures > 0);
+    QVERIFY(outcome.failures() > 0);
     QCOMPARE(f.ui.errors,
              QStringList{"Unable to create directory|Kestrelle was unable to create the directory '" +
                          pathText + "'"});
@@ -271,7 +273,7 @@ namespace {
 class FailingCopies : public FileSystem {
 public:
     QStringList failNames;
-    FileError copyFile(const QString &source, const QString &target, bool overwrite) override
+    FileResult copyFile(const QString &source, const QString &target, bool overwrite) override
     {
         if (failNames.contains(QFileInfo(target).fileName()))
             return FileError::PermissionDenied;
@@ -297,7 +299,15 @@ void TestInstallEngine::failedCopyWritesNoLine()
     const InstallOutcome outcome = f.run();
     QVERIFY(outcome.completed);
     // Five copies failed; the three registrations of files that are not there failed too.
-    QCOMPARE(outcome.failures, 8);
+    QCOMPARE(outcome.failures(), 8);
+    // Each with its path and why, in the order the run met them.
+    const QString denied = "Permission denied";
+    const QString missing = "no such file to register";
+    const QList<FileFailure> failed{{f.inst + "docs/e.txt", denied}, {f.sys + "a.so", denied},
+                                    {f.sys + "b.ocx", denied},       {f.inst + "Data/c.dat", denied},
+                                    {f.inst + "d.txt", denied},      {f.sys + "b.ocx", missing},
+                                    {f.sys + "a.so", missing},       {f.inst + "Data/c.dat", missing}};
+    QCOMPARE(outcome.failed, failed);
     QCOMPARE(f.log(),
              "DIR=" + f.inst + "\r\nDIR=" + f.inst + "docs/\r\nDIR=" + f.inst + "Data\r\nPROGRAMNAME=P\r\n");
 }
@@ -312,11 +322,40 @@ void TestInstallEngine::programFolderCopyGoesOnPastFailures()
         f.package(QString("Prog/") + name, name);
     f.script("FILEDIR:Prog\r\nPROGRAMNAME:P\r\n");
     const InstallOutcome outcome = f.run();
-    QCOMPARE(outcome.failures, 1);
+    QCOMPARE(outcome.failed, (QList<FileFailure>{{f.inst + "Prog/b.txt", "Permission denied"}}));
     QCOMPARE(readFile(f.inst + "Prog/c.txt"), QByteArray("c.txt"));
     QCOMPARE(readFile(f.inst + "Prog/sub/d.txt"), QByteArray("sub/d.txt"));
     QVERIFY(!QFileInfo::exists(f.inst + "Prog/b.txt"));
     QVERIFY(f.log().contains("DIR=" + f.inst + "Prog\r\n"));
+}
+
+void TestInstallEngine::failuresCarryTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("blocker"); // what stands at the target's name
+    QTest::addColumn<QString>("reason");
+    // The copy goes through a temporary file and a rename, which the system refuses.
+    QTest::newRow("a folder") << "folder" << qt_error_string(EISDIR);
+    // The program folder cannot be made where a file has its name.
+    QTest::newRow("a file as the folder") << "file" << qt_error_string(EEXIST);
+}
+
+void TestInstallEngine::failuresCarryTheSystemsReason()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, reason);
+    Fixture f;
+    f.package("Prog/d.txt");
+    f.script("FILEDIR:Prog\r\nPROGRAMNAME:P\r\n");
+    QString target = f.inst + "Prog/d.txt";
+    if (blocker == "folder") {
+        QDir().mkpath(target);
+    } else {
+        writeFile(f.inst + "Prog", "a file where the program folder goes");
+        target = f.inst + "Prog";
+    }
+    const InstallOutcome outcome = f.run(1);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failed, (QList<FileFailure>{{target, reason}}));
 }
 
 void TestInstallEngine::emptyFolderKeyIsNoStep()
@@ -326,7 +365,7 @@ void TestInstallEngine::emptyFolderKeyIsNoStep()
     f.script("DLLDIR:\r\nOCXDIR:\r\nDATADIR:\r\nFILEDIR:\r\nROOTDIR:Extra\r\nPROGRAMNAME:P\r\n");
     const InstallOutcome outcome = f.run(2, true);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     // The installer's own files stay where they are: nothing reaches the system folder.
     QVERIFY(!QFileInfo::exists(f.sys + "setup-helper.so"));
     QVERIFY(!QFileInfo::exists(f.sys + "InstallLog.dat"));
@@ -371,7 +410,7 @@ void TestInstallEngine::desktopOnlyMakesNoMapShortcutsOfTheProgramFolder()
              "\\Prog\\bond *:* $Dsk\\Bond\r\n</SHORTCUT MAP>\r\n");
     const InstallOutcome outcome = f.run(0, false, false, true);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     QVERIFY(!QFile::exists(f.layout.desktop + "/Bond.desktop"));
     QCOMPARE(f.log(), "DIR=" + f.inst + "\r\nDIR=" + f.inst + "Prog\r\nPROGRAMNAME=P\r\n");
     // Eleven steps: a single step adds 9.
@@ -404,7 +443,7 @@ void TestInstallEngine::failedShortcutsAreNamed()
     f.script("FILEDIR:Prog\r\nPROGRAMNAME:P\r\nAPPNAME:..\\bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n");
     const InstallOutcome outcome = f.run(0, false, menus, desktop);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, int(errors.size()));
+    QCOMPARE(outcome.failures(), int(errors.size()));
     QCOMPARE(f.ui.errors, errors);
 }
 
@@ -433,7 +472,7 @@ void TestInstallEngine::wholeInstall()
              "<CUSTOM FILE MAP>\r\ntips.txt *:* $App\\docs\r\n</CUSTOM FILE MAP>\r\n");
     const InstallOutcome outcome = f.run(1, false, true, true);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     QCOMPARE(outcome.installFolder, f.inst);
 
     const QString menu = f.layout.startMenu;

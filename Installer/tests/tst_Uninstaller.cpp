@@ -546,7 +546,7 @@ void TestUninstaller::stoppedInstallRunsAgain()
     f.ui = RecordingUi();
     const InstallOutcome outcome = f.run(overwrite, false, true, true);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
@@ -568,7 +568,7 @@ void TestUninstaller::customFileOverAUsersFile()
     f.script(script);
     const InstallOutcome outcome = f.run(2, false, true, true); // "Overwrite existing files?" grayed
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 2); // the two files kept
+    QCOMPARE(outcome.failures(), 2); // the two files kept
     QCOMPARE(readFile(f.root + "/Documents/Bond Tips/More/tips.txt"), QByteArray("the user's tips"));
     QCOMPARE(readFile(f.root + "/Shared/Bond/rates.txt"), QByteArray("the user's rates"));
     QVERIFY(!f.log().contains("tips.txt\r\n"));
@@ -653,7 +653,7 @@ void TestUninstaller::shortcutFoldersOnlyIfMade()
                        : "SHORTCUTS:AUTO\r\n"));
     const InstallOutcome outcome = f.run(2, false, true, true);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     QVERIFY(QFile::exists(f.layout.programs + (map ? "/Bond/Bond Tool.desktop" : "/Bond Tool.desktop")));
     QVERIFY(QFile::exists(f.layout.desktop + "/Bond Tool.desktop"));
     uninstallToTheEnd(f, m.registry, m.ui);
@@ -738,7 +738,7 @@ void TestUninstaller::roundTrip()
              "<CUSTOM FILE MAP>\r\ntips.txt *:* $MyD\\Bond Tips\r\n</CUSTOM FILE MAP>\r\n");
     const InstallOutcome outcome = f.run(1, false, true, true);
     QVERIFY(outcome.completed);
-    QCOMPARE(outcome.failures, 0);
+    QCOMPARE(outcome.failures(), 0);
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(outcome.installFolder));
     QVERIFY(QFile::exists(f.layout.desktop + "/Bond Tool.desktop"));
 

@@ -126,9 +126,9 @@ void frmPreinstall::CopyAndRegister(const QString &source, const QString &target
         return;
     if (!m_files.fileExists(source)) {
         fail(53, describe(53));
-    } else if (const Installer::FileError error = m_files.copyFile(source, target, overwrite);
-               error != Installer::FileError::None) {
-        fail(int(error), describe(int(error)));
+    } else if (const Installer::FileResult copied = m_files.copyFile(source, target, overwrite);
+               !copied.ok()) {
+        fail(int(copied.error), describe(int(copied.error)));
     }
     // The failure stays recorded on return, so one with the last component is reported.
     if (m_failureCode == 0 && !m_registrar.registerComponent(target))

@@ -25,6 +25,7 @@
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -92,6 +93,28 @@ void setBackColour(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Button, colour);
     widget->setPalette(palette);
+}
+
+// The last page names only how many operations failed; which ones and why go to standard
+// error, one line each, for whoever runs or supports the install. Control characters (a
+// refused script item may hold some) are shown as '?', so nothing reaches the terminal as
+// a command of its own.
+void reportFailures(const QList<Installer::FileFailure> &failed)
+{
+    const auto printable = [](QString text) {
+        for (QChar &c : text) {
+            if (c.category() == QChar::Other_Control)
+                c = u'?';
+        }
+        return text.toLocal8Bit();
+    };
+    QByteArray text;
+    for (const Installer::FileFailure &failure : failed)
+        text += "Kestrelle: " + printable(failure.path) + ": " + printable(failure.reason) + '\n';
+    if (text.isEmpty())
+        return;
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
 }
 } // namespace
 
@@ -418,15 +441,16 @@ void frmWelcome::cmdNext_Click()
         options.menus = chkMenus->isChecked();
         options.desktop = chkDesktop->isChecked();
         m_outcome = m_engine->RunInstall(options);
+        reportFailures(m_outcome->failed);
         RegisterUninstallEntry();
         break;
     }
     case 3:
         showPage(4);
         // After a run with failures the page says what went wrong instead of congratulating.
-        if (m_outcome && m_outcome->failures > 0)
+        if (m_outcome && m_outcome->failures() > 0)
             Label4->setText(QStringLiteral("Installation has completed, but %1 of its operations failed.")
-                                .arg(m_outcome->failures));
+                                .arg(m_outcome->failures()));
         cmdNext->setCaption(QStringLiteral("&Finished!"));
         m_engine->ShowBannerImage(101);
         break;
