@@ -368,6 +368,25 @@ FileSystem &diskFileSystem()
     return disk;
 }
 
+void writeFailures(QStringView program, const QList<FileFailure> &failed)
+{
+    const auto printable = [](QString text) {
+        for (QChar &c : text) {
+            if (c.category() == QChar::Other_Control)
+                c = u'?';
+        }
+        return text.toLocal8Bit();
+    };
+    QByteArray text;
+    for (const FileFailure &failure : failed)
+        text += printable(program.toString()) + ": " + printable(failure.path) + ": " +
+                printable(failure.reason) + '\n';
+    if (text.isEmpty())
+        return;
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+}
+
 bool makeFolderPath(FileSystem &files, const QString &folder)
 {
     if (folder.isEmpty() || !folder.startsWith(u'/'))

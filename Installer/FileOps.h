@@ -108,6 +108,11 @@ struct FolderCopyResult {
     QList<FileFailure> failed; // targets that could not be made, with why
 };
 
+// Writes each failure to standard error as "<program>: <path>: <reason>", one line each, for
+// whoever runs or supports the program (its windows show at most a count). Control
+// characters are written as '?', so nothing reaches the terminal as a command of its own.
+void writeFailures(QStringView program, const QList<FileFailure> &failed);
+
 // Creates the folder and the levels above it that are missing, through `files`; true when
 // the folder exists afterwards. Logs nothing: for layout folders only.
 bool makeFolderPath(FileSystem &files, const QString &folder);

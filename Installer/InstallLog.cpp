@@ -127,14 +127,16 @@ UninstallLogContents parseUninstallLog(const QByteArray &bytes)
     return log;
 }
 
-std::optional<UninstallLogContents> ReadUninstallLog(const QString &path)
+UninstallLogRead ReadUninstallLog(const QString &path)
 {
     // The log is only ever written as a regular file (never through a link): anything else
     // at its name is not a log of ours, and a pipe there must not hold the window back.
     const Core::FileReadResult read = Core::readRegularFile(path, MaxUninstallLogSize);
-    if (!read.ok())
-        return std::nullopt;
-    return parseUninstallLog(read.data);
+    UninstallLogRead log;
+    static_cast<Core::FileStatus &>(log) = read;
+    if (read.ok())
+        log.contents = parseUninstallLog(read.data);
+    return log;
 }
 
 } // namespace Installer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/FileAccess.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -72,7 +74,11 @@ struct UninstallLogContents {
 UninstallLogContents parseUninstallLog(const QByteArray &bytes);
 // A log larger than this is not one an install wrote.
 inline constexpr qint64 MaxUninstallLogSize = qint64(1) << 30;
-// nullopt when the log is not a regular file (a link, a pipe) or cannot be read to its end.
-std::optional<UninstallLogContents> ReadUninstallLog(const QString &path);
+// A log as read: its contents when ok(), else why it could not be read, as the shared reader
+// says it (not a regular file: a link or a pipe; missing; too big; a failed read).
+struct UninstallLogRead : Core::FileStatus {
+    UninstallLogContents contents;
+};
+UninstallLogRead ReadUninstallLog(const QString &path);
 
 } // namespace Installer

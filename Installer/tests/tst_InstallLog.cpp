@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace Installer;
@@ -58,8 +59,9 @@ void TestInstallLog::roundTripOfEveryLineKind()
                         "DAT=/opt/App/Data/a.dat\r\nSHAREDDLL=/win/system32/x.so\r\n"
                         "SHAREDOCX=/win/system32/y.ocx\r\nSHORTCUT:..\\Programs-Acme, Inc\r\n"
                         "DIR=/opt/App/Data\r\nPROGRAMNAME=Acme, Inc\r\n"));
-    const auto contents = ReadUninstallLog(log.path());
-    QVERIFY(contents.has_value());
+    const UninstallLogRead read = ReadUninstallLog(log.path());
+    QVERIFY2(read.ok(), qPrintable(read.text()));
+    const UninstallLogContents *contents = &read.contents;
     QCOMPARE(contents->programName, QStringLiteral("Acme, Inc"));
     QCOMPARE(contents->dirs, (QStringList{"/opt/App/", "/opt/App/Data"}));
     QCOMPARE(contents->files, QStringList{"/opt/App/read me, first.txt"});
@@ -145,9 +147,13 @@ void TestInstallLog::onlyARegularLogIsRead()
     // A link to a log elsewhere and a pipe (which would block a plain open) are no log.
     QVERIFY(QFile::link(dir.filePath("elsewhere.log"), dir.filePath("linked.log")));
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.log")).constData(), 0600) == 0);
-    QVERIFY(!ReadUninstallLog(dir.filePath("linked.log")));
-    QVERIFY(!ReadUninstallLog(dir.filePath("pipe.log")));
-    QCOMPARE(ReadUninstallLog(dir.filePath("elsewhere.log"))->dirs, QStringList{"/home/u/Pictures/"});
+    // Each refusal says why, as the shared reader does.
+    QCOMPARE(ReadUninstallLog(dir.filePath("linked.log")).error, Core::FileError::NotRegularFile);
+    QCOMPARE(ReadUninstallLog(dir.filePath("pipe.log")).error, Core::FileError::NotRegularFile);
+    const UninstallLogRead missing = ReadUninstallLog(dir.filePath("missing.log"));
+    QCOMPARE(missing.error, Core::FileError::Missing);
+    QCOMPARE(missing.systemError, ENOENT);
+    QCOMPARE(ReadUninstallLog(dir.filePath("elsewhere.log")).contents.dirs, QStringList{"/home/u/Pictures/"});
 }
 
 void TestInstallLog::controlCharactersRefusedWhenRead_data()

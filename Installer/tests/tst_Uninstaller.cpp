@@ -154,10 +154,10 @@ QStringList home(Fixture &f)
 // The uninstall of what the log in the install folder names, to its end and Exit.
 void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
 {
-    const auto log = ReadUninstallLog(f.inst + "uninstall.log");
-    QVERIFY(log.has_value());
+    const UninstallLogRead log = ReadUninstallLog(f.inst + "uninstall.log");
+    QVERIFY2(log.ok(), qPrintable(log.text()));
     UninstallServices services{&f.layout, &f.disk, &registry, &f.ledger, &ui};
-    Uninstaller u(*log, f.inst, services);
+    Uninstaller u(log.contents, f.inst, services);
     QVERIFY(u.RunUninstall(false));
     QCOMPARE(u.left(), 0);
     finishAtExit(u, f.inst);
@@ -742,10 +742,10 @@ void TestUninstaller::roundTrip()
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(outcome.installFolder));
     QVERIFY(QFile::exists(f.layout.desktop + "/Bond Tool.desktop"));
 
-    const auto log = ReadUninstallLog(f.inst + "uninstall.log");
-    QVERIFY(log.has_value());
+    const UninstallLogRead log = ReadUninstallLog(f.inst + "uninstall.log");
+    QVERIFY2(log.ok(), qPrintable(log.text()));
     UninstallServices services{&f.layout, &f.disk, &m.registry, &f.ledger, &m.ui};
-    Uninstaller uninstaller(*log, f.inst, services);
+    Uninstaller uninstaller(log.contents, f.inst, services);
     QVERIFY(uninstaller.RunUninstall(removeShared));
     QCOMPARE(uninstaller.left(), 0);
     QCOMPARE(uninstaller.closingText(), QString("Bond Tool was successfully uninstalled!"));

@@ -25,7 +25,6 @@
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -95,27 +94,6 @@ void setBackColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// The last page names only how many operations failed; which ones and why go to standard
-// error, one line each, for whoever runs or supports the install. Control characters (a
-// refused script item may hold some) are shown as '?', so nothing reaches the terminal as
-// a command of its own.
-void reportFailures(const QList<Installer::FileFailure> &failed)
-{
-    const auto printable = [](QString text) {
-        for (QChar &c : text) {
-            if (c.category() == QChar::Other_Control)
-                c = u'?';
-        }
-        return text.toLocal8Bit();
-    };
-    QByteArray text;
-    for (const Installer::FileFailure &failure : failed)
-        text += "Kestrelle: " + printable(failure.path) + ": " + printable(failure.reason) + '\n';
-    if (text.isEmpty())
-        return;
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
-}
 } // namespace
 
 frmWelcome::frmWelcome(const QString &installerFolder, WizardServices services, QWidget *parent)
@@ -441,7 +419,8 @@ void frmWelcome::cmdNext_Click()
         options.menus = chkMenus->isChecked();
         options.desktop = chkDesktop->isChecked();
         m_outcome = m_engine->RunInstall(options);
-        reportFailures(m_outcome->failed);
+        // The last page names only how many failed; which ones and why go to standard error.
+        Installer::writeFailures(u"Kestrelle", m_outcome->failed);
         RegisterUninstallEntry();
         break;
     }

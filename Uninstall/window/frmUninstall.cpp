@@ -124,8 +124,11 @@ bool frmUninstall::Form_Load()
     chkShared->setAutoFillBackground(true);
 
     const QString folder = Platform::programFolder();
-    const auto log = Installer::ReadUninstallLog(folder + u'/' + Installer::UninstallLogName);
-    if (!log) {
+    const QString logPath = folder + u'/' + Installer::UninstallLogName;
+    const Installer::UninstallLogRead log = Installer::ReadUninstallLog(logPath);
+    if (!log.ok()) {
+        // The message names no reason; standard error does.
+        Installer::writeFailures(u"Uninstall", {{logPath, log.text()}});
         Platform::showMessage(this, Installer::UninstallLogMissingText, Platform::MsgButtons::Ok,
                               Platform::MsgIcon::Critical, Installer::UninstallLogMissingTitle);
         return false;
@@ -138,7 +141,7 @@ bool frmUninstall::Form_Load()
     services.registry = m_registry.get();
     services.registrar = m_ledger.get();
     services.ui = this;
-    m_uninstaller = std::make_unique<Installer::Uninstaller>(*log, folder, services);
+    m_uninstaller = std::make_unique<Installer::Uninstaller>(log.contents, folder, services);
     Label1->setText(m_uninstaller->prompt());
     setWindowTitle(m_uninstaller->windowCaption());
     return true;

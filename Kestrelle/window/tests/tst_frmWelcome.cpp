@@ -5,6 +5,7 @@
 
 #include "Installer/AddRem.h"
 #include "Platform/Twips.h"
+#include "TestSupport/StandardError.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QGroupBox>
@@ -12,10 +13,6 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStyleOptionGroupBox>
-#include <QTemporaryFile>
-
-#include <cstdio>
-#include <unistd.h>
 
 using namespace WizardTest;
 using Platform::MsgButtons;
@@ -25,39 +22,6 @@ using Platform::MsgResult;
 namespace {
 // A script without terms, so the wizard loads without its viewer.
 const QByteArray NoTerms = "TERMS:NO\r\n";
-
-// What the code under test writes to standard error while this lives (file descriptor 2,
-// redirected into a temporary file).
-class StandardErrorCapture {
-public:
-    StandardErrorCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = ::dup(2);
-        ::dup2(m_file.handle(), 2);
-    }
-    ~StandardErrorCapture() { restore(); }
-    QByteArray text()
-    {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, 2);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 } // namespace
 
 class tst_frmWelcome : public QObject {
@@ -603,7 +567,7 @@ void tst_frmWelcome::failuresNamedOnLastPage()
     w.check("chkDesktop")->setChecked(false);
     w.next();
     w.next();
-    StandardErrorCapture errors;
+    TestSupport::StandardErrorCapture errors;
     w.next();
     const QByteArray written = errors.text();
     const int failures = w.window->engine()->failures();

@@ -3,6 +3,7 @@
 #include "Common/AdvButton.h"
 #include "Installer/AddRem.h"
 #include "Platform/Environment.h"
+#include "TestSupport/StandardError.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
 
 using namespace Platform;
 
@@ -64,7 +67,11 @@ void TestFrmUninstall::missingLogEndsBeforeTheWindow()
 {
     TestSupport::ScriptedMessageBoxes boxes;
     frmUninstall window;
+    TestSupport::StandardErrorCapture errors;
     QVERIFY(!window.Form_Load());
+    // The message names no reason; standard error names the log and why it was not read.
+    QCOMPARE(errors.text(), "Uninstall: " + QFile::encodeName(m_folder) + "/uninstall.log: no such file: " +
+                                qt_error_string(ENOENT).toLocal8Bit() + "\n");
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].title, QString("File not found"));
     QCOMPARE(boxes.shown()[0].text,
