@@ -379,8 +379,7 @@ bool Uninstaller::DeleteFolders()
             }
         } else if (m_ownExecutable.startsWith(*folder + u'/')) {
             // The uninstaller and its log stay until the end: a stopped run can be run again.
-            const QString log = m_ownFolder + u'/' + UninstallLogName;
-            tally(files.removeTreeKeeping(*folder, {m_ownExecutable, log}));
+            tally(files.removeTreeKeeping(*folder, {m_ownExecutable, logFile()}));
             if (files.entryExists(*folder))
                 deferFoldersOf(*folder);
         } else {
@@ -394,23 +393,25 @@ bool Uninstaller::DeleteFolders()
 
 bool Uninstaller::RemoveApplicationData()
 {
-    const FileError error = m_services.files->removeFile(m_ownFolder + u'/' + UninstallLogName);
-    tally(error);
+    // The log goes last: as long as it is there, a run that was stopped can be run again to
+    // its end, and each step below finds what an earlier run left of its work.
+    RemoveUninstallEntry(*m_services.registry, m_log.programName);
     if (!m_services.ui->yield())
         return false;
-    RemoveUninstallEntry(*m_services.registry, m_log.programName);
-    // The record goes before the empty folders (its own folder is one of them); what it
-    // showed still says which icon folders the install made.
-    const InstallRecord made = m_record;
+    // The menu, desktop and icon folders the install made are known from the record only:
+    // they go while it is still there, the record's own folders once it is erased.
+    removeEmptyInstallerFolders(*m_services.layout, m_record);
     m_record.erase();
-    // Without the uninstaller's file in them (it was started from elsewhere), the folders
-    // kept for the log go now; otherwise the self-delete script takes them.
-    if (!m_services.files->entryExists(m_ownExecutable)) {
-        for (const QString &folder : std::as_const(m_deferredFolders))
-            m_services.files->removeFolder(folder);
-        m_deferredFolders.clear();
-    }
-    removeEmptyInstallerFolders(*m_services.layout, made);
+    removeEmptyInstallerFolders(*m_services.layout, InstallRecord());
+    // Beside the uninstaller's own file the log stays for the self-delete script, which
+    // removes both once the program has ended: until then the uninstall can be run again.
+    // Started from elsewhere, the run removes the log and then the folders kept for it.
+    if (m_services.files->entryExists(m_ownExecutable))
+        return true;
+    tally(m_services.files->removeFile(logFile()));
+    for (const QString &folder : std::as_const(m_deferredFolders))
+        m_services.files->removeFolder(folder);
+    m_deferredFolders.clear();
     return true;
 }
 
@@ -462,6 +463,14 @@ bool Uninstaller::RunUninstall(bool removeShared)
     return true;
 }
 
+QStringList Uninstaller::filesLeftForScript() const
+{
+    QStringList files{m_ownExecutable};
+    if (m_services.files->entryExists(logFile()))
+        files.append(logFile());
+    return files;
+}
+
 QString writeSelfDeleteScript(const QString &folder)
 {
     const QString path = withoutClosingSlash(folder) + QStringLiteral("/Del.sh");
@@ -470,17 +479,20 @@ QString writeSelfDeleteScript(const QString &folder)
         return QString();
     // The names arrive as arguments and are only ever used quoted; the wait is bounded.
     file.write("#!/bin/sh\n"
-               "# Removes the uninstaller once its process has ended, then this script.\n"
+               "# Removes the uninstaller and its log once its process has ended, then this script.\n"
                "pid=$1\n"
-               "file=$2\n"
+               "shift\n"
                "tries=0\n"
                "while kill -0 \"$pid\" 2>/dev/null && [ \"$tries\" -lt 600 ]; do\n"
                "    tries=$((tries + 1))\n"
                "    sleep 0.1 2>/dev/null || sleep 1\n"
                "done\n"
-               "rm -f -- \"$file\"\n"
+               "for file in \"$@\"; do\n"
+               "    shift\n"
+               "    [ \"$file\" = \"--\" ] && break\n"
+               "    rm -f -- \"$file\"\n"
+               "done\n"
                "rm -f -- \"$0\"\n"
-               "shift 2\n"
                "for folder in \"$@\"; do\n"
                "    rmdir -- \"$folder\" 2>/dev/null\n"
                "done\n"
@@ -488,10 +500,12 @@ QString writeSelfDeleteScript(const QString &folder)
     return file.commit() ? path : QString();
 }
 
-QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file,
+QStringList selfDeleteArguments(const QString &script, qint64 processId, const QStringList &files,
                                 const QStringList &emptyFolders)
 {
-    return QStringList{script, QString::number(processId), file} + emptyFolders;
+    // Files and folders are absolute paths: none is "--".
+    return QStringList{script, QString::number(processId)} + files + QStringList{QStringLiteral("--")} +
+           emptyFolders;
 }
 
 } // namespace Installer

@@ -44,9 +44,9 @@ inline const QString SharedWarningText = QStringLiteral(
 // every entry is checked before anything is removed, and what is refused is counted.
 // Inside its own folder the log decides; outside it, an entry is removed only when the
 // installer's record of this install folder backs it, and a folder there only when it holds
-// nothing the install did not put there. The uninstaller's own file is never removed during
-// the run (the self-delete script takes it at Exit), so a run that was stopped can be run
-// again to its end.
+// nothing the install did not put there. The uninstaller's own file and its log are never
+// removed during the run (the self-delete script takes them at Exit), so a run that was
+// stopped anywhere can be run again to its end.
 class Uninstaller {
 public:
     Uninstaller(UninstallLogContents log, QString ownFolder, UninstallServices services);
@@ -55,9 +55,12 @@ public:
     bool RunUninstall(bool removeShared);
 
     const UninstallLogContents &log() const { return m_log; }
-    // The uninstaller's own file, and the folders that only it keeps from going, innermost
-    // first: what the self-delete script removes after the program has ended.
+    // The uninstaller's own file and its log (while there), and the folders that only they
+    // keep from going, innermost first: what the self-delete script removes after the
+    // program has ended.
     QString ownExecutable() const { return m_ownExecutable; }
+    QString logFile() const { return m_ownFolder + u'/' + UninstallLogName; }
+    QStringList filesLeftForScript() const;
     QStringList foldersLeftForScript() const { return m_deferredFolders; }
     QString prompt() const;        // "You are about to uninstall '...' and all its components."
     QString windowCaption() const; // "Uninstall - " + name
@@ -120,13 +123,13 @@ private:
 };
 
 // The self-delete script for an uninstaller file that is still there after the run: it gets
-// the process id, the file and the folders to remove once empty as arguments (never in its
-// text), waits a bounded time for the process to end, removes the file once, then itself,
-// then each folder if it is empty. Returns the script's path, or empty when it cannot be
-// written.
+// the process id, the files (the uninstaller first, then its log) and the folders to remove
+// once empty as arguments (never in its text), waits a bounded time for the process to end,
+// removes each file once, then itself, then each folder if it is empty. Returns the
+// script's path, or empty when it cannot be written.
 QString writeSelfDeleteScript(const QString &folder);
 // The argument vector for /bin/sh.
-QStringList selfDeleteArguments(const QString &script, qint64 processId, const QString &file,
+QStringList selfDeleteArguments(const QString &script, qint64 processId, const QStringList &files,
                                 const QStringList &emptyFolders = {});
 
 } // namespace Installer

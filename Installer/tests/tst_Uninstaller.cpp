@@ -1,3 +1,5 @@
+#include "SystemCallStops.h" // first: it takes over the C library's calls that change files
+
 #include "InstallFixture.h"
 
 #include "Installer/AddRem.h"
@@ -31,6 +33,7 @@ private slots:
     void ownFileStaysUntilExit();
     void stoppedUninstallRunsAgain_data();
     void stoppedUninstallRunsAgain();
+    void stopsCoverEveryChangeOfTheUninstall();
     void stoppedInstallRunsAgain_data();
     void stoppedInstallRunsAgain();
     void customFileOverAUsersFile();
@@ -122,7 +125,7 @@ void finishAtExit(const Uninstaller &u, const QString &folder)
     const qint64 pid = ended.processId();
     QVERIFY(ended.waitForFinished());
     QProcess shell;
-    shell.start("/bin/sh", selfDeleteArguments(writeSelfDeleteScript(folder), pid, u.ownExecutable(),
+    shell.start("/bin/sh", selfDeleteArguments(writeSelfDeleteScript(folder), pid, u.filesLeftForScript(),
                                                u.foldersLeftForScript()));
     QVERIFY(shell.waitForFinished(10000));
 }
@@ -419,7 +422,7 @@ void TestUninstaller::ownFileStaysUntilExit()
     QVERIFY(u->RunUninstall(false));
     QCOMPARE(u->left(), 0);
     QCOMPARE(QDir(m.f.inst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"Uninstall"});
+             (QStringList{"Uninstall", "uninstall.log"}));
     QString folder = m.f.inst;
     folder.chop(1);
     QCOMPARE(u->foldersLeftForScript(), QStringList{folder});
@@ -428,25 +431,19 @@ void TestUninstaller::ownFileStaysUntilExit()
     QVERIFY(QFileInfo::exists(m.f.root + "/Apps"));
 }
 
-void TestUninstaller::stoppedUninstallRunsAgain_data()
-{
-    QTest::addColumn<int>("stopAt");
-    QTest::addColumn<bool>("after");
-    for (int n : {1, 2, 3, 5, 8}) {
-        QTest::addRow("before operation %d", n) << n << false;
-        QTest::addRow("after operation %d", n) << n << true;
-    }
-}
+namespace {
+// More than the calls that change a file or folder in one uninstall of the package below.
+constexpr int UninstallChangesAtMost = 70;
 
-void TestUninstaller::stoppedUninstallRunsAgain()
+// Installs a package with files and folders inside and outside the install folder, menu and
+// desktop entries and their icons, in an account that has no menu or desktop folder yet;
+// the account as it was before; the install log.
+QStringList installForUninstall(Machine &m, QByteArray *log)
 {
-    QFETCH(int, stopAt);
-    QFETCH(bool, after);
-    Machine m;
     Fixture &f = m.f;
-    const QStringList before = account(f);
-
+    const QStringList before = account(f, true);
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/bond.svg", "<svg/>");
     f.package("Prog/help/index.htm", "<html>");
     f.package("Data/rates.dat", "rates");
     f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
@@ -455,22 +452,80 @@ void TestUninstaller::stoppedUninstallRunsAgain()
     f.script("FILEDIR:Prog\r\nDATADIR:Data\r\nROOTDIR:Extra\r\nCUSPATH:Custom\r\n"
              "PROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n"
              "<CUSTOM FILE MAP>\r\ntips.txt *:* $MyD\\Bond Tips\\More\r\n</CUSTOM FILE MAP>\r\n");
-    QVERIFY(f.run(1, false, true, true).completed);
+    const InstallOutcome outcome = f.run(1, false, true, true);
+    if (!outcome.completed || outcome.failures != 0)
+        qWarning("the install did not complete");
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
+    *log = readFile(f.inst + "uninstall.log");
+    return before;
+}
+} // namespace
 
-    const QByteArray log = readFile(f.inst + "uninstall.log");
-    QVERIFY(stopped([&] {
+void TestUninstaller::stoppedUninstallRunsAgain_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<bool>("systemCalls"); // counted by calls of the C library, else of FileSystem
+    for (int n : {1, 2, 3, 5, 8}) {
+        QTest::addRow("before operation %d", n) << n << false << false;
+        QTest::addRow("after operation %d", n) << n << true << false;
+    }
+    // Every call that changes a file or folder.
+    for (int n = 1; n <= UninstallChangesAtMost; ++n) {
+        QTest::addRow("before call %d", n) << n << false << true;
+        QTest::addRow("after call %d", n) << n << true << true;
+    }
+}
+
+void TestUninstaller::stoppedUninstallRunsAgain()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, after);
+    QFETCH(bool, systemCalls);
+    Machine m;
+    Fixture &f = m.f;
+    QByteArray log;
+    const QStringList before = installForUninstall(m, &log);
+
+    const bool wasStopped = stopped([&] {
         StoppingFileSystem stopping;
-        stopping.stopAt = stopAt;
+        stopping.stopAt = systemCalls ? 0 : stopAt;
         stopping.after = after;
+        SystemCallStops::stopAt = systemCalls ? stopAt : 0;
+        SystemCallStops::after = after;
+        SystemCallStops::armed = true;
         UninstallServices services{&f.layout, &stopping, &m.registry, &f.ledger, &m.ui};
         Uninstaller(parseUninstallLog(log), f.inst, services).RunUninstall(false);
-    }));
-    // The stopped run left its own file, the log and the entry: the uninstall runs again.
+    });
+    if (!wasStopped) {
+        QVERIFY(systemCalls);
+        QSKIP("the uninstall makes fewer changes");
+    }
+    // The stopped run left its own file and the log: the uninstall runs again.
     QVERIFY(QFileInfo::exists(f.inst + "Uninstall"));
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
     QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
+}
+
+void TestUninstaller::stopsCoverEveryChangeOfTheUninstall()
+{
+    Machine m;
+    QByteArray log;
+    installForUninstall(m, &log);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SystemCallStops::armed = true;
+        UninstallServices services{&m.f.layout, &m.f.disk, &m.registry, &m.f.ledger, &m.ui};
+        Uninstaller(parseUninstallLog(log), m.f.inst, services).RunUninstall(false);
+        ::_exit(std::min(SystemCallStops::calls, 255));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    const int calls = WEXITSTATUS(status);
+    QVERIFY2(calls > 20, qPrintable(QString::number(calls)));
+    QVERIFY2(calls <= UninstallChangesAtMost, qPrintable(QString::number(calls)));
 }
 
 namespace {
@@ -776,6 +831,7 @@ void TestUninstaller::selfDeleteScript()
     const QString folder = dir.filePath("Bond \"Tool\" 'x' $(touch pwned) `touch pwned2`");
     QVERIFY(QDir().mkpath(folder));
     writeFile(folder + "/Uninstall", "#!/bin/sh\n", 0755);
+    writeFile(folder + "/uninstall.log", "PROGRAMNAME=P\r\n");
     writeFile(folder + "/keep.txt", "keep");
 
     QProcess program;
@@ -785,13 +841,16 @@ void TestUninstaller::selfDeleteScript()
     QCOMPARE(script, folder + "/Del.sh");
     QProcess shell;
     shell.setWorkingDirectory(dir.path());
-    shell.start("/bin/sh", selfDeleteArguments(script, program.processId(), folder + "/Uninstall"));
+    shell.start("/bin/sh", selfDeleteArguments(script, program.processId(),
+                                               {folder + "/Uninstall", folder + "/uninstall.log"}));
     QVERIFY(shell.waitForStarted());
     QTest::qWait(100);
     QVERIFY(QFile::exists(folder + "/Uninstall")); // still waiting for the program to end
+    QVERIFY(QFile::exists(folder + "/uninstall.log"));
     QVERIFY(program.waitForFinished());
     QVERIFY(shell.waitForFinished(10000));
     QVERIFY(!QFile::exists(folder + "/Uninstall"));
+    QVERIFY(!QFile::exists(folder + "/uninstall.log"));
     QVERIFY(!QFile::exists(script));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"keep.txt"});

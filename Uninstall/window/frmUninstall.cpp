@@ -209,8 +209,9 @@ void frmUninstall::cmdNo_Click()
 
 void frmUninstall::WriteSelfDeleteBatch()
 {
-    // The run never removes the uninstaller's own file (so a stopped run can be run again):
-    // the script removes it, and the folders only it kept, once the program has ended.
+    // The run never removes the uninstaller's own file and its log (so a stopped run can be
+    // run again): the script removes them, and the folders only they kept, once the program
+    // has ended.
     const QString folder = Platform::programFolder();
     const QString program = m_uninstaller->ownExecutable();
     if (!QFile::exists(program))
@@ -220,7 +221,7 @@ void frmUninstall::WriteSelfDeleteBatch()
         return;
     Platform::shell().startProgram(QStringLiteral("/bin/sh"),
                                    Installer::selfDeleteArguments(script, QCoreApplication::applicationPid(),
-                                                                  program,
+                                                                  m_uninstaller->filesLeftForScript(),
                                                                   m_uninstaller->foldersLeftForScript()),
                                    QString());
 }

@@ -159,7 +159,9 @@ void TestFrmUninstall::runAndExitLeavesTheScript()
     QCOMPARE(window.findChild<QProgressBar *>("pbar1")->value(), 7);
     QVERIFY(!window.findChild<AdvButton *>("cmdYes")->isEnabled());
     QCOMPARE(window.findChild<AdvButton *>("cmdNo")->Caption(), QString("Exit"));
-    QVERIFY(!QFile::exists(m_folder + "/uninstall.log"));
+    // The log stays beside the uninstaller until the script takes both: until then the
+    // uninstall can be run again.
+    QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
     QVERIFY(store.keys(Installer::RegistryRoot::LocalMachine).isEmpty());
     QCOMPARE(ended, 0);
 
@@ -169,7 +171,7 @@ void TestFrmUninstall::runAndExitLeavesTheScript()
     QCOMPARE(shell.started[0].program, QString("/bin/sh"));
     QCOMPARE(shell.started[0].arguments,
              (QStringList{m_folder + "/Del.sh", QString::number(QCoreApplication::applicationPid()),
-                          m_folder + "/Uninstall"}));
+                          m_folder + "/Uninstall", m_folder + "/uninstall.log", "--"}));
 }
 
 void TestFrmUninstall::cancelRemovesNothing()
