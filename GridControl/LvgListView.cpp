@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QToolTip>
 #include <cstdlib>
 
@@ -38,20 +40,53 @@ private:
     LvgListView *m_list;
 };
 
-// Column headings: one wider than its column keeps its beginning and ends in an ellipsis
-// (whatever its alignment, so a right-aligned heading is never cut on the left), with the
-// whole text as its tool tip.
+// A heading as its section shows it: on one line where it fits the room, else on two, broken
+// after a blank where it can be (anywhere in a word wider than the room); a heading that does
+// not fit two lines either keeps its beginning and ends the second in an ellipsis.
+struct ShownHeading {
+    QString text;
+    bool twoLines = false;
+    bool cut = false;
+};
+
+ShownHeading shownHeading(const QString &text, const QFont &font, int room)
+{
+    const QFontMetrics metrics(font);
+    if (room <= 0 || metrics.horizontalAdvance(text) <= room)
+        return {text, false, false};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(room);
+    layout.endLayout();
+    const QString head = text.left(first.textLength()).trimmed();
+    const QString tail = text.mid(first.textLength()).trimmed();
+    const QString shownTail = metrics.elidedText(tail, Qt::ElideRight, room);
+    return {head + u'\n' + shownTail, true, shownTail != tail};
+}
+
+// Column headings: one wider than its column takes a second line, and the header grows to hold
+// it; one too long even for two lines is cut, with the whole text as its tool tip.
 class LvgHeader : public QHeaderView {
 public:
     explicit LvgHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QHeaderView::sizeHint();
+        if (anyOnTwoLines())
+            hint.rheight() += fontMetrics().lineSpacing();
+        return hint;
+    }
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-        const int room = labelWidth(*option, logicalIndex);
-        if (option->fontMetrics.horizontalAdvance(option->text) > room)
-            option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, room);
+        option->text = heading(logicalIndex).text;
     }
 
     bool viewportEvent(QEvent *event) override
@@ -60,13 +95,8 @@ protected:
             const auto *help = static_cast<QHelpEvent *>(event);
             const int logical = logicalIndexAt(help->pos());
             if (logical >= 0) {
-                QStyleOptionHeader option;
-                initStyleOption(&option);
-                QHeaderView::initStyleOptionForIndex(&option, logical);
-                const bool cut =
-                    option.fontMetrics.horizontalAdvance(option.text) > labelWidth(option, logical);
-                if (cut) {
-                    QToolTip::showText(help->globalPos(), option.text, this);
+                if (heading(logical).cut) {
+                    QToolTip::showText(help->globalPos(), headingText(logical), this);
                 } else {
                     QToolTip::hideText();
                     event->ignore();
@@ -78,10 +108,40 @@ protected:
     }
 
 private:
-    // The width the style gives the heading's text in its section.
-    int labelWidth(const QStyleOptionHeader &option, int logicalIndex) const
+    QString headingText(int logicalIndex) const
     {
-        QStyleOptionHeader sized = option;
+        return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    }
+
+    ShownHeading heading(int logicalIndex) const
+    {
+        return shownHeading(headingText(logicalIndex), font(), labelWidth(logicalIndex));
+    }
+
+    bool anyOnTwoLines() const
+    {
+        for (int logical = 0; logical < count(); ++logical) {
+            if (!isSectionHidden(logical) && sectionSize(logical) > 0 && heading(logical).twoLines)
+                return true;
+        }
+        return false;
+    }
+
+public:
+    // How many pixels the section lacks to show its heading on one line (0 when it fits).
+    int lackOnOneLine(int logicalIndex) const
+    {
+        return std::max(0, fontMetrics().horizontalAdvance(headingText(logicalIndex)) -
+                               labelWidth(logicalIndex));
+    }
+
+private:
+    // The width the style gives the heading's text in its section.
+    int labelWidth(int logicalIndex) const
+    {
+        QStyleOptionHeader sized;
+        initStyleOption(&sized);
+        sized.section = logicalIndex;
         sized.rect = QRect(0, 0, sectionSize(logicalIndex), height());
         return style()->subElementRect(QStyle::SE_HeaderLabel, &sized, this).width();
     }
@@ -286,6 +346,9 @@ LvgListView::LvgListView(QWidget *parent) : QTreeWidget(parent)
     columns->setHighlightSections(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    // A heading that takes a second line, or no longer needs one, changes the header's height.
+    connect(columns, &QHeaderView::sectionResized, this, [this] { updateGeometries(); });
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { updateGeometries(); });
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int logical) { emit listColumnClick(logical + 1); });
     connect(this, &QTreeWidget::itemClicked, this,
@@ -326,6 +389,25 @@ void LvgListView::setGridLines(bool on)
 {
     m_gridLines = on;
     viewport()->update();
+}
+
+void LvgListView::fitHeadingsInRoom()
+{
+    auto *columns = static_cast<LvgHeader *>(header());
+    int used = 0, lacking = 0;
+    for (int c = 0; c < columns->count(); ++c) {
+        used += columns->sectionSize(c);
+        if (columns->sectionSize(c) > 0)
+            lacking += columns->lackOnOneLine(c);
+    }
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int room = viewport()->width() - scrollBar - used;
+    if (lacking == 0 || lacking > room)
+        return;
+    for (int c = 0; c < columns->count(); ++c) {
+        if (columns->sectionSize(c) > 0)
+            columns->resizeSection(c, columns->sectionSize(c) + columns->lackOnOneLine(c));
+    }
 }
 
 double LvgListView::Width() const

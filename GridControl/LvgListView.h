@@ -133,6 +133,11 @@ public:
     // Always shown as a report (3); the value is kept for the hosts.
     int View() const { return m_view; }
     void setView(int view) { m_view = view; }
+    // Where the list has room beside its columns (the vertical scroll bar's width kept free),
+    // the columns whose headings do not fit one line are widened to fit them: all of them, or
+    // none, whose headings then take a second line.
+    void fitHeadingsInRoom();
+
     double Width() const;  // twips
     double Height() const; // twips
 

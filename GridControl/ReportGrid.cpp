@@ -17,4 +17,5 @@ void finishReportGrid(LvgListView *list)
     list->setFullRowSelect(true);
     list->setGridLines(true);
     list->setView(3); // report
+    list->fitHeadingsInRoom();
 }

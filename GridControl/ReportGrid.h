@@ -8,5 +8,5 @@ class LvgListView;
 // No border, Arial, no columns and no rows.
 void startReportGrid(LvgListView *list);
 // Columns the user may reorder, no editing in place, whole rows selected, grid lines, the
-// report view.
+// report view; headings widen their columns where the list has room (else take two lines).
 void finishReportGrid(LvgListView *list);

@@ -227,31 +227,41 @@ void TestLvgListView::headerThatDoesNotFit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<double>("twips");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
 
-    QTest::newRow("left aligned, too narrow") << QStringLiteral("BEGINNING BALANCE") << 0 << 900.0 << false;
+    QTest::newRow("left aligned, too narrow")
+        << QStringLiteral("BEGINNING BALANCE") << 0 << 1200.0 << 2 << false;
     QTest::newRow("right aligned, too narrow")
-        << QStringLiteral("POTENTIALLY PAYABLE DEBT") << 1 << 1200.0 << false;
-    QTest::newRow("right aligned, room enough") << QStringLiteral("DEBT") << 1 << 1500.0 << true;
+        << QStringLiteral("POTENTIALLY PAYABLE DEBT") << 1 << 1500.0 << 2 << false;
+    QTest::newRow("right aligned, room enough") << QStringLiteral("DEBT") << 1 << 1500.0 << 1 << false;
+    QTest::newRow("one word too long for a line")
+        << QStringLiteral("ACCUMULATIVEINTEREST") << 0 << 1800.0 << 2 << false;
+    QTest::newRow("too long for two lines")
+        << QStringLiteral("POTENTIALLY PAYABLE DEBT AT THE END OF EVERY YEAR") << 0 << 1200.0 << 2 << true;
 }
 
 void TestLvgListView::headerThatDoesNotFit()
 {
-    // A heading wider than its column shows its beginning and ends in an ellipsis, and its
-    // tool tip holds the whole text; a heading that fits is shown whole, without a tip.
+    // A heading wider than its column takes a second line, the header growing to hold it, and
+    // is shown whole without a tip. One too long even for two lines keeps its beginning, ends
+    // in an ellipsis and its tool tip holds the whole text.
     QFETCH(QString, text);
     QFETCH(int, alignment);
     QFETCH(double, twips);
-    QFETCH(bool, fits);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
     LVG grid;
     grid.resize(700, 120);
     LvgColumnHeaders headers = grid.lv()->ColumnHeaders();
     headers.Add(text, twips, alignment);
-    headers.Add(text, 6000.0, 0); // the same heading with room to spare, left aligned
+    headers.Add(text, 8000.0, 0); // the same heading with room to spare, left aligned
     grid.lv()->ListItems().Add(1);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QHeaderView *header = grid.lv()->header();
+    // The rows start below the header, however high it grew.
+    QCOMPARE(grid.lv()->viewport()->geometry().top(), header->geometry().bottom() + 1);
     const QImage image = header->grab().toImage();
     auto sectionRect = [&](int logical) {
         return QRect(header->sectionViewportPosition(logical), 0, header->sectionSize(logical),
@@ -261,30 +271,57 @@ void TestLvgListView::headerThatDoesNotFit()
     const auto wide = inkColumns(image, sectionRect(1));
     const int narrowStart = firstInk(narrow), wideStart = firstInk(wide);
     QVERIFY(narrowStart > 0 && wideStart > 0);
-    // A heading that does not fit begins at the padding, or a little right of it when it is
-    // right-aligned and the ellipsis leaves room: its first letter is not cut.
-    if (!fits)
-        QVERIFY2(narrowStart >= wideStart - 1 && narrowStart - wideStart < 10,
-                 qPrintable(QStringLiteral("text from %1, padding %2").arg(narrowStart).arg(wideStart)));
-    // Its end: a capital's full height, or three low dots.
-    const int end = lastInk(narrow);
-    QVERIFY(end < narrow.size() - 2); // inside the section, not cut at its edge
-    int top = header->height(), bottom = 0;
-    for (int x = end - 5; x <= end; ++x) {
-        for (int y : narrow.at(x)) {
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (fits)
-        QVERIFY(bottom - top >= 5);
+    // The heading begins at the padding (or right of it, when right-aligned): its first letter
+    // is not cut.
+    QVERIFY2(narrowStart >= wideStart - 1,
+             qPrintable(QStringLiteral("text from %1, padding %2").arg(narrowStart).arg(wideStart)));
+    // Its end: inside the section, not cut at its edge.
+    QVERIFY(lastInk(narrow) < narrow.size() - 2);
+    auto inkRows = [](const QList<QList<int>> &columns) {
+        int top = 1 << 20, bottom = -1;
+        for (const auto &column : columns)
+            for (int y : column) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        return std::pair(top, bottom);
+    };
+    const auto [oneTop, oneBottom] = inkRows(wide);
+    const auto [top, bottom] = inkRows(narrow);
+    const int lineInk = oneBottom - oneTop;
+    if (lines == 1)
+        QCOMPARE(bottom - top, lineInk);
     else
-        QVERIFY2(bottom - top <= 2, qPrintable(QStringLiteral("ink rows %1 to %2").arg(top).arg(bottom)));
+        QVERIFY2(bottom - top > 2 * lineInk,
+                 qPrintable(QStringLiteral("ink rows %1 to %2").arg(top).arg(bottom)));
+    // Three low dots end a cut heading; a whole one ends in a letter. Its end is that of its
+    // last line.
+    const int lastLineTop = lines == 1 ? 0 : (top + bottom) / 2;
+    QList<QList<int>> lastLine;
+    for (const auto &column : narrow) {
+        QList<int> rows;
+        for (int y : column)
+            if (y > lastLineTop)
+                rows.append(y);
+        lastLine.append(rows);
+    }
+    const int end = lastInk(lastLine);
+    int endTop = header->height(), endBottom = 0;
+    for (int x = end - 5; x <= end; ++x)
+        for (int y : lastLine.at(x)) {
+            endTop = std::min(endTop, y);
+            endBottom = std::max(endBottom, y);
+        }
+    if (cut)
+        QVERIFY2(endBottom - endTop <= 2,
+                 qPrintable(QStringLiteral("ink rows %1 to %2").arg(endTop).arg(endBottom)));
+    else
+        QVERIFY(endBottom - endTop >= 5);
 
     const QPoint inside = sectionRect(0).center();
     QHelpEvent help(QEvent::ToolTip, inside, header->viewport()->mapToGlobal(inside));
     QCoreApplication::sendEvent(header->viewport(), &help);
-    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), fits ? QString() : text);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? text : QString());
     QToolTip::hideText();
 }
 

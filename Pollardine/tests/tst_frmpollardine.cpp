@@ -6,6 +6,7 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
+#include "TestSupport/HeadingChecks.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 
@@ -57,6 +58,7 @@ private slots:
     void startShowsDefaultsAndEmptyTable();
     void designTexts();
     void calculateWithDefaults();
+    void headingsReadable();
     void evenRowsCarryTheAlternateColour();
     void equalRatesGiveZeroDifference();
     void yearsTexts_data();
@@ -151,6 +153,15 @@ void FrmPollardineTest::designTexts()
     for (const char *name : {"txtAC", "txtInterestD", "txtInterestI", "txtYears", "cmdCalculate", "CmdReset",
                              "cmdHelp", "ListView1", "Label7"})
         QVERIFY2(w.findChild<QWidget *>(QLatin1String(name)), name);
+}
+
+// Every heading reads in full without a tool tip, the grid giving its room to the headings.
+void FrmPollardineTest::headingsReadable()
+{
+    m_window.show();
+    m_window.control<AdvButton>("cmdCalculate")->click();
+    QCOMPARE(TestSupport::unreadableHeadings(m_window.control<LVG>("ListView1")->lv()->header()),
+             QStringList());
 }
 
 void FrmPollardineTest::calculateWithDefaults()

@@ -141,7 +141,7 @@ void frmPollardine::InitCalculator()
     list->ColumnHeaders().Add(QStringLiteral("INVESTMENT GROWTH"), double(quarter), 1);
     list->ColumnHeaders().Add(QStringLiteral("POTENTIALLY PAYABLE DEBT"), double(quarter), 1);
     list->ColumnHeaders().Add(QStringLiteral("DIFFERENCE"), double(quarter), 1);
-    // The designed widths cut the longest heading; pointing at a heading shows all of it.
+    // A heading the grid can show neither on one line nor on two shows all of itself when pointed at.
     for (int c = 0; c < list->columnCount(); ++c)
         list->headerItem()->setToolTip(c, list->headerItem()->text(c));
 

@@ -5,6 +5,7 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
+#include "TestSupport/HeadingChecks.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 #include "Wendmoor/window/frmMain.h"
@@ -92,6 +93,7 @@ private slots:
     void rejectedBoxKeepsTheUser();
     void reset();
     void calculateTwiceGivesTheSamePages();
+    void headingsReadable();
     void calculateWithUnconvertibleRate();
     void help();
     void helpPageShipped();
@@ -483,6 +485,19 @@ void tst_WendmoorWindow::reset()
         QCOMPARE(w.grid(Page(page))->lv()->ListItems().Count(), GridRows);
     QCOMPARE(cell(w, LoanPage, 6, 7), QStringLiteral("$100,000.16"));
     QVERIFY(m_window.boxes().shown().isEmpty());
+}
+
+// Every heading of the four grids reads in full without a tool tip, after Calculate too.
+void tst_WendmoorWindow::headingsReadable()
+{
+    frmMain &w = m_window.window();
+    m_window.show();
+    m_window.control<AdvButton>("cmdCalculate")->click();
+    for (int page = 0; page < PageCount; ++page) {
+        m_window.control<Tabrill>("Tabrill1")->setActiveTab(page);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSupport::unreadableHeadings(w.grid(Page(page))->lv()->header()), QStringList());
+    }
 }
 
 void tst_WendmoorWindow::calculateTwiceGivesTheSamePages()

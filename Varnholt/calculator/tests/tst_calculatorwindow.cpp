@@ -4,6 +4,7 @@
 #include "Platform/Colours.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/HeadingChecks.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 #include "Varnholt/calculator/CalculatorPages.h"
@@ -64,6 +65,7 @@ private slots:
     void calculateDesignInputs();
     void scheduleGridAndColours();
     void scheduleTabOpensWithItsColours();
+    void scheduleHeadingsReadable();
     void strategyCaptionsClearOfTheirBoxes_data();
     void strategyCaptionsClearOfTheirBoxes();
     void fileMenuCalculatesAsTheButton();
@@ -270,6 +272,23 @@ void CalculatorWindowTest::scheduleGridAndColours()
     QCOMPARE(calculator()->Charts.BalanceChartData.cell(7, 1).toString(), " 2011");
 }
 
+// Every heading of the schedule reads in full without a tool tip; the columns keep their
+// designed widths (an eighth of the list, the first 500 twips less), the headings taking a
+// second line instead.
+void CalculatorWindowTest::scheduleHeadingsReadable()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    control<Tabrill>("Tabrill1")->setActiveTab(1);
+    calculate();
+    LvgListView *list = control<LVG>("ListView1")->lv();
+    QCOMPARE(TestSupport::unreadableHeadings(list->header()), QStringList());
+    const float eighth = float(list->Width()) / 8.0f;
+    for (int column = 1; column <= 8; ++column)
+        QCOMPARE(list->ColumnHeaders()(column).Width(),
+                 Platform::pixelsToTwips(Platform::twipsToPixels(column == 1 ? eighth - 500.0f : eighth)));
+}
+
 void CalculatorWindowTest::scheduleTabOpensWithItsColours()
 {
     // Calculate on the Welcome tab, then open the schedule: its first paint shows the row
@@ -304,7 +323,9 @@ void CalculatorWindowTest::scheduleTabOpensWithItsColours()
     QCOMPARE(colourOfRow(first, 1), january);
     QCOMPARE(colourOfRow(first, 2), plain);
     QCOMPARE(colourOfRow(first, 7), alternate);
-    QCOMPARE(colourOfRow(first, 13), january);
+    // The next January, further down.
+    grid->lv()->scrollToItem(grid->lv()->topLevelItem(12));
+    QCOMPARE(colourOfRow(grid->grab().toImage(), 13), january);
 }
 
 void CalculatorWindowTest::strategyCaptionsClearOfTheirBoxes_data()
