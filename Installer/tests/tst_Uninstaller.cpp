@@ -453,7 +453,7 @@ QStringList installForUninstall(Machine &m, QByteArray *log)
              "PROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n"
              "<CUSTOM FILE MAP>\r\ntips.txt *:* $MyD\\Bond Tips\\More\r\n</CUSTOM FILE MAP>\r\n");
     const InstallOutcome outcome = f.run(1, false, true, true);
-    if (!outcome.completed || outcome.failures != 0)
+    if (!outcome.completed || outcome.failures() != 0)
         qWarning("the install did not complete");
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
     *log = readFile(f.inst + "uninstall.log");
