@@ -5,7 +5,9 @@
 void startReportGrid(LvgListView *list)
 {
     list->setBorderStyle(0);
-    list->setFontName(QStringLiteral("arial"));
+    // Spelt as every other face of the suite: the font cache keys on the name as written, and
+    // another spelling of the same face costs a font search of its own.
+    list->setFontName(QStringLiteral("Arial"));
     list->ColumnHeaders().Clear();
     list->ListItems().Clear();
 }

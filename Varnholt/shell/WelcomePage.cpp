@@ -126,8 +126,8 @@ WelcomePage::WelcomePage(Tabrill *strip, int tabIndex) : QWidget(strip->widget(t
     lblMenuDesc->setWordWrap(true);
     lblMenuDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // Its picture is drawn when it first shows: the start does not pay for a face it never shows.
     lblNew = makeLabel(this, "lblNew", QString(), twipsRect(120, 1440, 375, 285));
-    lblNew->setPixmap(newMarkPicture(lblNew->size()));
     lblNew->hide();
 
     const char *const filters[] = {"Whats New", "All"};
@@ -287,6 +287,8 @@ void WelcomePage::lblMenu_MouseMove(int index)
     const CalculatorEntry &entry = m_list.entries.at(index);
     setDescription(entry.CalculatorDescription);
     lblMenuName->setText(entry.CalculatorName);
+    if (entry.CalculatorIsNew && lblNew->pixmap().isNull())
+        lblNew->setPixmap(newMarkPicture(lblNew->size()));
     lblNew->setVisible(entry.CalculatorIsNew);
 }
 

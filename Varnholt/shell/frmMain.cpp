@@ -43,6 +43,30 @@ namespace {
 constexpr double ClientWidth = 12000;
 constexpr double ClientHeight = 9000;
 
+// Runs `step` once the window has painted its first frame, queued behind that paint: work the
+// user does not see then never holds up the first picture.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWidget *window, std::function<void()> step) : QObject(window), m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(m_step));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 const char *const TabCaptions[] = {
     "Bond Payback Breakdown", "Bond Monthly Payback Breakdown", "Bond Optimization",       "Monthly Return",
     "Target Year Analysis",   "Return on Investment",           "Bond and Transfer Costs", "Welcome",
@@ -245,7 +269,8 @@ void frmMain::Form_Load()
     IgnoreErrors = true;
 
     SettingsFileName = DefaultSettingsFileName;
-    RemoveLeftoverFiles();
+    // The leftovers are no file the program reads, so the start does not wait for the scan.
+    new AfterFirstFrame(this, [this] { RemoveLeftoverFiles(); });
     GetAppData();
 
     if (AppData.HasRunBefore == 0) {

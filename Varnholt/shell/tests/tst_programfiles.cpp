@@ -258,8 +258,11 @@ void TestProgramFiles::leftoversOfAKilledRunAreRemovedAtStart()
     }
 
     m_fixture.load();
+    // They go once the window has shown its first frame.
+    m_fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fixture.window.get()));
     for (const QString &name : leftovers)
-        QVERIFY2(!QFileInfo::exists(programPath(name)), qPrintable(name));
+        QTRY_VERIFY2(!QFileInfo::exists(programPath(name)), qPrintable(name));
     for (const QString &name : kept)
         QCOMPARE(readAll(programPath(name)), name.toUtf8());
 

@@ -288,6 +288,8 @@ void TestWelcomePage::newEntryWithLineBreak()
     QCOMPARE(control("lblMenuName")->text(), QStringLiteral("Fresh"));
     QCOMPARE(control("lblMenuDesc")->text(), QStringLiteral("First line\nSecond line"));
     QVERIFY(!control("lblNew")->isHidden());
+    // The mark is drawn when it first shows.
+    QCOMPARE(control("lblNew")->pixmap().size(), control("lblNew")->size());
     hover(menu(0));
     QCOMPARE(control("lblMenuName")->text(), QStringLiteral("Alpha"));
     QCOMPARE(control("lblMenuDesc")->text(), QStringLiteral("About it"));
