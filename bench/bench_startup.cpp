@@ -1,7 +1,8 @@
 // Start-up as a user meets it: a whole new process of Varnholt (its own main, settings read,
 // Form_Load, the window shown) to its first exposed frame, against a whole new process
-// showing a bare QMainWindow with the same widgets. Both run from one folder holding a
-// settings file of a user who has run the program before and turned the tips off.
+// showing a bare QMainWindow with the same visible widgets, texts and faces on the Welcome
+// tab. Both run from one folder holding a settings file of a user who has run the program
+// before and turned the tips off. The closing line gives the visible widgets of each frame.
 
 #include "Target.h"
 
@@ -52,6 +53,21 @@ void prepareFolder()
     QFile::copy(QStringLiteral(SUITE_PROGRAM_DIR "/PluginDat.dat"), list);
 }
 
+// The widgets the probe's first frame shows, counted in a run of its own (not measured).
+long visibleWidgets(const Probe &probe)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BENCH_COUNT_WIDGETS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(probe.program, probe.arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    const QByteArray out = process.readAllStandardOutput();
+    const qsizetype at = out.indexOf("widgets ");
+    return at < 0 ? -1 : out.mid(at + 8, out.indexOf('\n', at) - at - 8).toLong();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,10 +76,7 @@ int main(int argc, char *argv[])
     prepareFolder();
     Probe ours{QStringLiteral("varnholt"), ProbeFolder + QStringLiteral("/startup_varnholt")};
     Probe bare{QStringLiteral("bare"), ProbeFolder + QStringLiteral("/startup_bare")};
-    // The same bare window lettered in the design's faces: what is left once the fonts, which
-    // every window drawing that lettering pays for, are on both sides.
-    Probe lettered{QStringLiteral("bare lettered"), bare.program, {QStringLiteral("--design-lettering")}};
-    const std::initializer_list<Probe *> probes = {&ours, &bare, &lettered};
+    const std::initializer_list<Probe *> probes = {&ours, &bare};
     // Once each first, so that all find their libraries and fonts in the page cache.
     for (Probe *probe : probes) {
         if (!runOnce(*probe)) {
@@ -94,21 +107,13 @@ int main(int argc, char *argv[])
         start.bareInstructions = *bareCount;
     }
     Bench::record(start);
-    // For information (no limit): against the bare window lettered as ours is.
-    Bench::Result versusLettered{
-        QStringLiteral("  (information) vs the same bare window in the design's faces"), 0};
-    versusLettered.ours = start.ours;
-    versusLettered.bare = median(lettered.wallNs);
-    const auto letteredCount = Bench::instructionsOf(lettered.program, lettered.arguments);
-    if (oursCount && letteredCount) {
-        versusLettered.oursInstructions = *oursCount;
-        versusLettered.bareInstructions = *letteredCount;
-    }
-    Bench::record(versusLettered);
     Bench::Result resident{QStringLiteral("Varnholt start-up, resident size vs bare main window"), 1.1,
                            Bench::By::Figure, QStringLiteral("KiB")};
     resident.ours = double(ours.rssKiB);
     resident.bare = double(bare.rssKiB);
     Bench::record(resident);
-    return Bench::report(argc, argv);
+    const int status = Bench::report(argc, argv);
+    std::printf("visible widgets in the first frame: Varnholt %ld, bare %ld\n", visibleWidgets(ours),
+                visibleWidgets(bare));
+    return status;
 }
