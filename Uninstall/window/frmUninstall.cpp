@@ -52,7 +52,9 @@ frmUninstall::frmUninstall(QWidget *parent) : QWidget(parent), m_layout(Installe
     setWindowIcon(Platform::suiteIcon());
     setWindowTitle(QStringLiteral("Uninstall"));
     setWindowFlags(Platform::FixedWindowFlags);
-    Platform::fixAndCentre(this, Platform::twipsSize(5745, 2175));
+    setFixedSize(Platform::twipsSize(5745, 2175));
+    // The whole window in the middle, its title bar counted.
+    Platform::centreFrameOnScreen(this);
     setFont(arialFont(8.25));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
