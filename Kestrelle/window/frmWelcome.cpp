@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <algorithm>
 
 #include <cstdlib>
@@ -71,18 +70,6 @@ ClickLabel *designLink(QWidget *parent, const char *name, const QString &text, d
     link->adjustSize();
     link->hide();
     return link;
-}
-
-// The bottom of a page's caption, in the page's coordinates.
-int captionBottom(QGroupBox *page)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(page);
-    option.text = page->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    return page->style()
-        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, page)
-        .bottom();
 }
 
 void setBackColour(QWidget *widget, const QColor &colour)
@@ -166,7 +153,6 @@ void frmWelcome::buildOptionsPage()
 {
     auto *shape2 = new QFrame(Frame2[2]);
     shape2->setObjectName(QStringLiteral("Shape2"));
-    shape2->setGeometry(Platform::twipsRect(3360, 230, 4335, 615));
     shape2->setStyleSheet(QStringLiteral("#Shape2 { border: 1px dotted black; }"));
     chkMenus = designCheck(Frame2[2], "chkMenus", QStringLiteral("Setup Menus"), 360, 360);
     chkMenus->setChecked(true);
@@ -183,6 +169,19 @@ void frmWelcome::buildOptionsPage()
     chkOverwriteSystem->setToolTip(
         QStringLiteral("Overwrites system files (dll's ocx's tbls's etc) if they exist "
                        "(enable this option if you are doing an upgrade)."));
+
+    // The design's panel border runs through its caption; ours lies under the caption, lower.
+    // The dotted frame at the design's place would stick out over it: the frame and the two
+    // boxes it groups go down by as much, and the frame ends inside the border.
+    const QRect inside = Frame2[2]->contentsRect();
+    QRect dotted = Platform::twipsRect(3360, 230, 4335, 615);
+    const int down = std::max(0, inside.top() + 1 - dotted.top());
+    dotted.translate(0, down);
+    for (QCheckBox *box : {chkOverWrite, chkOverwriteSystem})
+        box->move(box->x(), box->y() + down);
+    dotted.setBottom(std::min(std::max(dotted.bottom(), chkOverwriteSystem->geometry().bottom() + 1),
+                              inside.bottom() - 1));
+    shape2->setGeometry(dotted);
 }
 
 void frmWelcome::buildProgressPage()
@@ -208,9 +207,9 @@ void frmWelcome::buildDonePage()
     auto *image2 = new QLabel(Frame2[4]);
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32, 32));
-    // At the design's place, but never over the page's caption, which our frames draw taller.
+    // At the design's place, but inside the page's border, which lies under the caption.
     const QPoint designed = Platform::twipsPoint(120, 170);
-    image2->move(designed.x(), std::max(designed.y(), captionBottom(Frame2[4]) + 2));
+    image2->move(designed.x(), std::max(designed.y(), Frame2[4]->contentsRect().top() + 1));
     image2->adjustSize();
     Label4 = designLabel(Frame2[4], "Label4",
                          QStringLiteral("Congratulations! Installation has completed successfully!"), 1320,

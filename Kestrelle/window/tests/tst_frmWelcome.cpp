@@ -63,6 +63,8 @@ private slots:
     void lastPageBackAndForth();
     void bannerPictureUnscaledFromItsCorner();
     void completionPictureClearOfThePageCaption();
+    void framesAndPicturesInsideTheirPanels_data();
+    void framesAndPicturesInsideTheirPanels();
     void designFontSizes();
 };
 
@@ -665,6 +667,77 @@ void tst_frmWelcome::lastPageBackAndForth()
     QCOMPARE(w.button("cmdNext")->Caption(), QString("&Finished!"));
     QVERIFY(!banner->pixmap().isNull()); // the finish banner still shown
     QCOMPARE(w.ends, 0);
+}
+
+namespace {
+// The rows of a page's panel border, top and bottom, as painted: the first and last rows
+// that differ from the page's own colour near its right edge, clear of every control.
+std::pair<int, int> panelBorderRows(QGroupBox *page)
+{
+    const QImage picture = page->grab().toImage();
+    const int x = picture.width() - 4;
+    const QColor background = picture.pixelColor(x, 0);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (picture.pixelColor(x, y) != background) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return {top, bottom};
+}
+
+// The rows of a label's picture that show something (not fully transparent), in its parent.
+std::pair<int, int> paintedRows(QLabel *label)
+{
+    const QImage picture = label->pixmap().toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) != 0) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {label->y() + top, label->y() + bottom};
+}
+} // namespace
+
+void tst_frmWelcome::framesAndPicturesInsideTheirPanels_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("inside"); // the control that must lie within the panel's border
+    QTest::newRow("options: the overwrite boxes' dotted frame") << 2 << "Shape2";
+    QTest::newRow("last page: the completion mark") << 4 << "Image2";
+}
+
+void tst_frmWelcome::framesAndPicturesInsideTheirPanels()
+{
+    QFETCH(int, page);
+    QFETCH(QString, inside);
+    Wizard w;
+    QVERIFY(w.load(NoTerms));
+    auto *panel = w.get<QGroupBox>(QStringLiteral("Frame2_%1").arg(page).toLatin1().constData());
+    panel->show();
+    const auto [borderTop, borderBottom] = panelBorderRows(panel);
+    QVERIFY(borderTop > 0 && borderBottom > borderTop);
+
+    QWidget *control = w.get<QWidget>(inside.toLatin1().constData());
+    auto *picture = qobject_cast<QLabel *>(control);
+    const auto [top, bottom] =
+        picture ? paintedRows(picture) : std::pair(control->y(), control->geometry().bottom());
+    QVERIFY2(top > borderTop, qPrintable(QStringLiteral("top %1, border at %2").arg(top).arg(borderTop)));
+    QVERIFY2(bottom < borderBottom,
+             qPrintable(QStringLiteral("bottom %1, border at %2").arg(bottom).arg(borderBottom)));
+    if (inside == "Shape2") {
+        // The frame still goes round the two boxes it groups.
+        for (const char *name : {"chkOverWrite", "chkOverwriteSystem"})
+            QVERIFY2(control->geometry().contains(w.get<QWidget>(name)->geometry()), name);
+    }
 }
 
 void tst_frmWelcome::bannerPictureUnscaledFromItsCorner()
