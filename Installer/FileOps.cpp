@@ -220,6 +220,55 @@ bool FileSystem::entryExists(const QString &path) const
     return name && ::lstat(name->constData(), &st) == 0;
 }
 
+bool FileSystem::isRegularEntry(const QString &path) const
+{
+    struct stat st {};
+    const auto name = nativePath(path);
+    return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Way FileSystem::wayTo(const QString &path) const
+{
+    const auto native = nativePath(path);
+    if (!native || !native->startsWith('/'))
+        return Way::Unknown;
+    const QList<QByteArray> parts = native->split('/');
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return Way::Unknown;
+    Way way = Way::Clear;
+    // The last part is the entry itself, which may be a link (it is unlinked, not followed).
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        const QByteArray &part = parts[i];
+        if (part.isEmpty())
+            continue;
+        struct stat st {};
+        if (::fstatat(folder, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Nothing lies below a missing level; any other failure leaves the way unknown.
+            if (errno != ENOENT)
+                way = Way::Unknown;
+            break;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            way = Way::Link;
+            break;
+        }
+        if (!S_ISDIR(st.st_mode))
+            break; // a file where a folder should be: nothing lies below it
+        // Opened without following: a level changed into a link since the look above fails
+        // here, and is not taken for a clear way.
+        const int next = ::openat(folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            way = Way::Unknown;
+            break;
+        }
+        ::close(folder);
+        folder = next;
+    }
+    ::close(folder);
+    return way;
+}
+
 std::optional<qint64> FileSystem::modifiedTime(const QString &path) const
 {
     struct stat st {};

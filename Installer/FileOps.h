@@ -54,6 +54,11 @@ bool hasControlCharacter(QStringView text);
 // which no operation of this layer ever passes on.
 std::optional<QByteArray> nativePath(const QString &path);
 
+// What stands on the way from the root to an entry: only real folders (Clear), a symbolic
+// link (Link), or a level that could not be looked at (Unknown: nothing is known of what
+// lies past it).
+enum class Way { Clear, Link, Unknown };
+
 // The file operations of the installer and the uninstaller. Paths use '/'. The real one
 // works on the disk; tests derive from it to make chosen operations fail. Every operation
 // refuses a path holding a NUL (as a missing path, or PathNotFound).
@@ -66,6 +71,12 @@ public:
     virtual bool fileExists(const QString &path) const;
     // Anything at all at the path, a dangling symbolic link included.
     virtual bool entryExists(const QString &path) const;
+    // A regular file at the path itself (a symbolic link is not one, whatever it points to).
+    virtual bool isRegularEntry(const QString &path) const;
+    // The folders above an absolute path, walked one level at a time from the root (so a
+    // long path costs its length once); the entry itself may be anything. A missing level is
+    // Clear: nothing lies below it.
+    virtual Way wayTo(const QString &path) const;
     // Last-modified time in nanoseconds since 1970, or nullopt when there is no file.
     virtual std::optional<qint64> modifiedTime(const QString &path) const;
     // Whether the process may create files in the folder.

@@ -10,11 +10,6 @@
 #include <QLocale>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace Installer {
 
 namespace {
@@ -35,13 +30,6 @@ QString withoutClosingSlash(QString path)
     if (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     return path;
-}
-
-bool isRegularFile(const QString &path)
-{
-    struct stat st {};
-    const auto name = nativePath(path);
-    return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -132,39 +120,8 @@ QString Uninstaller::SplitShortcutItem(const QString &entry, int part)
 bool Uninstaller::passesThroughLink(const QString &path) const
 {
     // Every folder above the entry must be a real folder: a link on the way would lead the
-    // removal somewhere else. Walked one level at a time from the folder before, so a long
-    // path costs its length once.
-    const QString body = withoutClosingSlash(path);
-    const auto native = nativePath(body);
-    if (!native || !native->startsWith('/'))
-        return true;
-    const QList<QByteArray> parts = native->split('/');
-    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return true;
-    bool link = false;
-    // The last part is the entry itself, which may be a link (it is unlinked, not followed).
-    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
-        const QByteArray &part = parts[i];
-        if (part.isEmpty())
-            continue;
-        struct stat st {};
-        if (::fstatat(folder, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            break; // nothing below a missing level
-        if (S_ISLNK(st.st_mode)) {
-            link = true;
-            break;
-        }
-        if (!S_ISDIR(st.st_mode))
-            break;
-        const int next = ::openat(folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0)
-            break;
-        ::close(folder);
-        folder = next;
-    }
-    ::close(folder);
-    return link;
+    // removal somewhere else, and a way that could not be looked at is not taken as clear.
+    return m_services.files->wayTo(withoutClosingSlash(path)) != Way::Clear;
 }
 
 std::optional<QString> Uninstaller::folderToRemove(const QString &entry) const
@@ -306,7 +263,7 @@ bool Uninstaller::deleteFiles(const QStringList &entries,
         } else if (!files.entryExists(*path)) {
             ++m_removed;
             removedOutside(InstallRecord::Kind::File, *path);
-        } else if (!isRegularFile(*path)) {
+        } else if (!files.isRegularEntry(*path)) {
             ++m_skipped;
         } else {
             const FileError error = files.removeFile(*path);

@@ -29,6 +29,8 @@ private slots:
     void pathWithNulRefused();
     void removeTreeKeepsWhatItIsTold();
     void folderCopyGoesOnPastFailures();
+    void wayToAnEntry_data();
+    void wayToAnEntry();
 };
 
 namespace {
@@ -283,6 +285,31 @@ void TestFileOps::folderCopyGoesOnPastFailures()
     QCOMPARE(read(dir.filePath("inst/Prog/a.txt")), QByteArray("a.txt"));
     QCOMPARE(read(dir.filePath("inst/Prog/c.txt")), QByteArray("old c"));
     QCOMPARE(read(dir.filePath("inst/Prog/sub/d.txt")), QByteArray("sub/d.txt"));
+}
+
+void TestFileOps::wayToAnEntry_data()
+{
+    QTest::addColumn<QString>("path"); // under the temporary folder; "rel:" a relative path
+    QTest::addColumn<int>("way");
+    QTest::newRow("real folders") << "real/inner/file.txt" << int(Way::Clear);
+    QTest::newRow("the entry itself a link") << "real/link" << int(Way::Clear);
+    QTest::newRow("a link on the way") << "link/inner/file.txt" << int(Way::Link);
+    QTest::newRow("a link further down") << "real/link/inner/file.txt" << int(Way::Link);
+    QTest::newRow("a missing level") << "real/gone/deeper/file.txt" << int(Way::Clear);
+    QTest::newRow("a file as a level") << "real/inner/file.txt/below" << int(Way::Clear);
+    QTest::newRow("a relative path") << "rel:real/inner/file.txt" << int(Way::Unknown);
+}
+
+void TestFileOps::wayToAnEntry()
+{
+    QFETCH(QString, path);
+    QFETCH(int, way);
+    QTemporaryDir dir;
+    write(dir.filePath("real/inner/file.txt"), "x");
+    QVERIFY(QFile::link(dir.filePath("real"), dir.filePath("link")));
+    QVERIFY(QFile::link(dir.filePath("real"), dir.filePath("real/link")));
+    const QString full = path.startsWith("rel:") ? path.mid(4) : dir.filePath(path);
+    QCOMPARE(int(FileSystem().wayTo(full)), way);
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)

@@ -27,6 +27,8 @@ private slots:
     void sharedComponents_data();
     void sharedComponents();
     void outerFolderTakesInner();
+    void failedLooksLeaveTheEntry_data();
+    void failedLooksLeaveTheEntry();
     void hostileLog_data();
     void hostileLog();
     void outsideOnlyWhatTheRecordBacks();
@@ -295,6 +297,57 @@ void TestUninstaller::outerFolderTakesInner()
     QVERIFY(!QFileInfo::exists(m.f.inst));
     QCOMPARE(u->left(), 0);
     QCOMPARE(u->closingText(), QString("P was successfully uninstalled!"));
+}
+
+namespace {
+// The disk, except that the look at one entry, or at the way to it, fails.
+class FailingLooks : public FileSystem {
+public:
+    QString notRegular; // as a failed lstat
+    QString unknownWay; // as a failed openat of a level on the way
+    bool isRegularEntry(const QString &path) const override
+    {
+        return path != notRegular && FileSystem::isRegularEntry(path);
+    }
+    Way wayTo(const QString &path) const override
+    {
+        return path == unknownWay ? Way::Unknown : FileSystem::wayTo(path);
+    }
+};
+} // namespace
+
+void TestUninstaller::failedLooksLeaveTheEntry_data()
+{
+    QTest::addColumn<QString>("line");  // "@I" the install folder with its closing '/'
+    QTest::addColumn<QString>("entry"); // under the install folder, the one whose look fails
+    QTest::addColumn<bool>("wayFails"); // else: the entry's own look
+    QTest::newRow("a file's own look") << "FILE=@Iprog.txt"
+                                       << "prog.txt" << false;
+    QTest::newRow("the way to a file") << "FILE=@Iprog.txt"
+                                       << "prog.txt" << true;
+    QTest::newRow("the way to a folder") << "DIR=@IData/"
+                                         << "Data" << true;
+}
+
+void TestUninstaller::failedLooksLeaveTheEntry()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, entry);
+    QFETCH(bool, wayFails);
+    Machine m;
+    writeFile(m.f.inst + "prog.txt", "program");
+    writeFile(m.f.inst + "Data/x.dat", "data");
+    writeFile(m.f.inst + "uninstall.log", "log");
+    FailingLooks files;
+    (wayFails ? files.unknownWay : files.notRegular) = m.f.inst + entry;
+    UninstallServices services{&m.f.layout, &files, &m.registry, &m.f.ledger, &m.ui};
+    Uninstaller u(parseUninstallLog((line.replace("@I", m.f.inst) + "\r\nPROGRAMNAME=P\r\n").toUtf8()),
+                  m.f.inst, services);
+    QVERIFY(u.RunUninstall(false));
+    // What could not be looked at is not removed, and the closing text says so.
+    QVERIFY(QFileInfo::exists(m.f.inst + entry));
+    QCOMPARE(u.left(), 1);
+    QCOMPARE(u.closingText(), QString("P was uninstalled, but 1 item was left in place."));
 }
 
 void TestUninstaller::hostileLog_data()
