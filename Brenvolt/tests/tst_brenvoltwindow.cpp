@@ -5,6 +5,7 @@
 #include "Core/NumberText.h"
 #include "Platform/Environment.h"
 #include "TestSupport/FocusMoves.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 
@@ -368,9 +369,9 @@ void tst_BrenvoltWindow::rejectedBoxKeepsTheUser()
 
 void tst_BrenvoltWindow::screenshots()
 {
-    const QString folder = qEnvironmentVariable("BRENVOLT_SCREENSHOTS");
+    const QString folder = TestSupport::screenshotFolder();
     if (folder.isEmpty())
-        QSKIP("set BRENVOLT_SCREENSHOTS to a folder to write the two pages as pictures");
+        QSKIP(TestSupport::NoScreenshotFolder);
     m_window->show();
     m_window.control<AdvButton>("cmdCalculate")->click();
     for (int tab = 0; tab < 2; ++tab) {

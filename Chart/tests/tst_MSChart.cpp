@@ -2,6 +2,7 @@
 #include "Chart/ChartModel.h"
 #include "Chart/ChartPieView.h"
 #include "Chart/MSChart.h"
+#include "TestSupport/Screenshots.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -76,8 +77,8 @@ QImage draw(MSChart &chart, const QString &shotName = {})
     QCoreApplication::processEvents(); // the chart draws its changes from the event loop
     QCoreApplication::processEvents();
     const QImage image = chart.grab().toImage();
-    if (!shotName.isEmpty() && qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
-        image.save(qEnvironmentVariable("SUITE_SCREENSHOTS") + u'/' + shotName + QStringLiteral(".png"));
+    if (const QString folder = TestSupport::screenshotFolder(); !shotName.isEmpty() && !folder.isEmpty())
+        image.save(folder + u'/' + shotName + QStringLiteral(".png"));
     return image;
 }
 
@@ -1148,8 +1149,9 @@ private slots:
         QVERIFY(seriesPixels(lastRows, 1) < seriesPixels(lastRows, 2));
     }
 
-    // The pictures a user sees: written out when SUITE_SCREENSHOTS names a folder.
-    void screenshots()
+    // The charts a user sees each draw something; their pictures are written out when
+    // SUITE_SCREENSHOTS names a folder.
+    void shownChartsAreDrawn()
     {
         struct Shot {
             const char *name;

@@ -1,4 +1,5 @@
 #include "Common/Tabrill.h"
+#include "TestSupport/Screenshots.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -212,10 +213,8 @@ private slots:
             right = r.right();
         }
         QVERIFY(bar->mapTo(strip.get(), QPoint(right, 0)).x() < width);
-        if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
-            strip->grab().save(QStringLiteral("%1/tabrill-%2.png")
-                                   .arg(qEnvironmentVariable("SUITE_SCREENSHOTS"))
-                                   .arg(width));
+        if (const QString folder = TestSupport::screenshotFolder(); !folder.isEmpty())
+            strip->grab().save(QStringLiteral("%1/tabrill-%2.png").arg(folder).arg(width));
     }
 };
 

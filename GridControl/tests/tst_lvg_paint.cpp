@@ -3,6 +3,7 @@
 
 #include "Platform/Colours.h"
 #include "Platform/Twips.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QHeaderView>
@@ -43,8 +44,8 @@ QImage shoot(LVG &grid, const QString &name)
         return {};
     grid.pollOnce();
     const QImage image = grid.grab().toImage();
-    if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
-        image.save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("SUITE_SCREENSHOTS"), name));
+    if (const QString folder = TestSupport::screenshotFolder(); !folder.isEmpty())
+        image.save(QStringLiteral("%1/%2.png").arg(folder, name));
     return image;
 }
 

@@ -12,6 +12,7 @@
 #include "Kestrelle/window/frmWelcome.h"
 #include "Platform/Environment.h"
 #include "Platform/SuiteIcon.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "Uninstall/window/frmUninstall.h"
 #include "Varnholt/shell/core/CalculatorList.h"
@@ -157,7 +158,7 @@ void tst_SuitePackage::installRunUninstall()
         int ends = 0;
         wizard.endProgram = [&ends] { ++ends; };
         // With SUITE_SCREENSHOTS set to a folder, each page and the viewer are saved there.
-        const QString shots = qEnvironmentVariable("SUITE_SCREENSHOTS");
+        const QString shots = TestSupport::screenshotFolder();
         wizard.showModal = [&shots](frmDocReader &reader) {
             if (!shots.isEmpty()) {
                 reader.show();
@@ -237,7 +238,7 @@ void tst_SuitePackage::installRunUninstall()
         frmUninstall uninstall;
         uninstall.endProgram = [] {};
         QVERIFY(uninstall.Form_Load());
-        const QString shots = qEnvironmentVariable("SUITE_SCREENSHOTS");
+        const QString shots = TestSupport::screenshotFolder();
         if (!shots.isEmpty()) {
             uninstall.show();
             uninstall.grab().save(shots + "/uninstall-ask.png");

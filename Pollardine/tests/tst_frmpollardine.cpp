@@ -7,6 +7,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/HeadingChecks.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 
@@ -440,8 +441,8 @@ void FrmPollardineTest::evenRowsArePaintedInTheAlternateColour()
     m_window.control<LVG>("ListView1")->pollOnce();
     QCoreApplication::processEvents();
     const QImage image = w.grab().toImage();
-    if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
-        image.save(qEnvironmentVariable("SUITE_SCREENSHOTS") + QStringLiteral("/pollardine.png"));
+    if (const QString folder = TestSupport::screenshotFolder(); !folder.isEmpty())
+        image.save(folder + QStringLiteral("/pollardine.png"));
 
     LvgListView *list = m_window.control<LVG>("ListView1")->lv();
     // A blank spot near the left end of the year column, in rows 2 and 3.

@@ -3,6 +3,7 @@
 #include "Common/AdvButton.h"
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 
@@ -97,9 +98,9 @@ void FrmSpindlewickTest::startSolvesThePayment()
     QCOMPARE(w.Combo1ListIndex(), 3);
     QCOMPARE(m_window.control<QComboBox>("Combo1")->currentText(), QStringLiteral("Monthly Payment"));
     QVERIFY(m_window.boxes().shown().isEmpty());
-    if (qEnvironmentVariableIsSet("SUITE_SCREENSHOTS")) {
+    if (const QString folder = TestSupport::screenshotFolder(); !folder.isEmpty()) {
         m_window.show();
-        w.grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + QStringLiteral("/spindlewick.png"));
+        w.grab().save(folder + QStringLiteral("/spindlewick.png"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Twips.h"
 #include "TestSupport/FocusMoves.h"
 #include "TestSupport/HeadingChecks.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 #include "Wendmoor/window/frmMain.h"
@@ -557,9 +558,9 @@ void tst_WendmoorWindow::helpPageShipped()
 void tst_WendmoorWindow::screenshots()
 {
     // Pictures of the four pages, for a person to look at, when asked for.
-    const QString folder = qEnvironmentVariable("WENDMOOR_SCREENSHOTS");
+    const QString folder = TestSupport::screenshotFolder();
     if (folder.isEmpty())
-        QSKIP("WENDMOOR_SCREENSHOTS names no folder");
+        QSKIP(TestSupport::NoScreenshotFolder);
     // In the suite's home locale, with the start-up figures.
     TestSupport::LocaleGuard southAfrica;
     frmMain w;

@@ -3,6 +3,7 @@
 #include "Common/AdvButton.h"
 #include "Installer/AddRem.h"
 #include "Platform/Environment.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/StandardError.h"
 #include "TestSupport/TestSupport.h"
 
@@ -91,9 +92,9 @@ void TestFrmUninstall::loadShowsThePrompt()
     QCOMPARE(window.findChild<AdvButton *>("cmdYes")->Caption(), QString("Uninstall"));
     QCOMPARE(window.findChild<AdvButton *>("cmdNo")->Caption(), QString("Cancel"));
     QVERIFY(!window.findChild<QProgressBar *>("pbar1")->isVisibleTo(&window));
-    if (!qEnvironmentVariableIsEmpty("SUITE_SCREENSHOTS")) {
+    if (const QString folder = TestSupport::screenshotFolder(); !folder.isEmpty()) {
         window.show();
-        window.grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + "/frmUninstall.png");
+        window.grab().save(folder + "/frmUninstall.png");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "GridControl/LVG.h"
 #include "Platform/Environment.h"
 #include "TestSupport/FocusMoves.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/calculator/CalculatorPages.h"
 #include "Varnholt/calculator/RepaymentCalculator.h"
@@ -562,9 +563,9 @@ void CalculatorInputsTest::strategyTip()
 void CalculatorInputsTest::screenshots()
 {
     // Pictures of the pages for a person to look at; only when asked for.
-    const QString folder = qEnvironmentVariable("VARNHOLT_SCREENSHOT_DIR");
+    const QString folder = TestSupport::screenshotFolder();
     if (folder.isEmpty())
-        QSKIP("set VARNHOLT_SCREENSHOT_DIR to write screenshots");
+        QSKIP(TestSupport::NoScreenshotFolder);
     m_window->show();
     auto *tabs = control<Tabrill>("Tabrill1");
     for (int tab = 0; tab <= 7; ++tab) {

@@ -5,6 +5,7 @@
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
 #include "TestSupport/HeadingChecks.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 #include "Varnholt/calculator/CalculatorPages.h"
@@ -762,9 +763,9 @@ void CalculatorWindowTest::resetWithNoStrategyRunsNoRules()
 void CalculatorWindowTest::screenshots()
 {
     // Pictures for a person to look at; only when asked for.
-    const QString folder = qEnvironmentVariable("VARNHOLT_SCREENSHOT_DIR");
+    const QString folder = TestSupport::screenshotFolder();
     if (folder.isEmpty())
-        QSKIP("set VARNHOLT_SCREENSHOT_DIR to write screenshots");
+        QSKIP(TestSupport::NoScreenshotFolder);
     m_window->show();
     calculate();
     auto *tabs = control<Tabrill>("Tabrill1");

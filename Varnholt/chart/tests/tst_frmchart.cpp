@@ -3,6 +3,7 @@
 #include "Chart/MSChart.h"
 #include "Common/AdvButton.h"
 #include "Platform/Twips.h"
+#include "TestSupport/Screenshots.h"
 
 #include "TestSupport/WindowTest.h"
 
@@ -61,11 +62,8 @@ QStringList seriesLabels(MSChart *chart, int count)
 const QStringList List2d = {"Bar", "Line", "Area", "Step", "Combination", "Pie", "X Y (scatter)"};
 const QStringList List3d = {"Bar", "Line", "Area", "Step", "Combination"};
 
-void saveScreenshot(QWidget &window, const QString &name)
+void saveScreenshot(QWidget &window, const QString &folder, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("VARNHOLT_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
@@ -293,10 +291,13 @@ void tst_frmChart::zoomWhileOpenBringsTheSameWindow()
 
 void tst_frmChart::screenshots()
 {
+    const QString folder = TestSupport::screenshotFolder();
+    if (folder.isEmpty())
+        QSKIP(TestSupport::NoScreenshotFolder);
     frmChart area(calculatedState(1));
-    saveScreenshot(area, QStringLiteral("frmChart-2d-area.png"));
+    saveScreenshot(area, folder, QStringLiteral("frmChart-2d-area.png"));
     frmChart bars(calculatedState(3));
-    saveScreenshot(bars, QStringLiteral("frmChart-3d-bar.png"));
+    saveScreenshot(bars, folder, QStringLiteral("frmChart-3d-bar.png"));
 }
 
 QTEST_MAIN(tst_frmChart)

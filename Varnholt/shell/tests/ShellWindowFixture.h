@@ -4,6 +4,7 @@
 // hooks that neither open windows nor end the test.
 
 #include "Platform/Environment.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "Varnholt/shell/frmMain.h"
 
@@ -63,12 +64,13 @@ struct WindowFixture {
     // With SUITE_SCREENSHOTS set to a folder, the window shown and saved there.
     void screenshot(const QString &name) const
     {
-        if (!qEnvironmentVariableIsSet("SUITE_SCREENSHOTS"))
+        const QString folder = TestSupport::screenshotFolder();
+        if (folder.isEmpty())
             return;
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
-        window->grab().save(qEnvironmentVariable("SUITE_SCREENSHOTS") + u'/' + name);
+        window->grab().save(folder + u'/' + name);
     }
 };
 

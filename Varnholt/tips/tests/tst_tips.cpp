@@ -2,6 +2,7 @@
 #include "Common/ClickLabel.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
 #include "Varnholt/shell/frmMain.h"
@@ -624,9 +625,9 @@ void tst_Tips::footerTipsLabel()
 
 void tst_Tips::screenshot()
 {
-    const QString folder = qEnvironmentVariable("VARNHOLT_SCREENSHOTS");
+    const QString folder = TestSupport::screenshotFolder();
     if (folder.isEmpty())
-        QSKIP("set VARNHOLT_SCREENSHOTS to a folder to write the tips window as pictures");
+        QSKIP(TestSupport::NoScreenshotFolder);
     frmTips *tips = open();
     QVERIFY(waitComplete(tips));
     QCoreApplication::processEvents();
