@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -197,11 +198,11 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
     const QPen edge = outline ? QPen(colour.darker(150), 0) : QPen(Qt::NoPen);
     painter.setPen(edge);
     painter.setBrush(colour.lighter(135));
-    painter.drawPath(tops);
+    drawFaces(painter, tops);
     painter.setBrush(colour.darker(135));
-    painter.drawPath(sides);
+    drawFaces(painter, sides);
     painter.setBrush(colour);
-    painter.drawPath(front);
+    drawFaces(painter, front);
 }
 
 // The back, left and floor walls, with the value grid and its labels on the back and left
@@ -310,6 +311,32 @@ void drawRibbons(QPainter &painter, const Projection &p, const QList<Sample> &sa
 }
 
 } // namespace
+
+void drawFaces(QPainter &painter, const QPainterPath &faces)
+{
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::NoPen);
+    QVarLengthArray<QPointF, 8> face;
+    auto fill = [&] {
+        if (face.size() > 2)
+            painter.drawPolygon(face.constData(), int(face.size()), Qt::WindingFill);
+        face.clear();
+    };
+    for (int i = 0; i < faces.elementCount(); ++i) {
+        const QPainterPath::Element element = faces.elementAt(i);
+        if (element.isMoveTo())
+            fill();
+        face.append(element);
+    }
+    fill();
+    painter.setPen(pen);
+    if (pen.style() != Qt::NoPen) {
+        const QBrush brush = painter.brush();
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(faces);
+        painter.setBrush(brush);
+    }
+}
 
 Chart3dView::Chart3dView(QWidget *parent) : QWidget(parent)
 {

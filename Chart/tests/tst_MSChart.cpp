@@ -12,6 +12,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QStackedLayout>
@@ -986,6 +987,70 @@ private slots:
                                                        .arg(centre.y())
                                                        .arg(radius)));
         }
+    }
+
+    // The faces of 3-D steps, each filled on its own and outlined together, give the pixels of
+    // the whole path drawn at once: faces side by side at fractions of a pixel, faces that
+    // overlap (turning the same way), a long band among quads, with and without an outline.
+    void facesDrawAsTheirPath_data()
+    {
+        QTest::addColumn<QPainterPath>("faces");
+        QTest::addColumn<bool>("outlined");
+        auto quad = [](QPainterPath &path, QPointF a, QPointF b, QPointF c, QPointF d) {
+            path.moveTo(a);
+            path.lineTo(b);
+            path.lineTo(c);
+            path.lineTo(d);
+            path.closeSubpath();
+        };
+        QPainterPath fronts, tops, band;
+        const QPointF back(17.3, -12.9);
+        for (int k = 0; k < 30; ++k) {
+            const double from = 10.3 + k * 7.37, to = from + 7.37;
+            const double top = 20.6 + k * 5.21;
+            quad(fronts, {from, top}, {to, top}, {to, 190.5}, {from, 190.5});
+            quad(tops, {from, top}, {to, top}, QPointF(to, top) + back, QPointF(from, top) + back);
+        }
+        QPolygonF edge;
+        for (int k = 0; k <= 40; ++k)
+            edge << QPointF(5.5 + k * 3.1, 60.25 + 30 * std::sin(k * 0.4));
+        for (qsizetype k = edge.size() - 1; k >= 0; --k)
+            edge << edge.at(k) + back;
+        band.addPolygon(edge);
+        band.closeSubpath();
+        quad(band, {150.2, 40.7}, {180.9, 40.7}, {180.9, 120.1}, {150.2, 120.1});
+        for (QPainterPath *path : {&fronts, &tops, &band})
+            path->setFillRule(Qt::WindingFill);
+        QTest::newRow("fronts side by side, outlined") << fronts << true;
+        QTest::newRow("fronts side by side") << fronts << false;
+        QTest::newRow("overlapping tops, outlined") << tops << true;
+        QTest::newRow("a band among quads, outlined") << band << true;
+    }
+
+    void facesDrawAsTheirPath()
+    {
+        QFETCH(QPainterPath, faces);
+        QFETCH(bool, outlined);
+        const QColor colour = ChartModel::seriesColour(1);
+        auto draw = [&](bool eachFace) {
+            QImage image(320, 220, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(outlined ? QPen(colour.darker(150), 0) : QPen(Qt::NoPen));
+            painter.setBrush(colour);
+            if (eachFace)
+                drawFaces(painter, faces);
+            else
+                painter.drawPath(faces);
+            return image;
+        };
+        const QImage whole = draw(false);
+        const QImage each = draw(true);
+        const Difference difference = differenceOf(whole, each);
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+        QImage blank(whole.size(), whole.format());
+        blank.fill(Qt::white);
+        QVERIFY(differenceOf(whole, blank).pixels > 1000);
     }
 
     // A 3-D step of a falling series: narrow steps make one lit top without seams of the
