@@ -8,6 +8,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDataStream>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLineSeries>
@@ -26,47 +27,96 @@ inline QList<QPointF> column(const VariantTable &table, int c)
     return points;
 }
 
-// A bare Qt Charts chart of `size` with the table's columns 2 and 3 as lines, and the axes of
-// `like` (a 2-D line of our chart drawn from the same table): the same category labels at the
-// same places, the same value range and ticks. Axes and legend are set once.
+// The axes of a 2-D chart of ours as drawn: the category labels and where each ends, the value
+// range, ticks and label format; streamed to a child process that draws the bare side.
+struct Axes {
+    QList<QPair<QString, double>> categories;
+    double start = 0;
+    int labelsPosition = 0;
+    double minX = 0, maxX = 1, minY = 0, maxY = 1;
+    int ticks = 5;
+    QString labelFormat;
+
+    static Axes of(const MSChart &chart)
+    {
+        const QChart *drawn = chart.findChild<QChartView *>()->chart();
+        auto *x = qobject_cast<QCategoryAxis *>(drawn->axes(Qt::Horizontal).value(0));
+        auto *y = qobject_cast<QValueAxis *>(drawn->axes(Qt::Vertical).value(0));
+        if (!x || !y)
+            qFatal("the chart has no axes to copy");
+        Axes axes;
+        for (const QString &label : x->categoriesLabels())
+            axes.categories.append({label, x->endValue(label)});
+        axes.start = x->startValue();
+        axes.labelsPosition = int(x->labelsPosition());
+        axes.minX = x->min();
+        axes.maxX = x->max();
+        axes.minY = y->min();
+        axes.maxY = y->max();
+        axes.ticks = y->tickCount();
+        axes.labelFormat = y->labelFormat();
+        return axes;
+    }
+    friend QDataStream &operator<<(QDataStream &out, const Axes &a)
+    {
+        return out << a.categories << a.start << a.labelsPosition << a.minX << a.maxX << a.minY << a.maxY
+                   << a.ticks << a.labelFormat;
+    }
+    friend QDataStream &operator>>(QDataStream &in, Axes &a)
+    {
+        return in >> a.categories >> a.start >> a.labelsPosition >> a.minX >> a.maxX >> a.minY >> a.maxY >>
+               a.ticks >> a.labelFormat;
+    }
+};
+
+// A bare Qt Charts chart of `size` with two line series (balance and interest) on a category
+// and a value axis, legend on the right; shown, empty or with the table's columns 2 and 3 and
+// the axes of a 2-D line of ours drawn from the same table.
 struct BareLineChart {
     QChart *chart = new QChart;
     std::unique_ptr<QChartView> view;
     QLineSeries *series[2] = {new QLineSeries, new QLineSeries};
+    QCategoryAxis *axisX = new QCategoryAxis;
+    QValueAxis *axisY = new QValueAxis;
 
-    BareLineChart(const VariantTable &table, const MSChart &like, QSize size)
+    explicit BareLineChart(QSize size)
     {
-        const QChart *likeChart = like.findChild<QChartView *>()->chart();
-        auto *likeX = qobject_cast<QCategoryAxis *>(likeChart->axes(Qt::Horizontal).value(0));
-        auto *likeY = qobject_cast<QValueAxis *>(likeChart->axes(Qt::Vertical).value(0));
-        if (!likeX || !likeY)
-            qFatal("the chart has no axes to copy");
         view = std::make_unique<QChartView>(chart);
         view->setRenderHint(QPainter::Antialiasing, true);
         chart->layout()->setContentsMargins(0, 0, 0, 0);
         chart->legend()->setAlignment(Qt::AlignRight);
-        auto *axisX = new QCategoryAxis;
-        auto *axisY = new QValueAxis;
         chart->addAxis(axisX, Qt::AlignBottom);
         chart->addAxis(axisY, Qt::AlignLeft);
         for (int c = 0; c < 2; ++c) {
             series[c]->setName(c == 0 ? QStringLiteral("Balance") : QStringLiteral("Accumulative interest"));
             series[c]->setPen(QPen(c == 0 ? QColor(52, 93, 170) : QColor(214, 96, 48), 2));
-            series[c]->replace(column(table, c + 2));
             chart->addSeries(series[c]);
             series[c]->attachAxis(axisX);
             series[c]->attachAxis(axisY);
         }
-        axisX->setStartValue(likeX->startValue());
-        axisX->setLabelsPosition(likeX->labelsPosition());
-        for (const QString &label : likeX->categoriesLabels())
-            axisX->append(label, likeX->endValue(label));
-        axisX->setRange(likeX->min(), likeX->max());
-        axisY->setRange(likeY->min(), likeY->max());
-        axisY->setTickCount(likeY->tickCount());
-        axisY->setLabelFormat(likeY->labelFormat());
         view->resize(size);
         Bench::showExposed(*view);
+    }
+    BareLineChart(const VariantTable &table, const MSChart &like, QSize size) : BareLineChart(size)
+    {
+        series[0]->replace(column(table, 2));
+        series[1]->replace(column(table, 3));
+        setAxes(Axes::of(like));
+        QCoreApplication::processEvents();
+    }
+
+    void setAxes(const Axes &axes)
+    {
+        for (const QString &label : axisX->categoriesLabels())
+            axisX->remove(label);
+        axisX->setStartValue(axes.start);
+        axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPosition(axes.labelsPosition));
+        for (const auto &[label, end] : axes.categories)
+            axisX->append(label, end);
+        axisX->setRange(axes.minX, axes.maxX);
+        axisY->setRange(axes.minY, axes.maxY);
+        axisY->setTickCount(axes.ticks);
+        axisY->setLabelFormat(axes.labelFormat);
     }
 };
 

@@ -221,6 +221,78 @@ inline void measure(const QString &name, double limit, const std::function<void(
     results().push_back(result);
 }
 
+// The child's side of a cold target: one run of `work` (what is done before it in this process
+// is set-up), timed and printed for the parent, and counted alone under callgrind (the first
+// dump).
+inline void coldRun(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    CALLGRIND_ZERO_STATS;
+    timer.start();
+    work();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    CALLGRIND_DUMP_STATS;
+    std::printf("COLD\t%.4f\n", ms);
+    std::fflush(stdout);
+}
+
+// A cold target: each side the first run of its work in a new process of this program, started
+// with its arguments (the program answers them with coldRun). Wall clock: each side's median of
+// interleaved processes; instructions: each side's run counted once under callgrind.
+inline void measureCold(const QString &name, double limit, const QStringList &oursArguments,
+                        const QStringList &bareArguments, int repetitions = 7, const Growth &growth = {})
+{
+    if (underCallgrind())
+        return;
+    const QString program = QCoreApplication::applicationFilePath();
+    auto runOnce = [&](const QStringList &arguments) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, arguments);
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            qFatal("a cold run failed: %s", qPrintable(arguments.join(u' ')));
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("COLD\t"))
+                return line.mid(5).toDouble();
+        }
+        qFatal("a cold run printed no time");
+    };
+    std::vector<double> ours, bare;
+    for (int i = 0; i < repetitions; ++i) {
+        ours.push_back(runOnce(oursArguments));
+        bare.push_back(runOnce(bareArguments));
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    Result result;
+    result.name = name;
+    result.limit = limit;
+    result.ours = median(ours);
+    result.bare = median(bare);
+    result.growth = growth;
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    QTemporaryDir dir;
+    if (!valgrind.isEmpty() && dir.isValid() && !qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND")) {
+        auto count = [&](const QStringList &arguments, const QString &out) -> double {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.setStandardOutputFile(QProcess::nullDevice());
+            child.start(valgrind, QStringList{QStringLiteral("-q"), QStringLiteral("--tool=callgrind"),
+                                              QStringLiteral("--callgrind-out-file=") + out, program}
+                                      << arguments);
+            if (!child.waitForFinished(-1) || child.exitCode() != 0)
+                return 0;
+            QFile file(out + QStringLiteral(".1"));
+            return file.open(QIODevice::ReadOnly) ? totalOf(file.readAll()).value_or(0) : 0;
+        };
+        result.oursInstructions = count(oursArguments, dir.filePath(QStringLiteral("ours.out")));
+        result.bareInstructions = count(bareArguments, dir.filePath(QStringLiteral("bare.out")));
+    }
+    results().push_back(result);
+}
+
 // A target measured outside this process (whole programs): its figures as they are.
 inline void record(const Result &result)
 {

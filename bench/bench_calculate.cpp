@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDataStream>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,7 +25,8 @@
 // clicked, the grid's next poll, then the grid and the chart strip repainted. The bare side
 // fills a plain QTreeWidget of the same size with the same row texts and row colours, gives a
 // bare Qt Charts chart of the strip's size and axes the same balance and interest as two line
-// series, and repaints both.
+// series, and repaints both. Each size is measured warm (the window has calculated before) and
+// cold (the first Calculate after start-up, each side in a new process).
 namespace {
 
 // The main window under en_ZA with a biweekly schedule over `years` from 2004/01/01; a message
@@ -57,14 +60,105 @@ struct Window {
     }
 };
 
+// The window's calculator, grid and strip.
+struct Parts {
+    RepaymentCalculator *calculator;
+    LVG *grid;
+    MSChart *strip;
+};
+Parts partsOf(const Window &window)
+{
+    const Parts parts{window.child<RepaymentCalculator>("RepaymentCalculator"),
+                      window.main->findChild<LVG *>(), window.child<MSChart>("MSChart1")};
+    if (!parts.calculator || !parts.grid || !parts.strip)
+        qFatal("the window lacks its calculator, grid or strip");
+    return parts;
+}
+
+// What a user waits for after clicking Calculate: the click, the grid's next poll, the grid and
+// the strip repainted.
+void calculate(const Parts &parts)
+{
+    parts.calculator->cmdCalculate_Click();
+    QCoreApplication::processEvents();
+    parts.grid->pollOnce();
+    Bench::paint(*parts.grid);
+    Bench::paint(*parts.strip);
+}
+
+// What the bare side shows: the grid's texts and row colours, the strip's two columns and axes,
+// the sizes of both.
+struct BareData {
+    QList<QStringList> texts;
+    QList<QColor> colours;
+    QList<QPointF> points[2];
+    Bench::Axes axes;
+    QSize gridSize, stripSize;
+    friend QDataStream &operator<<(QDataStream &out, const BareData &d)
+    {
+        return out << d.texts << d.colours << d.points[0] << d.points[1] << d.axes << d.gridSize
+                   << d.stripSize;
+    }
+    friend QDataStream &operator>>(QDataStream &in, BareData &d)
+    {
+        return in >> d.texts >> d.colours >> d.points[0] >> d.points[1] >> d.axes >> d.gridSize >>
+               d.stripSize;
+    }
+};
+
+// The bare side: a plain tree of the grid's size and a bare chart of the strip's, shown.
+struct BareWindow {
+    QTreeWidget tree;
+    Bench::BareLineChart chart;
+    explicit BareWindow(const BareData &data) : chart(data.stripSize)
+    {
+        tree.setColumnCount(8);
+        tree.setRootIsDecorated(false);
+        tree.resize(data.gridSize);
+        Bench::showExposed(tree);
+    }
+    // The rows with the given row colours (none: uncoloured) and the chart's new points (and,
+    // the first time, its axes), both repainted.
+    void show(const BareData &data, const QList<QColor> &rowColours, bool axes)
+    {
+        chart.series[0]->replace(data.points[0]);
+        chart.series[1]->replace(data.points[1]);
+        if (axes)
+            chart.setAxes(data.axes);
+        QCoreApplication::processEvents();
+        Bench::fillAndPaint(tree, data.texts, rowColours);
+        Bench::paint(*chart.view);
+    }
+};
+
+// A cold run in this process (started by measureCold): ours, Varnholt's window started up and
+// its first Calculate; bare, the bare window shown empty and then filled for the first time.
+int coldChild(const QString &side, const QString &argument)
+{
+    if (side == u"ours") {
+        Window window(argument.toInt());
+        const Parts parts = partsOf(window);
+        Bench::coldRun([&] { calculate(parts); });
+        return 0;
+    }
+    QFile file(argument);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no data for the bare side");
+    QDataStream in(&file);
+    BareData data;
+    in >> data;
+    BareWindow bare(data);
+    Bench::coldRun([&] { bare.show(data, data.colours, true); });
+    return 0;
+}
+
 void measureYears(int years)
 {
     Window window(years);
-    auto *calculator = window.child<RepaymentCalculator>("RepaymentCalculator");
-    LVG *grid = window.main->findChild<LVG *>();
-    auto *strip = window.child<MSChart>("MSChart1");
-    if (!calculator || !grid || !strip)
-        qFatal("the window lacks its calculator, grid or strip");
+    const Parts parts = partsOf(window);
+    auto *calculator = parts.calculator;
+    LVG *grid = parts.grid;
+    MSChart *strip = parts.strip;
     calculator->cmdCalculate_Click();
     QCoreApplication::processEvents();
     if (!window.boxes.shown().isEmpty() || calculator->Charts.PaymentCount < years * 26 - 1)
@@ -72,8 +166,7 @@ void measureYears(int years)
 
     // The bare side's texts, colours and chart: exactly what our side shows.
     const int count = grid->lv()->ListItems().Count();
-    QList<QStringList> texts;
-    QList<QColor> colours;
+    BareData data;
     {
         TestSupport::LocaleGuard locale;
         Calculator::MapBoxTexts boxes;
@@ -85,46 +178,50 @@ void measureYears(int years)
         on.biweekly = true;
         const auto schedule = Calculator::BuildPaymentSchedule(boxes, on);
         for (const auto &row : schedule.rows) {
-            texts.append(QStringList(row.texts.begin(), row.texts.end()));
+            data.texts.append(QStringList(row.texts.begin(), row.texts.end()));
             const auto rgb = Calculator::rowColourRgb(row.colour);
-            colours.append(QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+            data.colours.append(QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
         }
     }
-    if (texts.size() != count)
+    if (data.texts.size() != count)
         qFatal("the bare rows differ from the grid's");
-    QTreeWidget tree;
-    tree.setColumnCount(8);
-    tree.setRootIsDecorated(false);
-    tree.resize(grid->size());
-    Bench::showExposed(tree);
     const VariantTable balance = calculator->Charts.BalanceChartData;
-    Bench::BareLineChart chart(balance, *strip, strip->size());
-    const QList<QPointF> points[2] = {Bench::column(balance, 2), Bench::column(balance, 3)};
+    data.points[0] = Bench::column(balance, 2);
+    data.points[1] = Bench::column(balance, 3);
+    data.axes = Bench::Axes::of(*strip);
+    data.gridSize = grid->size();
+    data.stripSize = strip->size();
+    BareWindow bare(data);
+    bare.show(data, data.colours, true);
 
-    auto ours = [&] {
-        calculator->cmdCalculate_Click();
-        QCoreApplication::processEvents();
-        grid->pollOnce();
-        Bench::paint(*grid);
-        Bench::paint(*strip);
-    };
+    auto ours = [&] { calculate(parts); };
     // The bare rows with the grid's row colours (the same visible work) or, stricter, without.
-    auto bare = [&](const QList<QColor> &rowColours) {
-        chart.series[0]->replace(points[0]);
-        chart.series[1]->replace(points[1]);
-        QCoreApplication::processEvents();
-        Bench::fillAndPaint(tree, texts, rowColours);
-        Bench::paint(*chart.view);
-    };
+    auto bareRun = [&](const QList<QColor> &rowColours) { bare.show(data, rowColours, false); };
     Bench::measure(
         QStringLiteral("Calculate, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count), 1.5, ours,
-        [&] { bare(colours); },
+        [&] { bareRun(data.colours); },
         {.repetitions = 11,
          .growth = {QStringLiteral("Calculate, biweekly"), double(count), QStringLiteral("rows")}});
     if (years == 50) {
         Bench::measure(QStringLiteral("Calculate, %1-year biweekly vs bare fill, rows uncoloured").arg(years),
-                       1.5, ours, [&] { bare({}); }, {.repetitions = 11});
+                       1.5, ours, [&] { bareRun({}); }, {.repetitions = 11});
     }
+
+    // The first Calculate after start-up, each side in a new process.
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("bare.data")));
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly))
+        qFatal("no folder for the bare side's data");
+    {
+        QDataStream out(&file);
+        out << data;
+    }
+    file.close();
+    Bench::measureCold(
+        QStringLiteral("Calculate cold, %1-year biweekly (%2 rows) vs bare fill").arg(years).arg(count), 1.5,
+        {QStringLiteral("--cold"), QStringLiteral("ours"), QString::number(years)},
+        {QStringLiteral("--cold"), QStringLiteral("bare"), file.fileName()}, 5,
+        {QStringLiteral("Calculate cold, biweekly"), double(count), QStringLiteral("rows")});
 }
 
 } // namespace
@@ -132,6 +229,8 @@ void measureYears(int years)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--cold") == 0)
+        return coldChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // Growth stays linear: the same limit at every term.
     for (int years : {10, 25, 50})
         measureYears(years);
