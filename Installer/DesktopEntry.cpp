@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,19 +45,42 @@ QByteArray markerLine(const QString &program)
     return (DesktopEntryMarker + u'=' + escapeValue(program)).toUtf8();
 }
 
-bool isRegular(const QString &path)
-{
-    struct stat st {};
-    const auto name = nativePath(path);
-    return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool entryExists(const QString &path)
 {
     struct stat st {};
     const auto name = nativePath(path);
     return name && ::lstat(name->constData(), &st) == 0;
 }
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Writes `data` to a new file at `temporary` (never over anything there), gives it mode
+// 0755 and renames it over `path`; on failure the temporary file is removed again.
+bool writeThenRename(const QByteArray &temporary, const QByteArray &path, const QByteArray &data)
+{
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, data) && ::fchmod(fd, 0755) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.constData(), path.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+const QString TemporarySuffix = QStringLiteral(".desktop.new");
 
 } // namespace
 
@@ -112,6 +137,18 @@ QString desktopEntryPath(const QString &folder, const QString &name)
     return folder + u'/' + name + QStringLiteral(".desktop");
 }
 
+QString desktopEntryTemporaryPath(const QString &folder, const QString &name)
+{
+    return folder + QStringLiteral("/.") + name + TemporarySuffix;
+}
+
+bool isDesktopEntryTemporaryPath(const QString &path)
+{
+    const QString name = path.section(u'/', -1);
+    return name.size() > 1 + TemporarySuffix.size() && name.startsWith(u'.') &&
+           name.endsWith(TemporarySuffix);
+}
+
 QByteArray desktopEntryText(const QString &name, const QString &target, bool executable,
                             const QString &workingFolder, const QString &program,
                             const DesktopEntryLook &look)
@@ -132,16 +169,17 @@ QByteArray desktopEntryText(const QString &name, const QString &target, bool exe
     return text.toUtf8() + markerLine(program) + '\n';
 }
 
-bool isOurDesktopEntry(const QString &path, const QString &program)
+bool isOurDesktopEntry(const QString &path, const std::optional<QString> &program)
 {
-    if (!isRegular(path))
+    if (!diskFileSystem().isRegularEntry(path))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray marker = markerLine(program);
+    const QByteArray marker = program ? markerLine(*program) : (DesktopEntryMarker + u'=').toUtf8();
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.trimmed() == marker)
+        const QByteArray trimmed = line.trimmed();
+        if (program ? trimmed == marker : trimmed.startsWith(marker))
             return true;
     }
     return false;
@@ -161,15 +199,17 @@ ShortcutResult createDesktopEntry(const QString &folder, const QString &name, co
     // takes its name, so no menu ever reads a half-made one. Not synced: the program files
     // the install copies are not either, so a disk wait here would make no install durable.
     // Never written in place (a reader could see it half-made).
-    const Core::FileStatus written = Core::replaceFile(
-        path, desktopEntryText(name, target, isExecutableFile(target), workingFolder, program, look),
-        {.durability = Core::Durability::Unsynced, .permissions = 0755, .writeInPlace = false});
-    if (written.error == Core::FileError::BadPath)
+    const QString temporary = desktopEntryTemporaryPath(folder, name);
+    const auto from = nativePath(temporary);
+    const auto to = nativePath(path);
+    if (!from || !to || !Core::isSafePath(path) || !Core::isSafePath(temporary))
         return ShortcutResult::Refused;
-    return written ? ShortcutResult::Made : ShortcutResult::Failed;
+    const QByteArray text =
+        desktopEntryText(name, target, isExecutableFile(target), workingFolder, program, look);
+    return writeThenRename(*from, *to, text) ? ShortcutResult::Made : ShortcutResult::Failed;
 }
 
-bool removeDesktopEntry(const QString &folder, const QString &name, const QString &program)
+bool removeDesktopEntry(const QString &folder, const QString &name, const std::optional<QString> &program)
 {
     if (!acceptableName(name) || folder.isEmpty())
         return false;

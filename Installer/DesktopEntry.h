@@ -38,21 +38,29 @@ QByteArray desktopEntryText(const QString &name, const QString &target, bool exe
 // The entry's file: folder + "/" + name + ".desktop".
 QString desktopEntryPath(const QString &folder, const QString &name);
 
+// The temporary file an entry is written to before it takes its name:
+// folder + "/." + name + ".desktop.new". Its name is known before it is made, so the
+// installer records it first and a stopped install leaves nothing that is not recorded.
+QString desktopEntryTemporaryPath(const QString &folder, const QString &name);
+bool isDesktopEntryTemporaryPath(const QString &path);
+
 enum class ShortcutResult { Made, Refused, Failed };
 
-// Writes the entry of `program` atomically (a temporary file renamed over the path, with
-// its execute bits already set; not synced to disk). Refused: an empty name or one holding
-// '/' or a control character, a path the file system cannot name, or an entry already
-// there that is not this program's (or not a regular file). The folder must exist; Failed
-// leaves no temporary file.
+// Writes the entry of `program` atomically (its temporary file, with its execute bits
+// already set, renamed over the path; not synced to disk). Refused: an empty name or one
+// holding '/' or a control character, a path the file system cannot name, or an entry
+// already there that is not this program's (or not a regular file). The folder must exist,
+// and nothing may be at the temporary path; Failed leaves no temporary file.
 ShortcutResult createDesktopEntry(const QString &folder, const QString &name, const QString &target,
                                   const QString &program, const DesktopEntryLook &look = {});
 
-// Removes the entry when it is this program's. True when it is gone afterwards (also when
-// it was never there); false when it is someone else's or cannot be removed.
-bool removeDesktopEntry(const QString &folder, const QString &name, const QString &program);
+// Removes the entry when it is this program's (no program: one of ours for any program).
+// True when it is gone afterwards (also when it was never there); false when it is someone
+// else's or cannot be removed.
+bool removeDesktopEntry(const QString &folder, const QString &name, const std::optional<QString> &program);
 
-// Whether the file is a regular file holding our marker for this program.
-bool isOurDesktopEntry(const QString &path, const QString &program);
+// Whether the file is a regular file holding our marker for this program (no program: for
+// any program).
+bool isOurDesktopEntry(const QString &path, const std::optional<QString> &program);
 
 } // namespace Installer

@@ -572,7 +572,15 @@ bool InstallEngine::makeShortcut(const QString &folder, const QString &name, con
     const QString entry = desktopEntryPath(folder, name);
     const bool existed = files.entryExists(entry);
     const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, entry);
+    // The temporary file is recorded before it is made, so a stopped install leaves none
+    // that a rerun or the uninstall does not remove; one a stopped run left goes first.
+    const QString temporary = desktopEntryTemporaryPath(folder, name);
+    if (m_record.contains(InstallRecord::Kind::File, temporary) && files.isRegularEntry(temporary))
+        files.removeFile(temporary);
+    m_record.add(InstallRecord::Kind::File, temporary);
     const ShortcutResult made = createDesktopEntry(folder, name, target, m_script.programName, look);
+    if (!files.entryExists(temporary))
+        m_record.drop(InstallRecord::Kind::File, temporary);
     if (made == ShortcutResult::Made) {
         if (existed)
             m_record.add(InstallRecord::Kind::File, entry);

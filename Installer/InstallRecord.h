@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace Installer {
 
@@ -27,6 +28,8 @@ public:
 
     // Whether an install into this folder made the folder or file (and it was not removed).
     bool contains(Kind kind, const QString &path) const;
+    // What the record holds of one kind, in no particular order.
+    QStringList entries(Kind kind) const { return isValid() ? set(kind).values() : QStringList(); }
     // Whether an earlier run made it; true once per path, so a rerun logs it once.
     bool takeEarlier(Kind kind, const QString &path);
 

@@ -216,12 +216,22 @@ bool Uninstaller::RemoveShortcuts()
             ++m_skipped;
             continue;
         }
-        if (removeDesktopEntry(*folder, name, m_log.programName)) {
+        // A log cut short by a stopped install names no program: an entry the record shows
+        // this install made is then taken when it is one of ours.
+        const bool made = m_log.programName.isEmpty() && m_record.contains(InstallRecord::Kind::File, file);
+        if (removeDesktopEntry(*folder, name, made ? std::nullopt : std::optional(m_log.programName))) {
             ++m_removed;
             removedOutside(InstallRecord::Kind::File, file);
         } else {
             ++m_skipped;
         }
+    }
+    // The temporary entries of an install stopped before they took their names: the record
+    // lists each before it is made, the log none.
+    for (const QString &file : m_record.entries(InstallRecord::Kind::File)) {
+        if (isDesktopEntryTemporaryPath(file) && m_services.files->isRegularEntry(file) &&
+            !passesThroughLink(file) && m_services.files->removeFile(file) == FileError::None)
+            m_record.drop(InstallRecord::Kind::File, file);
     }
     return true;
 }

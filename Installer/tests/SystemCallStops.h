@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ inline bool armed = false;
 inline int stopAt = 0;     // the n-th changing call; 0 never
 inline bool after = false; // end right after that call instead of before it
 inline int calls = 0;
+// Ends the process just before it renames a file to a path ending with this text.
+inline const char *beforeRenameTo = nullptr;
 
 template <typename Function> Function next(const char *name)
 {
@@ -159,6 +162,9 @@ int unlinkat(int folder, const char *path, int flags) noexcept
 int rename(const char *from, const char *to) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(const char *, const char *)>("rename");
+    if (SystemCallStops::armed && SystemCallStops::beforeRenameTo &&
+        std::string_view(to).ends_with(SystemCallStops::beforeRenameTo))
+        ::_exit(3);
     return SystemCallStops::changing([&] { return real(from, to); });
 }
 

@@ -38,6 +38,8 @@ private slots:
     void stopsCoverEveryChangeOfTheUninstall();
     void stoppedInstallRunsAgain_data();
     void stoppedInstallRunsAgain();
+    void stoppedBeforeAnEntryTakesItsName_data();
+    void stoppedBeforeAnEntryTakesItsName();
     void customFileOverAUsersFile();
     void iconOfTheSameNameKept_data();
     void iconOfTheSameNameKept();
@@ -659,6 +661,45 @@ void TestUninstaller::stoppedInstallRunsAgain()
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
     QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
+}
+
+void TestUninstaller::stoppedBeforeAnEntryTakesItsName_data()
+{
+    QTest::addColumn<QString>("entry"); // below the home
+    QTest::addColumn<bool>("installAgain");
+    for (const bool again : {true, false}) {
+        const char *then = again ? "installed again" : "uninstalled";
+        QTest::addRow("menu entry, %s", then) << "/.local/share/applications/Bond Tool.desktop" << again;
+        QTest::addRow("desktop entry, %s", then) << "/Desktop/Bond Tool.desktop" << again;
+    }
+}
+
+void TestUninstaller::stoppedBeforeAnEntryTakesItsName()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, installAgain);
+    Machine m;
+    Fixture &f = m.f;
+    const QStringList before = account(f, true);
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    const QByteArray script = "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+                              "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n";
+    f.script(script);
+    const QByteArray target = QFile::encodeName(entry);
+    QVERIFY(stopped([&] {
+        SystemCallStops::beforeRenameTo = target.constData();
+        SystemCallStops::armed = true;
+        f.run(0, false, true, true);
+    }));
+    QCOMPARE(QFileInfo::exists(f.root + entry), false);
+    if (installAgain) {
+        f.script(script);
+        QVERIFY(f.run(0, false, true, true).completed);
+        QVERIFY(QFileInfo::exists(f.root + entry));
+    }
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QCOMPARE(home(f), before);
 }
 
 void TestUninstaller::customFileOverAUsersFile()
