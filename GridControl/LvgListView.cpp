@@ -347,13 +347,29 @@ LvgListView::LvgListView(QWidget *parent) : QTreeWidget(parent)
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // A heading that takes a second line, or no longer needs one, changes the header's height.
-    connect(columns, &QHeaderView::sectionResized, this, [this] { updateGeometries(); });
-    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { updateGeometries(); });
+    // A hidden list (a page not shown) measures its headings once, when it shows.
+    const auto fitHeader = [this] {
+        if (isVisible())
+            updateGeometries();
+        else
+            m_fitHeaderOnShow = true;
+    };
+    connect(columns, &QHeaderView::sectionResized, this, fitHeader);
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, fitHeader);
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int logical) { emit listColumnClick(logical + 1); });
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item, int) { emit listItemClick(indexOfTopLevelItem(item) + 1); });
     connect(this, &QTreeWidget::itemChanged, this, &LvgListView::onItemChanged);
+}
+
+void LvgListView::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_fitHeaderOnShow) {
+        m_fitHeaderOnShow = false;
+        updateGeometries();
+    }
 }
 
 void LvgListView::setBorderStyle(int style)

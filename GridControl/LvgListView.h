@@ -159,6 +159,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -179,6 +180,7 @@ private:
     int m_labelEdit = 0;
     int m_view = 3;
     bool m_fullRowSelect = false;
+    bool m_fitHeaderOnShow = false; // headings changed while hidden
     bool m_gridLines = false;
     bool m_hasPicture = false;
     LvgColourTables m_picture;

@@ -26,6 +26,8 @@ private slots:
     void listOptions();
     void headerThatDoesNotFit_data();
     void headerThatDoesNotFit();
+    void headingChangedWhileHidden_data();
+    void headingChangedWhileHidden();
 };
 
 namespace {
@@ -323,6 +325,58 @@ void TestLvgListView::headerThatDoesNotFit()
     QCoreApplication::sendEvent(header->viewport(), &help);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? text : QString());
     QToolTip::hideText();
+}
+
+void TestLvgListView::headingChangedWhileHidden_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<double>("widthBefore");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<double>("widthAfter");
+
+    const QString longHeading = QStringLiteral("POTENTIALLY PAYABLE DEBT");
+    QTest::newRow("text that takes a second line")
+        << QStringLiteral("DEBT") << 1500.0 << longHeading << 1500.0;
+    QTest::newRow("text that no longer needs one")
+        << longHeading << 1500.0 << QStringLiteral("DEBT") << 1500.0;
+    QTest::newRow("column narrowed") << longHeading << 6000.0 << longHeading << 1500.0;
+    QTest::newRow("column widened") << longHeading << 1500.0 << longHeading << 6000.0;
+}
+
+void TestLvgListView::headingChangedWhileHidden()
+{
+    // A list on a page not shown (a tab in the back) takes a heading's change when it shows
+    // again: its header is then as high as that of a list given the same heading in view.
+    QFETCH(QString, before);
+    QFETCH(double, widthBefore);
+    QFETCH(QString, after);
+    QFETCH(double, widthAfter);
+    QWidget window;
+    window.resize(700, 300);
+    auto *backPage = new QWidget(&window);
+    backPage->setGeometry(0, 0, 700, 140);
+    auto *changed = new LVG(backPage);
+    changed->resize(700, 120);
+    changed->lv()->ColumnHeaders().Add(before, widthBefore, 0);
+    auto *frontPage = new QWidget(&window);
+    frontPage->setGeometry(0, 150, 700, 140);
+    auto *reference = new LVG(frontPage);
+    reference->resize(700, 120);
+    reference->lv()->ColumnHeaders().Add(after, widthAfter, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int heightBefore = changed->lv()->header()->height();
+
+    backPage->hide();
+    changed->lv()->ColumnHeaders().Item(1).setText(after);
+    changed->lv()->ColumnHeaders().Item(1).setWidth(widthAfter);
+    QCoreApplication::processEvents();
+    backPage->show();
+    QCoreApplication::processEvents();
+    QHeaderView *header = changed->lv()->header();
+    QVERIFY(header->height() != heightBefore);
+    QCOMPARE(header->height(), reference->lv()->header()->height());
+    QCOMPARE(changed->lv()->viewport()->geometry().top(), header->geometry().bottom() + 1);
 }
 
 QTEST_MAIN(TestLvgListView)
