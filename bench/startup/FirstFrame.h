@@ -66,8 +66,13 @@ inline QString shownText(const QWidget *widget)
 
 inline void describeFrame()
 {
+    // A measured run asks for nothing and pays for nothing here.
+    const bool list = qEnvironmentVariableIsSet("BENCH_LIST_WIDGETS");
+    if (!list && !qEnvironmentVariableIsSet("BENCH_COUNT_WIDGETS") &&
+        !qEnvironmentVariableIsSet("BENCH_GRAB"))
+        return;
     const QList<QWidget *> shown = visibleWidgets();
-    if (qEnvironmentVariableIsSet("BENCH_LIST_WIDGETS")) {
+    if (list) {
         for (const QWidget *widget : shown) {
             const QRect place(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
             const QFont font = widget->font();
