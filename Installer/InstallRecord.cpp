@@ -58,7 +58,9 @@ InstallRecord::InstallRecord(const SystemLayout &layout, const QString &installF
     m_file = layout.recordsFolder + u'/' + QString::fromLatin1(hash.left(32)) + QStringLiteral(".record");
 
     // Only a regular file of the store is read, never through a link.
-    const QByteArray bytes = Core::readRegularFile(m_file, MaxRecordSize).data;
+    const Core::FileReadResult read = Core::readRegularFile(m_file, MaxRecordSize);
+    m_found = read.ok();
+    const QByteArray &bytes = read.data;
     const QList<QByteArray> lines = bytes.split('\n');
     // The last piece has no LF: empty, or a line cut short.
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {

@@ -24,6 +24,9 @@ public:
     InstallRecord(const SystemLayout &layout, const QString &installFolder);
 
     bool isValid() const { return !m_file.isEmpty(); }
+    // Whether the record was there to be read: an install that kept one (older installs
+    // did not).
+    bool wasFound() const { return m_found; }
     QString file() const { return m_file; }
 
     // Whether an install into this folder made the folder or file (and it was not removed).
@@ -49,6 +52,7 @@ private:
     const QSet<QString> &set(Kind kind) const { return kind == Kind::Folder ? m_folders : m_files; }
 
     QString m_file;
+    bool m_found = false;
     QSet<QString> m_folders;
     QSet<QString> m_files;
     QSet<QString> m_earlierFolders;

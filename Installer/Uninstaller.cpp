@@ -3,6 +3,7 @@
 #include "Installer/AddRem.h"
 #include "Installer/DesktopEntry.h"
 #include "Installer/Folders.h"
+#include "Installer/InstallPath.h"
 #include "Installer/LeftOvers.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ Uninstaller::Uninstaller(UninstallLogContents log, QString ownFolder, UninstallS
 {
     m_ownExecutable = m_ownFolder + u'/' + UninstallerFileName;
     m_record = InstallRecord(*m_services.layout, m_ownFolder);
+    m_logTrustedInside = !holdsUsersFiles(m_ownFolder, *m_services.layout);
     m_protected = m_services.layout->protectedFolders();
     m_home = cleanAbsolute(QDir::homePath());
     m_skipped = m_log.refused;
@@ -65,7 +67,23 @@ bool Uninstaller::isProtected(const QString &path) const
 bool Uninstaller::backed(InstallRecord::Kind kind, const QString &path) const
 {
     // What is gone already is nothing to refuse (a run again after a stopped one).
-    return isInside(path) || m_record.contains(kind, path) || !m_services.files->entryExists(path);
+    if (m_record.contains(kind, path) || !m_services.files->entryExists(path))
+        return true;
+    if (!isInside(path))
+        return false;
+    // Inside its own folder, with a record: what lies in a folder this install made (the
+    // program's own files made at run time go with their folder). Without one (an older
+    // install): the log, unless the folder holds the user's own files.
+    if (!m_record.wasFound())
+        return m_logTrustedInside;
+    for (QString level = cleanAbsolute(path); level.size() >= m_ownFolder.size();
+         level = level.left(level.lastIndexOf(u'/'))) {
+        if (m_record.contains(InstallRecord::Kind::Folder, level))
+            return true;
+        if (level == m_ownFolder)
+            break;
+    }
+    return false;
 }
 
 void Uninstaller::removedOutside(InstallRecord::Kind kind, const QString &path)

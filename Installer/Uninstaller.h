@@ -42,9 +42,11 @@ inline const QString SharedWarningText = QStringLiteral(
 
 // The removal logic of the uninstaller, without widgets. The install log is not trusted:
 // every entry is checked before anything is removed, and what is refused is counted.
-// Inside its own folder the log decides; outside it, an entry is removed only when the
-// installer's record of this install folder backs it, and a folder there only when it holds
-// nothing the install did not put there. The uninstaller's own file and its log are never
+// An entry is removed only when the installer's record of this install folder backs it, or
+// when it lies inside the own folder in a folder the record shows this install made; a
+// folder outside only when it holds nothing the install did not put there. Without a record
+// (an older install) the log decides inside the own folder, unless that folder holds the
+// user's own files (the home, Documents, ...). The uninstaller's own file and its log are never
 // removed during the run (the self-delete script takes them at Exit), so a run that was
 // stopped anywhere can be run again to its end.
 class Uninstaller {
@@ -113,6 +115,7 @@ private:
     QString m_ownExecutable;
     UninstallServices m_services;
     InstallRecord m_record;
+    bool m_logTrustedInside = false; // without a record: the own folder holds no user's files
     QStringList m_protected;
     QString m_home;
     QStringList m_deferredFolders;

@@ -32,6 +32,8 @@ private slots:
     void hostileLog_data();
     void hostileLog();
     void outsideOnlyWhatTheRecordBacks();
+    void editedLogInsideTheInstallFolder_data();
+    void editedLogInsideTheInstallFolder();
     void ownFileStaysUntilExit();
     void stoppedUninstallRunsAgain_data();
     void stoppedUninstallRunsAgain();
@@ -464,6 +466,86 @@ void TestUninstaller::outsideOnlyWhatTheRecordBacks()
     QVERIFY(!QFileInfo::exists(record.file()));
 }
 
+void TestUninstaller::editedLogInsideTheInstallFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // the install folder below the home, ending with '/'
+    QTest::addColumn<bool>("withRecord");
+    QTest::addColumn<bool>("installRemoved"); // the install's own files go
+    QTest::newRow("the home, with its record") << "/" << true << true;
+    QTest::newRow("the home, an older install without a record") << "/" << false << false;
+    QTest::newRow("the documents, with its record") << "/Documents/" << true << true;
+    QTest::newRow("the documents, an older install without a record") << "/Documents/" << false << false;
+    QTest::newRow("a folder of the user's, with its record") << "/Apps/" << true << true;
+    QTest::newRow("a new folder, with its record") << "/Apps/Bond/" << true << true;
+}
+
+void TestUninstaller::editedLogInsideTheInstallFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, withRecord);
+    QFETCH(bool, installRemoved);
+    Machine m;
+    Fixture &f = m.f;
+    f.inst = f.root + folder;
+    // The user's files, in and around the install folder.
+    const QStringList decoys{"/.ssh/id_rsa",
+                             "/Documents/report.txt",
+                             "/OtherApp/run",
+                             "/OtherApp/data/db",
+                             "/notes.txt",
+                             "/Apps/notes.txt",
+                             "/Apps/OtherApp/run",
+                             "/Apps/.hidden/key",
+                             "/Documents/Old/letter.txt",
+                             "/.local/share/applications/other.desktop"};
+    for (const QString &decoy : decoys)
+        writeFile(f.root + decoy, "the user's " + decoy.toUtf8());
+    const auto hashes = [&] {
+        QStringList all;
+        for (const QString &decoy : decoys)
+            all.append(
+                decoy + " " +
+                QCryptographicHash::hash(readFile(f.root + decoy), QCryptographicHash::Sha256).toHex());
+        return all;
+    };
+    const QStringList before = hashes();
+
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/help/index.htm", "<html>");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.package("Extra/readme.txt", "readme");
+    f.script(
+        "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\n"
+        "SHORTCUTS:AUTO\r\n");
+    const InstallOutcome outcome = f.run(0, false, true, true);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures(), 0);
+    // The program made a settings file beside its own files at run time.
+    writeFile(f.inst + "Prog/settings.ini", "made by the program");
+    if (!withRecord)
+        QVERIFY(InstallRecord(f.layout, f.inst).erase());
+
+    // Lines added to the log: every file and folder of the user's, and the install folder.
+    QByteArray log = readFile(f.inst + "uninstall.log");
+    QStringList added{"DIR=" + f.inst};
+    for (const QString &decoy : decoys)
+        added.append("FILE=" + f.root + decoy);
+    for (const char *decoyFolder :
+         {"/OtherApp/", "/Apps/OtherApp/", "/Apps/.hidden/", "/Documents/Old/", "/.ssh/"})
+        added.append("DIR=" + f.root + decoyFolder);
+    log.replace("PROGRAMNAME=", (added.join("\r\n") + "\r\nPROGRAMNAME=").toUtf8());
+    auto u = m.uninstaller(log, f.inst);
+    QVERIFY(u->RunUninstall(false));
+    finishAtExit(*u, f.inst);
+
+    QCOMPARE(hashes(), before);
+    QVERIFY(u->skipped() >= added.size() - (folder == "/Apps/Bond/" ? 1 : 0));
+    // (The uninstaller's own file goes at Exit in any case.)
+    for (const char *own : {"Prog/bond", "Prog/help/index.htm", "Prog/settings.ini", "readme.txt"})
+        QVERIFY2(QFileInfo::exists(f.inst + own) != installRemoved, own);
+    QCOMPARE(QFileInfo::exists(f.layout.programs + "/Bond Tool.desktop"), !withRecord);
+}
+
 void TestUninstaller::ownFileStaysUntilExit()
 {
     Machine m;
@@ -839,6 +921,7 @@ void TestUninstaller::everyShortcutLineRemoved()
         log += QByteArray("SHORTCUT:..\\..\\Desktop-") + name + "\r\n";
     }
     QDir().mkpath(m.f.inst + "Prog");
+    QVERIFY(record.add(InstallRecord::Kind::Folder, m.f.inst + "Prog")); // as the install made it
     log += ("DIR=" + m.f.inst + "Prog\r\nPROGRAMNAME=P\r\n").toUtf8();
     auto u = m.uninstaller(log, m.f.inst);
     QCOMPARE(u->log().shortcuts.size(), 3);
