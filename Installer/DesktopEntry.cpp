@@ -4,8 +4,6 @@
 #include "Installer/FileOps.h"
 #include "Installer/Folders.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,13 +169,13 @@ QByteArray desktopEntryText(const QString &name, const QString &target, bool exe
 
 bool isOurDesktopEntry(const QString &path, const std::optional<QString> &program)
 {
-    if (!diskFileSystem().isRegularEntry(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The entries we write are a few hundred bytes; a larger file is not one of ours.
+    constexpr qint64 MaxEntrySize = 1 << 20;
+    const Core::FileReadResult read = Core::readRegularFile(path, MaxEntrySize);
+    if (!read.ok())
         return false;
     const QByteArray marker = program ? markerLine(*program) : (DesktopEntryMarker + u'=').toUtf8();
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : read.data.split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (program ? trimmed == marker : trimmed.startsWith(marker))
             return true;

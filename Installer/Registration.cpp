@@ -1,5 +1,6 @@
 #include "Installer/Registration.h"
 
+#include "Core/FileAccess.h"
 #include "Installer/FileLock.h"
 
 #include <QDir>
@@ -15,19 +16,15 @@ bool acceptable(const QString &path)
     return path.startsWith(u'/') && !path.contains(u'\n') && !path.contains(u'\r');
 }
 
+// Far above what the components of every install on a machine take.
+constexpr qint64 MaxLedgerSize = qint64(64) << 20;
+
 QStringList readLedger(const QString &file, bool *ok)
 {
-    QFile in(file);
-    *ok = true;
-    if (!in.exists())
-        return {};
-    if (!in.open(QIODevice::ReadOnly)) {
-        *ok = false;
-        return {};
-    }
-    const QByteArray bytes = in.readAll();
-    *ok = in.error() == QFileDevice::NoError;
-    return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+    const Core::FileReadResult read =
+        Core::readRegularFile(file, MaxLedgerSize, Core::OverLimit::Refuse, Core::Links::FollowToRegular);
+    *ok = read.ok() || read.error == Core::FileError::Missing;
+    return QString::fromUtf8(read.data).split(u'\n', Qt::SkipEmptyParts);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Installer/RegistryStore.h"
 
+#include "Core/FileAccess.h"
 #include "Installer/FileLock.h"
 
 #include <QDir>
@@ -15,17 +16,20 @@ namespace Installer {
 
 namespace {
 
-// The whole store, or nullopt when the file exists but is not a store.
+// Far above what the entries of every install on a machine take.
+constexpr qint64 MaxStoreSize = qint64(64) << 20;
+
+// The whole store, or nullopt when the file exists but is not a store (a pipe or a folder in
+// its place, one larger than a store grows, one that cannot be read).
 std::optional<QJsonObject> loadStore(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const Core::FileReadResult read =
+        Core::readRegularFile(path, MaxStoreSize, Core::OverLimit::Refuse, Core::Links::FollowToRegular);
+    if (read.error == Core::FileError::Missing)
         return QJsonObject();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!read.ok())
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray &bytes = read.data;
     if (bytes.trimmed().isEmpty())
         return QJsonObject();
     QJsonParseError error{};

@@ -3,6 +3,7 @@
 #include "Installer/InstallRecord.h"
 #include "Installer/LeftOvers.h"
 #include "Installer/Registration.h"
+#include "TestSupport/FileChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ private slots:
     void damagedStoreIsNeverOverwritten_data();
     void damagedStoreIsNeverOverwritten();
     void ledger();
+    void pipeInPlaceOfAStore_data();
+    void pipeInPlaceOfAStore();
     void severalValuesInOneChange();
     void lockIsExclusiveAndLeavesNoFile();
     void leftOverFolders();
@@ -172,6 +175,35 @@ void TestAddRem::ledger()
     QVERIFY(!QFile::exists(dir.filePath("share/registered"))); // nothing listed: no file
     QVERIFY(ledger.registerComponent("/w/system32/a.so"));
     QCOMPARE(ledger.registered(), QStringList{"/w/system32/a.so"});
+}
+
+void TestAddRem::pipeInPlaceOfAStore_data()
+{
+    QTest::addColumn<bool>("registry"); // else: the registration ledger
+    QTest::newRow("registry") << true;
+    QTest::newRow("ledger") << false;
+}
+
+// A pipe where the registry or the ledger should be is no store of ours: the change fails at
+// once (no wait for a writer that never comes) and the pipe stays.
+void TestAddRem::pipeInPlaceOfAStore()
+{
+    QFETCH(bool, registry);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("store");
+    QVERIFY(TestSupport::makeFifo(path));
+    bool changed = true;
+    {
+        const TestSupport::FifoGuard guard({path});
+        if (registry)
+            changed = FileRegistryStore(path).setString(RegistryRoot::LocalMachine, Key + "x", "DisplayName",
+                                                        "x") == RegistrySuccess;
+        else
+            changed = LedgerRegistrar(path).registerComponent("/w/system32/a.so");
+        QVERIFY(!guard.unblocked());
+    }
+    QVERIFY(!changed);
+    QCOMPARE(TestSupport::kindAt(path), QString("fifo"));
 }
 
 // Only the installer's own folders that hold nothing are removed; anything in one keeps it

@@ -1,9 +1,9 @@
 #include "Varnholt/tips/TipBrowser.h"
 
+#include "Core/FileAccess.h"
 #include "Platform/Shell.h"
 #include "Varnholt/tips/Network.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -68,14 +68,16 @@ void TipBrowser::localFinished(quint64 load, const QUrl &address)
     if (load != m_loads || !m_localPending)
         return; // a later navigation replaced this one
     m_localPending = false;
-    QFile file(address.toLocalFile());
-    // A tip page is small; anything large is not one of ours.
+    // A tip page is small; anything large is not one of ours. A pipe in its place is never
+    // waited for.
     constexpr qint64 MaxPage = 1 << 20;
-    if (address.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaxPage) {
+    const Core::FileReadResult read = Core::readRegularFile(
+        address.toLocalFile(), MaxPage, Core::OverLimit::Refuse, Core::Links::FollowToRegular);
+    if (address.isEmpty() || !read.ok()) {
         emit NavigateError();
         return;
     }
-    showPage(file.readAll(), QString(), address);
+    showPage(read.data, QString(), address);
 }
 
 void TipBrowser::showPage(const QByteArray &body, const QString &contentType, const QUrl &address)

@@ -2,6 +2,7 @@
 #include "Common/ClickLabel.h"
 #include "Platform/Environment.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FileChecks.h"
 #include "TestSupport/Screenshots.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
@@ -126,6 +127,8 @@ private slots:
     void localTipAddress();
     void localTipsWithoutHost();
     void localTipsMissing();
+    void localPageThatIsNoFile_data();
+    void localPageThatIsNoFile();
     void onlineLoadsCountsAndSendsTheNewCount();
     void failedPageShowsOnlineReasons();
     void offlineDialling_data();
@@ -323,6 +326,38 @@ void tst_Tips::localTipsMissing()
     QVERIFY(!TestSupport::control<QCheckBox>(tips, "Check2")->isVisible());
     QCOMPARE(m_net->checks, 0);
     QCOMPARE(m_settings.TipViewCount, std::int16_t(5));
+}
+
+void tst_Tips::localPageThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A pipe would hold the window until a writer came.
+    QTest::newRow("pipe") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("larger than a tip") << "large";
+}
+
+void tst_Tips::localPageThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString page = folder.filePath("Tip01.htm");
+    if (kind == "fifo")
+        QVERIFY(TestSupport::makeFifo(page));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(page));
+    else
+        TestSupport::writeAll(page, QByteArray((1 << 20) + 1, 'x'));
+    Tips::TipBrowser browser;
+    QSignalSpy failed(&browser, &Tips::TipBrowser::NavigateError);
+    QSignalSpy complete(&browser, &Tips::TipBrowser::DocumentComplete);
+    {
+        const TestSupport::FifoGuard guard({page});
+        browser.Navigate(QUrl::fromLocalFile(page));
+        QVERIFY(failed.wait(10000));
+        QVERIFY(!guard.unblocked());
+    }
+    QCOMPARE(complete.count(), 0);
 }
 
 void tst_Tips::onlineLoadsCountsAndSendsTheNewCount()
