@@ -16,20 +16,30 @@ constexpr Qt::WindowFlags FixedWindowFlags = Qt::Window | Qt::MSWindowsFixedSize
                                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 
-// Puts a window in the middle of the primary screen's available area (before it shows: its
-// frame is not counted).
+// The screen area that windows may use (the window's screen, less its panels); tests fake it
+// with setAvailableAreaForTests (an empty rect puts the screen's back).
+QRect availableArea(const QWidget *window);
+void setAvailableAreaForTests(const QRect &area);
+
+// The frame round a window: as the window system drew it once it has framed the window, else
+// what a title bar and thin borders are expected to take (the frame of another framed window
+// of the program, or a common title bar), since the frame comes only as the window shows.
+QMargins frameMargins(const QWidget *window);
+
+// Puts a window, frame and all, in the middle of the screen's available area; once the window
+// system has framed the shown window, it is centred again on its real frame.
 void centreOnScreen(QWidget *window);
 
-// Gives the window its fixed client size and centres it on the primary screen's available area.
+// Gives the window its fixed client size and centres it on the screen's available area.
 void fixAndCentre(QWidget *window, const QSize &clientSize);
 
 // Where a window goes (its frame's top-left, as move() takes it) so that its client area of
-// `client` with the frame margins `frame` round it stands in the middle of `available`.
+// `client` with the frame margins `frame` round it stands in the middle of `available`; a
+// window wider or higher than the area keeps that corner inside it, so that its title bar
+// stays on screen.
 QPoint frameCentredPosition(const QRect &available, const QSize &client, const QMargins &frame);
 
-// Centres the window as centreOnScreen does, and once more when the window system has put
-// its frame round it after it shows, so that an uneven frame (a title bar above, a thin
-// border below) leaves the whole window in the middle.
+// The same as centreOnScreen (the name Uninstall's window knows it by).
 void centreFrameOnScreen(QWidget *window);
 
 } // namespace Platform

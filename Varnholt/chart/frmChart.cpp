@@ -136,10 +136,27 @@ frmChart *frmChart::zoom(const std::shared_ptr<ChartState> &state)
     }
     auto *window = new frmChart(state);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->FitScreen();
     Platform::centreOnScreen(window);
     s_open = window;
     window->show();
     return window;
+}
+
+void frmChart::FitScreen()
+{
+    const QRect area = Platform::availableArea(this);
+    const QMargins frame = Platform::frameMargins(this);
+    if (!area.isValid())
+        return;
+    const int shortfall =
+        std::min(height() + frame.top() + frame.bottom() - area.height(), MSChart1->height() / 2);
+    if (shortfall <= 0)
+        return;
+    setFixedHeight(height() - shortfall);
+    MSChart1->resize(MSChart1->width(), MSChart1->height() - shortfall);
+    for (AdvButton *button : {AdvButton2, AdvButton3, AdvButton4})
+        button->move(button->x(), button->y() - shortfall);
 }
 
 frmChart *frmChart::openWindow()

@@ -37,6 +37,9 @@ public:
 
 private:
     void Form_Load();
+    // On a screen area too low for the window and its frame, the chart gives up what is
+    // missing (at most half its height) and the buttons over its foot move up with it.
+    void FitScreen();
     void Combo1_Click();
     void Check1_Click();
     void showKind(int kind);

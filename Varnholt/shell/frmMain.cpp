@@ -234,10 +234,7 @@ void frmMain::setDefaultHooks()
         std::_Exit(EXIT_SUCCESS);
     };
 
-    availableArea = [this] {
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry() : QRect();
-    };
+    availableArea = [this] { return Platform::availableArea(this); };
 }
 
 frmMain::~frmMain() = default;
@@ -342,12 +339,33 @@ void frmMain::ShowTipsOnce()
                               QStringLiteral("Tips Error"));
 }
 
+// The outer height to judge the shrink by, for the window's present geometry or `inner`. The
+// window system frames the window only as it shows it: until then the frame it is expected to
+// get counts, so the first shrink leaves room for its title bar.
+double frmMain::OuterHeight(const QRect &inner)
+{
+    const QRect area = availableArea ? availableArea() : QRect();
+    m_judgedFrame = Platform::frameMargins(this);
+    return ShellLayout::outerHeight(inner.marginsAdded(m_judgedFrame), inner, menuBar()->sizeHint().height(),
+                                    area.isValid() ? area.height() : 0);
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // Framed at last, with another frame than the shrink expected: judged again from the
+    // designed height, so the window neither reaches below the area nor keeps a band too few.
+    if (frameGeometry() == geometry() || Platform::frameMargins(this) == m_judgedFrame)
+        return;
+    QRect designed = geometry();
+    designed.setHeight(Platform::twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
+    ShrinkToFit(OuterHeight(designed));
+}
+
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    const QRect area = availableArea ? availableArea() : QRect();
-    const double outer = ShellLayout::outerHeight(frameGeometry(), geometry(), menuBar()->sizeHint().height(),
-                                                  area.isValid() ? area.height() : 0);
+    const double outer = OuterHeight(geometry());
     if (isVisible()) {
         Form_Resize(outer);
         return;
@@ -401,9 +419,8 @@ void frmMain::ApplyWindowHeight(double outerHeightTwips)
 {
     // The window follows the outer height the shrink was judged by, so that it fits the
     // screen; a window lower than the least height is raised to it.
-    const bool framed = frameGeometry().height() > geometry().height();
     const int wanted =
-        ShellLayout::windowHeightPixels(outerHeightTwips, framed, menuBar()->sizeHint().height());
+        ShellLayout::windowHeightPixels(outerHeightTwips, true, menuBar()->sizeHint().height());
     if (wanted > 0 && wanted != height())
         setFixedHeight(wanted);
 }

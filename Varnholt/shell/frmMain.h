@@ -3,6 +3,7 @@
 #include "Varnholt/shell/core/AppData.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <functional>
 
 class ClickLabel;
@@ -81,6 +82,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -104,6 +106,8 @@ private:
     void OpenHelpPage();
     void ApplyWindowHeight(double outerHeightTwips);
     void ShrinkToFit(double outerHeightTwips);
+    double OuterHeight(const QRect &inner);
+    QMargins m_judgedFrame; // the frame the last shrink was judged with
     void ShowTipsIfChecked();
     void SetKeyboardOrder();
 

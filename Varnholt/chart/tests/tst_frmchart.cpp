@@ -2,6 +2,7 @@
 
 #include "Chart/MSChart.h"
 #include "Common/AdvButton.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/Twips.h"
 #include "TestSupport/Screenshots.h"
 
@@ -88,6 +89,8 @@ private slots:
     void windowShape();
     void zoomBeforeAnySchedule();
     void zoomWhileOpenBringsTheSameWindow();
+    void smallScreens_data();
+    void smallScreens();
     void screenshots();
 };
 
@@ -261,6 +264,43 @@ void tst_frmChart::zoomBeforeAnySchedule()
     QCOMPARE(state->PrincipalChartData.rows(), 240);
     QCOMPARE(TestSupport::control<QComboBox>(window, "Combo1")->currentText(), QStringLiteral("Area"));
     TestSupport::control<AdvButton>(window, "AdvButton1")->click();
+    QTRY_VERIFY(!frmChart::openWindow());
+}
+
+void tst_frmChart::smallScreens_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("shrunk");
+    // Screens with a 30 px panel along the top.
+    QTest::newRow("1024x600") << QRect(0, 30, 1024, 570) << true;
+    QTest::newRow("1280x720") << QRect(0, 30, 1280, 690) << false;
+    QTest::newRow("1366x768") << QRect(0, 30, 1366, 738) << false;
+}
+
+// The window opens with its whole frame inside the screen area; where the area is too low the
+// chart gives up what is missing, its buttons move up with its foot, and the window keeps the
+// design's margin under the chart, no more.
+void tst_frmChart::smallScreens()
+{
+    QFETCH(QRect, available);
+    QFETCH(bool, shrunk);
+    Platform::setAvailableAreaForTests(available);
+    frmChart *window = frmChart::zoom(calculatedState(1));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(window->frameGeometry() != window->geometry());
+    QCoreApplication::processEvents();
+    const QRect frame = window->frameGeometry();
+    Platform::setAvailableAreaForTests(QRect());
+    QVERIFY2(available.contains(frame),
+             qPrintable(QStringLiteral("frame from %1 to %2").arg(frame.top()).arg(frame.bottom())));
+    auto *chart = TestSupport::control<MSChart>(window, "MSChart1");
+    QCOMPARE(window->height() < Platform::twipsToPixels(8415), shrunk);
+    const int chartBottom = chart->geometry().bottom() + 1;
+    QCOMPARE(window->height() - chartBottom, Platform::twipsToPixels(8415 - 480 - 7815));
+    // The lowest button keeps its place over the chart's foot.
+    auto *lowest = TestSupport::control<AdvButton>(window, "AdvButton3");
+    QCOMPARE(chartBottom - (lowest->geometry().bottom() + 1), Platform::twipsToPixels(8295 - 7920 - 255));
+    window->close();
     QTRY_VERIFY(!frmChart::openWindow());
 }
 

@@ -1,6 +1,7 @@
 #include "Chart/MSChart.h"
 #include "Common/Tabrill.h"
 #include "Platform/Environment.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/Twips.h"
 #include "TestSupport/TestSupport.h"
 #include "TestSupport/WindowTest.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -117,6 +119,8 @@ private slots:
     void resizeShrinksStripAndPanel();
     void shortScreenKeepsFrameInside_data();
     void shortScreenKeepsFrameInside();
+    void smallScreens_data();
+    void smallScreens();
     void exitWritesSettingsAndEnds();
     void exitEndsWithoutAnyCloseHandling();
     void closingMainLeavesOtherWindowsOpen();
@@ -163,6 +167,7 @@ void TestFrmMain::cleanup()
     m_shell.reset();
     m_boxes.reset();
     Platform::setProgramFolder(QString());
+    Platform::setAvailableAreaForTests(QRect());
     m_folder.reset();
 }
 
@@ -436,16 +441,18 @@ void TestFrmMain::disclaimerMenu()
 void TestFrmMain::resizeShrinksStripAndPanel_data()
 {
     QTest::addColumn<double>("outer");
-    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<int>("windowHeight"); // less the menu bar
     QTest::addColumn<int>("chart");
     QTest::addColumn<int>("panel");
     QTest::addColumn<int>("text");
     QTest::addColumn<int>("link");
 
-    // Pixels at 96 DPI (15 twips each); -1: as designed.
+    // Pixels at 96 DPI (15 twips each); -1: as designed. The outer height holds the design's
+    // title bar, menu bar and borders (780 twips): the window not yet framed is expected to
+    // get a frame, so its client area below the menu bar is the rest.
     QTest::newRow("tall enough") << 9780.0 << -1 << 161 << 153 << 97 << 131;
-    QTest::newRow("9000") << 9000.0 << 600 << 109 << 101 << 45 << 79;
-    QTest::newRow("8000 raised to 8550") << 8000.0 << 570 << 79 << 71 << 15 << 49;
+    QTest::newRow("9000") << 9000.0 << 548 << 109 << 101 << 45 << 79;
+    QTest::newRow("8000 raised to 8550") << 8000.0 << 518 << 79 << 71 << 15 << 49;
 }
 
 void TestFrmMain::resizeShrinksStripAndPanel()
@@ -457,7 +464,7 @@ void TestFrmMain::resizeShrinksStripAndPanel()
     w->Form_Load();
     const int designed = w->height();
     w->Form_Resize(outer);
-    QCOMPARE(w->height(), windowHeight < 0 ? designed : windowHeight);
+    QCOMPARE(w->height(), windowHeight < 0 ? designed : windowHeight + w->menuBar()->sizeHint().height());
     QTEST(TestSupport::control<MSChart>(w.get(), "MSChart1")->height(), "chart");
     QTEST(TestSupport::control<QGroupBox>(w.get(), "Frame3")->height(), "panel");
     QTEST(TestSupport::control<QPlainTextEdit>(w.get(), "txtUsefullInfo")->height(), "text");
@@ -503,6 +510,45 @@ void TestFrmMain::shortScreenKeepsFrameInside()
     // The shrink leaves the frame no higher than the area, unless the least height is more.
     if (w->height() > ShellLayout::windowHeightPixels(8550, true, w->menuBar()->sizeHint().height()))
         QVERIFY(w->frameGeometry().bottom() <= available.bottom());
+}
+
+void TestFrmMain::smallScreens_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("shrunk");
+    // Screens with a 30 px panel along the top.
+    QTest::newRow("1024x600") << QRect(0, 30, 1024, 570) << true;
+    QTest::newRow("1280x720") << QRect(0, 30, 1280, 690) << false;
+    QTest::newRow("1366x768") << QRect(0, 30, 1366, 738) << false;
+}
+
+// The window opens with its title bar and whole frame inside the screen area; where the area
+// is too low, the chart strip gives up what is missing and the window follows it: no band is
+// left under the strip but the design's own.
+void TestFrmMain::smallScreens()
+{
+    QFETCH(QRect, available);
+    QFETCH(bool, shrunk);
+    writeAll(settingsPath(), hex("0000 0000 0000 0000 ffff 0000"));
+    Platform::setAvailableAreaForTests(available);
+    auto w = makeWindow();
+    w->Form_Load();
+    // As on a desktop, the first resize comes before the window system has framed the window.
+    QResizeEvent first(w->size(), QSize());
+    QCoreApplication::sendEvent(w.get(), &first);
+    w->setAttribute(Qt::WA_PendingResizeEvent, false); // the one resize of the show
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(w->frameGeometry() != w->geometry());
+    QCoreApplication::processEvents();
+    QVERIFY2(available.contains(w->frameGeometry()), qPrintable(QStringLiteral("frame from %1 to %2")
+                                                                    .arg(w->frameGeometry().top())
+                                                                    .arg(w->frameGeometry().bottom())));
+    auto *chart = TestSupport::control<MSChart>(w.get(), "MSChart1");
+    QCOMPARE(chart->height() < Platform::twipsToPixels(ShellLayout::ChartHeight), shrunk);
+    // The design leaves 105 twips (7 px) between the strip and the client area's foot.
+    const int band = w->centralWidget()->height() - (chart->y() + chart->height());
+    QVERIFY2(band >= 6 && band <= 8, qPrintable(QString::number(band)));
 }
 
 void TestFrmMain::exitWritesSettingsAndEnds()
