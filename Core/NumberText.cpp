@@ -371,6 +371,16 @@ struct Digits {
     int begin = Size;
     std::string_view view() const { return std::string_view(buffer + begin, std::size_t(Size - begin)); }
     void put(char c) { buffer[--begin] = c; }
+    // Two digits of 0 to 99, the tens first.
+    void putPair(std::uint32_t pair)
+    {
+        static constexpr char Pairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        buffer[--begin] = Pairs[2 * pair + 1];
+        buffer[--begin] = Pairs[2 * pair];
+    }
 };
 
 // Writes `units` in decimal, at least `minDigits` digits, before what is there.
@@ -475,12 +485,22 @@ bool writeDigits(Digits &out, double magnitude, int decimals)
                     out.put('0');
                 out.put('.');
             }
-            for (int i = 0; i < count; ++i) {
+            // Two digits at a time: a 300-digit amount spends most of its time here.
+            for (int i = 0; i < count - 1; ++i) {
                 std::uint32_t v = limbs[i];
-                const bool top = i == count - 1;
-                for (int d = 0; d < 9 && (!top || v != 0); ++d) {
-                    out.put(char('0' + v % 10));
-                    v /= 10;
+                for (int pair = 0; pair < 4; ++pair) {
+                    out.putPair(v % 100);
+                    v /= 100;
+                }
+                out.put(char('0' + v));
+            }
+            for (std::uint32_t v = limbs[count - 1]; v != 0;) {
+                if (v >= 10) {
+                    out.putPair(v % 100);
+                    v /= 100;
+                } else {
+                    out.put(char('0' + v));
+                    v = 0;
                 }
             }
             return true;
@@ -563,9 +583,38 @@ QString layOut(const QString &before, std::string_view ascii, bool grouped, cons
         const std::size_t lead = (intLength - primary) % secondary;
         left = lead == 0 ? secondary : lead;
     }
+    // A run of digits; amounts of hundreds of digits spend most of their time here.
+    auto digits = [&](std::size_t from, std::size_t count) {
+        if (digitWidth == 2) {
+            for (std::size_t i = from; i < from + count; ++i)
+                digit(ascii[i]);
+            return;
+        }
+        const char16_t offset = char16_t(zero - u'0');
+        const char *in = ascii.data() + from;
+        char16_t *out = p;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = char16_t(char16_t(in[i]) + offset);
+        p = out + count;
+    };
     const bool oneCharGroup = t.group.size() == 1;
     const char16_t groupChar = oneCharGroup ? t.group[0].unicode() : 0;
-    for (std::size_t i = 0; i < intLength; ++i) {
+    std::size_t i = 0;
+    if (groups && oneCharGroup && digitWidth == 1 && primary == 3 && secondary == 3) {
+        // The usual groups of three after the lead, each written with its separator in one go.
+        digits(0, left);
+        const char16_t offset = char16_t(zero - u'0');
+        const char *in = ascii.data();
+        char16_t *out = p;
+        for (i = left; i < intLength; i += 3, out += 4) {
+            out[0] = groupChar;
+            out[1] = char16_t(char16_t(in[i]) + offset);
+            out[2] = char16_t(char16_t(in[i + 1]) + offset);
+            out[3] = char16_t(char16_t(in[i + 2]) + offset);
+        }
+        p = out;
+    }
+    while (i < intLength) {
         if (left == 0) {
             if (oneCharGroup)
                 *p++ = groupChar;
@@ -573,13 +622,14 @@ QString layOut(const QString &before, std::string_view ascii, bool grouped, cons
                 copy(t.group);
             left = intLength - i > primary ? secondary : primary;
         }
-        --left;
-        digit(ascii[i]);
+        const std::size_t run = std::min(left, intLength - i);
+        digits(i, run);
+        i += run;
+        left -= run;
     }
     if (point != std::string_view::npos) {
         copy(t.decimal);
-        for (std::size_t i = point + 1; i < ascii.size(); ++i)
-            digit(ascii[i]);
+        digits(point + 1, ascii.size() - point - 1);
     }
     copy(after);
     text.truncate(p - start);
