@@ -2,7 +2,10 @@
 
 #include "Core/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -185,6 +188,8 @@ FileError fileErrorFromErrno(int error)
 
 QString FileResult::text() const
 {
+    if (!reason.isEmpty())
+        return reason;
     if (systemError != 0)
         return qt_error_string(systemError);
     // The installer's own words for its error numbers.
@@ -225,6 +230,13 @@ bool FileSystem::isRegularEntry(const QString &path) const
     struct stat st {};
     const auto name = nativePath(path);
     return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileSystem::isLinkEntry(const QString &path) const
+{
+    struct stat st {};
+    const auto name = nativePath(path);
+    return name && ::lstat(name->constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 Way FileSystem::wayTo(const QString &path) const
@@ -309,7 +321,8 @@ FileResult FileSystem::copyFile(const QString &source, const QString &target, bo
     if (!overwrite && ::lstat(to.constData(), &existing) == 0)
         return {FileError::AlreadyExists, EEXIST};
 
-    const int in = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC);
+    // A pipe or a device is never waited on: opened without blocking, then refused.
+    const int in = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return FileResult::fromErrno(errno);
     struct stat st {};
@@ -356,6 +369,33 @@ FileResult FileSystem::copyFile(const QString &source, const QString &target, bo
     if (error != 0)
         ::unlink(temporary.constData()); // the partial copy; an old target is untouched
     return FileResult::fromErrno(error);
+}
+
+FileResult FileSystem::makeLink(const QByteArray &linkText, const QString &target, bool overwrite)
+{
+    const auto to = nativePath(target);
+    if (!to || linkText.isEmpty() || linkText.contains('\0'))
+        return FileError::PathNotFound;
+    if (::symlink(linkText.constData(), to->constData()) == 0)
+        return FileResult();
+    if (errno != EEXIST || !overwrite)
+        return FileResult::fromErrno(errno);
+    // Replaced through a rename, so the old entry stays until the new link is there.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temporary = folderOf(*to) + "/.kestrelle-link-" +
+                                     QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::symlink(linkText.constData(), temporary.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return FileResult::fromErrno(errno);
+        }
+        if (::rename(temporary.constData(), to->constData()) == 0)
+            return FileResult();
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return FileResult::fromErrno(error);
+    }
+    return FileResult::fromErrno(EEXIST);
 }
 
 FileError FileSystem::removeFile(const QString &path)
@@ -450,7 +490,81 @@ bool makeFolderPath(FileSystem &files, const QString &folder)
     return files.folderExists(folder);
 }
 
-FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite)
+PackageEntry packageEntry(const QString &path, const QString &root)
+{
+    const auto name = nativePath(path);
+    struct stat st {};
+    if (!name || ::lstat(name->constData(), &st) != 0)
+        return {};
+    if (S_ISREG(st.st_mode))
+        return {PackageEntry::File, {}};
+    if (!S_ISLNK(st.st_mode))
+        return {};
+    QByteArray text(4096, '\0');
+    const ssize_t length = ::readlink(name->constData(), text.data(), size_t(text.size()));
+    if (length <= 0 || length >= text.size())
+        return {PackageEntry::RefusedLink, {}};
+    text.truncate(length);
+    // As written: relative, and inside the folder being copied.
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString written = QDir::cleanPath(QFileInfo(path).absolutePath() + u'/' + QFile::decodeName(text));
+    // Where it leads, after every link on the way.
+    const QString realBase = QFileInfo(base).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    struct stat target {};
+    const bool inside = !text.startsWith('/') && written.startsWith(base + u'/') && !realBase.isEmpty() &&
+                        real.startsWith(realBase + u'/') &&
+                        ::lstat(QFile::encodeName(real).constData(), &target) == 0 && S_ISREG(target.st_mode);
+    return inside ? PackageEntry{PackageEntry::Link, text} : PackageEntry{PackageEntry::RefusedLink, {}};
+}
+
+std::optional<QByteArray> readPackageFile(const QString &path, const QString &root)
+{
+    const PackageEntry entry = packageEntry(path, root);
+    if (entry.kind != PackageEntry::File && entry.kind != PackageEntry::Link)
+        return std::nullopt;
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    QByteArray data;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    return ok ? std::optional(data) : std::nullopt;
+}
+
+FileResult copyPackageEntry(FileSystem &files, const QString &source, const QString &target, bool overwrite,
+                            const QString &root)
+{
+    const PackageEntry entry = packageEntry(source, root);
+    switch (entry.kind) {
+    case PackageEntry::File: return files.copyFile(source, target, overwrite);
+    case PackageEntry::Link: return files.makeLink(entry.linkText, target, overwrite);
+    case PackageEntry::RefusedLink: {
+        FileResult refused(FileError::AccessError);
+        refused.reason = RefusedLinkText;
+        return refused;
+    }
+    case PackageEntry::Missing: break;
+    }
+    return {FileError::PathNotFound, ENOENT};
+}
+
+namespace {
+
+FolderCopyResult copyFolderWithin(FileSystem &files, const QString &source, const QString &target,
+                                  bool overwrite, const QString &root)
 {
     FolderCopyResult result;
     const FileResult made = files.createFolder(target);
@@ -460,7 +574,7 @@ FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QStr
     }
     for (const QString &name : files.listFiles(source)) {
         const QString to = target + u'/' + name;
-        const FileResult copied = files.copyFile(source + u'/' + name, to, overwrite);
+        const FileResult copied = copyPackageEntry(files, source + u'/' + name, to, overwrite, root);
         if (copied.ok())
             ++result.copied;
         else if (copied == FileError::AlreadyExists && !overwrite)
@@ -470,12 +584,19 @@ FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QStr
     }
     for (const QString &name : files.listFolders(source)) {
         const FolderCopyResult inner =
-            copyFolder(files, source + u'/' + name, target + u'/' + name, overwrite);
+            copyFolderWithin(files, source + u'/' + name, target + u'/' + name, overwrite, root);
         result.copied += inner.copied;
         result.kept += inner.kept;
         result.failed += inner.failed;
     }
     return result;
+}
+
+} // namespace
+
+FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite)
+{
+    return copyFolderWithin(files, source, target, overwrite, source);
 }
 
 } // namespace Installer

@@ -31,6 +31,9 @@ struct FileResult {
     FileResult(FileError kind, int errnoValue = 0) : error(kind), systemError(errnoValue) {}
     static FileResult fromErrno(int errnoValue) { return {fileErrorFromErrno(errnoValue), errnoValue}; }
 
+    // Why, where the kind and the system's number do not say it.
+    QString reason;
+
     bool ok() const { return error == FileError::None; }
     friend bool operator==(const FileResult &result, FileError kind) { return result.error == kind; }
     // What went wrong: the system's text for its errno, else the kind's.
@@ -73,6 +76,8 @@ public:
     virtual bool entryExists(const QString &path) const;
     // A regular file at the path itself (a symbolic link is not one, whatever it points to).
     virtual bool isRegularEntry(const QString &path) const;
+    // A symbolic link at the path itself, whatever it points to.
+    virtual bool isLinkEntry(const QString &path) const;
     // The folders above an absolute path, walked one level at a time from the root (so a
     // long path costs its length once); the entry itself may be anything. A missing level is
     // Clear: nothing lies below it.
@@ -94,6 +99,9 @@ public:
     // leaves an existing target as it was. Without `overwrite` an existing target is kept
     // (AlreadyExists).
     virtual FileResult copyFile(const QString &source, const QString &target, bool overwrite);
+    // Makes a symbolic link with the text `linkText` at `target`; with `overwrite` what is
+    // there (not a folder) is replaced through a rename, else it is kept (AlreadyExists).
+    virtual FileResult makeLink(const QByteArray &linkText, const QString &target, bool overwrite);
     // Removes a file or a symbolic link (never what it points to); not a folder.
     virtual FileError removeFile(const QString &path);
     // Removes a folder with everything in it, going on past what cannot be removed and
@@ -128,8 +136,31 @@ void writeFailures(QStringView program, const QList<FileFailure> &failed);
 // the folder exists afterwards. Logs nothing: for layout folders only.
 bool makeFolderPath(FileSystem &files, const QString &folder);
 
-// Copies the folder `source` with all it holds into `target` (created when missing),
-// file by file; goes on past a file that cannot be copied and records it.
+// What a package holds at a path. A symbolic link counts as a file of the package only when
+// its text is relative, stays inside `root` (the package folder being copied, so the copy
+// made of the link leads to the copy of its file) and leads, through every link on the
+// way, to a regular file inside `root`; any other link is refused. Anything else than a
+// regular file or a link (a pipe, a device, a folder) is missing.
+struct PackageEntry {
+    enum Kind { Missing, File, Link, RefusedLink } kind = Missing;
+    QByteArray linkText; // Link: the text the copy is made with
+};
+PackageEntry packageEntry(const QString &path, const QString &root);
+inline const QString RefusedLinkText =
+    QStringLiteral("a link that does not lead to a file inside the package folder");
+
+// Reads a file of the package whole (see packageEntry); nullopt for anything else. Never
+// waits: what is opened is opened without blocking and taken only as a regular file.
+std::optional<QByteArray> readPackageFile(const QString &path, const QString &root);
+
+// Copies one entry of the package folder `root`: a file through copyFile, a link it takes as
+// a link (makeLink); a refused link fails (RefusedLinkText), a missing entry is PathNotFound.
+FileResult copyPackageEntry(FileSystem &files, const QString &source, const QString &target, bool overwrite,
+                            const QString &root);
+
+// Copies the package folder `source` with all it holds into `target` (created when
+// missing), entry by entry as copyPackageEntry does, within `source`; goes on past an entry
+// that cannot be copied and records it.
 FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite);
 
 } // namespace Installer

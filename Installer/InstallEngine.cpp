@@ -111,12 +111,15 @@ bool InstallEngine::yieldSometimes()
     return yieldNow();
 }
 
-FileResult InstallEngine::copyOwned(const QString &source, const QString &target, bool overwrite)
+FileResult InstallEngine::copyOwned(const QString &source, const QString &target, bool overwrite,
+                                    const QString &packageRoot)
 {
     FileSystem &files = *m_services.files;
     const bool existed = files.entryExists(target);
     const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, target);
-    const FileResult result = files.copyFile(source, target, overwrite);
+    const FileResult result = packageRoot.isEmpty()
+                                  ? files.copyFile(source, target, overwrite)
+                                  : copyPackageEntry(files, source, target, overwrite, packageRoot);
     if (result.ok()) {
         if (existed)
             m_record.add(InstallRecord::Kind::File, target);
@@ -127,9 +130,10 @@ FileResult InstallEngine::copyOwned(const QString &source, const QString &target
     return result;
 }
 
-bool InstallEngine::copied(const QString &source, const QString &target, bool overwrite)
+bool InstallEngine::copied(const QString &source, const QString &target, bool overwrite,
+                           const QString &packageRoot)
 {
-    const FileResult result = copyOwned(source, target, overwrite);
+    const FileResult result = copyOwned(source, target, overwrite, packageRoot);
     if (!result.ok())
         fail(target, result.text());
     return result.ok();
@@ -252,7 +256,7 @@ void InstallEngine::systemFile(const QString &sourceFolder, const QString &targe
         keptFile(prefix, target);
         return;
     }
-    if (copied(source, target, m_overwriteSystem))
+    if (copied(source, target, m_overwriteSystem, sourceFolder))
         writeLine(prefix, target);
 }
 
@@ -262,7 +266,7 @@ void InstallEngine::extraFile(const QString &sourceFolder, const QString &name)
     const QString source = sourceFolder + u'/' + name;
     const QString target = m_context.installFolder + name;
     if (m_context.overwriteExisting || !files.entryExists(target)) {
-        if (copied(source, target, m_context.overwriteExisting))
+        if (copied(source, target, m_context.overwriteExisting, sourceFolder))
             writeLine(LogPrefix::File, target);
     } else {
         keptFile(LogPrefix::File, target);
@@ -782,10 +786,11 @@ std::optional<QList<CustomFileEntry>> InstallEngine::customFileEntries()
 {
     if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
         m_context.installFolder += u'/';
-    QFile file(m_packageFolder + u'/' + SetupScriptName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> script =
+        readPackageFile(m_packageFolder + u'/' + SetupScriptName, m_packageFolder);
+    if (!script)
         return std::nullopt;
-    return customFileMap(decodeScriptText(file.readAll()));
+    return customFileMap(decodeScriptText(*script));
 }
 
 bool InstallEngine::CreateCustomFolders()
@@ -860,7 +865,7 @@ bool InstallEngine::CopyCustomFiles(const QString &sourceFolder, bool overwrite)
                 fail(target,
                      QStringLiteral("kept: a file outside the install folder that no install of it made"));
             } else if (overwrite || !exists) {
-                if (copied(source, target, overwrite) && logged)
+                if (copied(source, target, overwrite, from.chopped(1)) && logged)
                     writeLine(LogPrefix::File, target);
             } else if (logged) {
                 keptFile(LogPrefix::File, target);

@@ -122,10 +122,13 @@ private:
     bool writeLine(const QString &prefix, const QString &payload);
     void writeDirLine(const QString &folder);
     // Copies a file, entering the target in the install record first when the copy makes
-    // it new (and dropping it again when the copy did not happen).
-    FileResult copyOwned(const QString &source, const QString &target, bool overwrite);
+    // it new (and dropping it again when the copy did not happen); an entry of the package
+    // folder `packageRoot`, when one is given, as copyPackageEntry copies it.
+    FileResult copyOwned(const QString &source, const QString &target, bool overwrite,
+                         const QString &packageRoot = QString());
     // A copy onto `target` that failed is a failure of the run unless it made the file.
-    bool copied(const QString &source, const QString &target, bool overwrite);
+    bool copied(const QString &source, const QString &target, bool overwrite,
+                const QString &packageRoot = QString());
     // A target that is kept as it is: logged again when an earlier run of this install put
     // it there, so a rerun keeps a whole log.
     void keptFile(const QString &prefix, const QString &target);

@@ -107,14 +107,13 @@ SetupScript parseSetupScript(const QString &text)
 
 std::optional<SetupScript> LoadSetupScript(const QString &packageFolder)
 {
-    QFile file(packageFolder + u'/' + SetupScriptName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A script that cannot be read to its end counts as missing, not as a shorter script; so
+    // does a pipe or a link leading out of the package, which is never waited on.
+    const std::optional<QByteArray> bytes =
+        readPackageFile(packageFolder + u'/' + SetupScriptName, packageFolder);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    // A script that cannot be read to its end counts as missing, not as a shorter script.
-    if (file.error() != QFileDevice::NoError || !file.atEnd())
-        return std::nullopt;
-    return parseSetupScript(decodeScriptText(bytes));
+    return parseSetupScript(decodeScriptText(*bytes));
 }
 
 CustomFileEntry splitCustomFileEntry(const QString &item)

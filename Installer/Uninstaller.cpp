@@ -291,7 +291,7 @@ bool Uninstaller::deleteFiles(const QStringList &entries,
         } else if (!files.entryExists(*path)) {
             ++m_removed;
             removedOutside(InstallRecord::Kind::File, *path);
-        } else if (!files.isRegularEntry(*path)) {
+        } else if (!files.isRegularEntry(*path) && !files.isLinkEntry(*path)) {
             ++m_skipped;
         } else {
             const FileError error = files.removeFile(*path);

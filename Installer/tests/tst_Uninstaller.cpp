@@ -5,6 +5,7 @@
 #include "Installer/AddRem.h"
 #include "Installer/DesktopEntry.h"
 #include "Installer/Uninstaller.h"
+#include "TestSupport/FileChecks.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -42,6 +43,7 @@ private slots:
     void stoppedInstallRunsAgain();
     void stoppedBeforeAnEntryTakesItsName_data();
     void stoppedBeforeAnEntryTakesItsName();
+    void linksAndPipesInThePackage();
     void customFileOverAUsersFile();
     void iconOfTheSameNameKept_data();
     void iconOfTheSameNameKept();
@@ -780,6 +782,65 @@ void TestUninstaller::stoppedBeforeAnEntryTakesItsName()
         QVERIFY(f.run(0, false, true, true).completed);
         QVERIFY(QFileInfo::exists(f.root + entry));
     }
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QCOMPARE(home(f), before);
+}
+
+void TestUninstaller::linksAndPipesInThePackage()
+{
+    Machine m;
+    Fixture &f = m.f;
+    writeFile(f.root + "/.ssh/id_rsa", "secret key");
+    const QStringList before = account(f);
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/help/index.htm", "<html>");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.package("Extra/readme.txt", "readme");
+    f.package("Custom/tips.txt", "tips");
+    f.package("elsewhere.txt", "in the package, but not in the folder copied");
+    // Links that lead to a file of the folder they are copied with: copied as links.
+    const QList<std::pair<QString, QString>> inside{{"Prog/current", "bond"},
+                                                    {"Prog/help/start.htm", "index.htm"},
+                                                    {"Prog/help/up", "../bond"},
+                                                    {"Extra/alias", "readme.txt"},
+                                                    {"Custom/latest.txt", "tips.txt"}};
+    // Links out of the package, or out of the folder copied, or absolute: refused.
+    const QList<std::pair<QString, QString>> refused{
+        {"Prog/key", f.root + "/.ssh/id_rsa"},     {"Prog/climb", "../../.ssh/id_rsa"},
+        {"Prog/sibling", "../elsewhere.txt"},      {"Prog/absolute", f.pkg + "/Prog/bond"},
+        {"Extra/stolen", f.root + "/.ssh/id_rsa"}, {"Custom/stolen.txt", "../../.ssh/id_rsa"}};
+    for (const auto &[link, text] : inside + refused)
+        QVERIFY(QFile::link(text, f.pkg + "/" + link));
+    // A named pipe as a custom file: missing, never waited on.
+    QVERIFY(TestSupport::makeFifo(f.pkg + "/Custom/pipe.txt"));
+    const TestSupport::FifoGuard guard({f.pkg + "/Custom/pipe.txt"});
+    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nCUSPATH:Custom\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+             "EXEPATH:$App\\Prog\r\n<CUSTOM FILE MAP>\r\nlatest.txt *:* $App\\Tips\r\n"
+             "stolen.txt *:* $App\\Tips\r\npipe.txt *:* $App\\Tips\r\n</CUSTOM FILE MAP>\r\n");
+    const InstallOutcome outcome = f.run();
+    QVERIFY(!guard.unblocked());
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures(), 7); // the six refused links and the pipe
+    const QMap<QString, QString> installedLinks{{"Prog/current", "bond"},
+                                                {"Prog/help/start.htm", "index.htm"},
+                                                {"Prog/help/up", "../bond"},
+                                                {"alias", "readme.txt"},
+                                                {"Tips/latest.txt", "tips.txt"}};
+    for (auto it = installedLinks.begin(); it != installedLinks.end(); ++it) {
+        char text[256] = {};
+        QVERIFY(::readlink(QFile::encodeName(f.inst + it.key()).constData(), text, sizeof text - 1) > 0);
+        QCOMPARE(QString::fromUtf8(text), it.value());
+    }
+    for (const char *gone : {"Prog/key", "Prog/climb", "Prog/sibling", "Prog/absolute", "stolen",
+                             "Tips/stolen.txt", "Tips/pipe.txt"})
+        QVERIFY2(!QFileInfo(f.inst + gone).exists() && !QFileInfo(f.inst + gone).isSymLink(), gone);
+    // Nothing in the install folder holds or leads to the key.
+    QDirIterator it(f.inst, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QVERIFY2(!readFile(path).contains("secret key"), qPrintable(path));
+    }
+    QVERIFY(QFile::remove(f.pkg + "/Custom/pipe.txt")); // the home's snapshot reads every file
     uninstallToTheEnd(f, m.registry, m.ui);
     QCOMPARE(home(f), before);
 }

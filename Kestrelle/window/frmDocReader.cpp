@@ -2,6 +2,7 @@
 
 #include "Common/AdvButton.h"
 #include "Common/DesignWidgets.h"
+#include "Installer/FileOps.h"
 #include "Installer/SetupScript.h"
 #include "Platform/FixedWindow.h"
 #include "Platform/MessageBoxes.h"
@@ -9,6 +10,7 @@
 #include "Platform/Twips.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -70,12 +72,11 @@ QString frmDocReader::documentPath(const QString &packageFolder, const QString &
 
 std::optional<QString> frmDocReader::readDocument(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A document lies directly in the package folder; a pipe there is no document.
+    const std::optional<QByteArray> read = Installer::readPackageFile(path, QFileInfo(path).absolutePath());
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray &bytes = *read;
     // Line by line as written, each line followed by a line break; a closing line break
     // of the file makes no extra empty line.
     QString text = Installer::decodeScriptText(bytes);

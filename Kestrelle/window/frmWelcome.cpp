@@ -4,6 +4,7 @@
 #include "Common/ClickLabel.h"
 #include "Common/DesignWidgets.h"
 #include "Installer/AddRem.h"
+#include "Installer/FileOps.h"
 #include "Installer/Folders.h"
 #include "Installer/InstallPath.h"
 #include "Kestrelle/window/FolderDialog.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -628,8 +630,11 @@ void frmWelcome::showError(const QString &title, const QString &text)
 
 bool frmWelcome::loadBanner(const QString &path)
 {
+    // Read as a file of the package: a pipe there is no picture, and nothing waits on it.
+    const std::optional<QByteArray> bytes = Installer::readPackageFile(path, PackageFolder);
     QPixmap picture;
-    if (!picture.load(path))
+    if (!bytes || (!picture.loadFromData(*bytes) &&
+                   !picture.loadFromData(*bytes, QFileInfo(path).suffix().toLatin1().constData())))
         return false;
     Image1->setPixmap(picture);
     return true;

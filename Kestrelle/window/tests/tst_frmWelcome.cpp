@@ -5,6 +5,7 @@
 
 #include "Installer/AddRem.h"
 #include "Platform/Twips.h"
+#include "TestSupport/FileChecks.h"
 #include "TestSupport/StandardError.h"
 #include "TestSupport/TestSupport.h"
 
@@ -34,7 +35,9 @@ private slots:
     void emptyScriptOffersTermsAndReadme();
     void readmeLinkUnlessExactlyNo_data();
     void readmeLinkUnlessExactlyNo();
+    void missingScriptEndsWithItsMessage_data();
     void missingScriptEndsWithItsMessage();
+    void pipesInThePackageAreMissing();
     void pathPageTakesTheDefaultPath_data();
     void pathPageTakesTheDefaultPath();
     void emptyOrRelativePathStaysOnPage_data();
@@ -158,11 +161,33 @@ void tst_frmWelcome::readmeLinkUnlessExactlyNo()
     QVERIFY(w.button("cmdNext")->isEnabled());
 }
 
+void tst_frmWelcome::missingScriptEndsWithItsMessage_data()
+{
+    QTest::addColumn<QString>("script"); // what stands where the script should be
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a link out of the package") << "outside link";
+    QTest::newRow("a folder") << "folder";
+}
+
 void tst_frmWelcome::missingScriptEndsWithItsMessage()
 {
+    QFETCH(QString, script);
     TestSupport::ScriptedMessageBoxes boxes;
     Wizard w;
+    const QString path = w.pkg + "/InstallLog.dat";
+    QDir().mkpath(w.pkg);
+    if (script == "pipe")
+        QVERIFY(TestSupport::makeFifo(path));
+    if (script == "outside link") {
+        InstallTest::writeFile(w.dir.path() + "/elsewhere.dat", "PROGRAMNAME:Other\r\n");
+        QVERIFY(QFile::link(w.dir.path() + "/elsewhere.dat", path));
+    }
+    if (script == "folder")
+        QVERIFY(QDir().mkpath(path));
+    const TestSupport::FifoGuard guard({path});
     QVERIFY(!w.load(QByteArray()));
+    QVERIFY(!guard.unblocked());
     QCOMPARE(w.ends, 1);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].text, QString("The install log file was not found, unable to proceed."));
@@ -471,6 +496,25 @@ void tst_frmWelcome::documentLinesShownUnchanged()
     w.package("TermsAndConditions.txt", "First, with a comma\r\n\"Quoted\", and \"more\"\r\n\r\nLast line");
     QVERIFY(w.load(""));
     QCOMPARE(w.viewerTexts.value(0), QString("First, with a comma\n\"Quoted\", and \"more\"\n\nLast line\n"));
+}
+
+void tst_frmWelcome::pipesInThePackageAreMissing()
+{
+    // The terms, the readme and a banner picture as named pipes: the wizard opens without
+    // waiting on any of them, as if they were missing.
+    Wizard w;
+    QDir().mkpath(w.pkg + "/lGraphs");
+    const QStringList pipes{w.pkg + "/TermsAndConditions.txt", w.pkg + "/Readme.txt",
+                            w.pkg + "/lGraphs/start.png"};
+    for (const QString &pipe : pipes)
+        QVERIFY(TestSupport::makeFifo(pipe));
+    const TestSupport::FifoGuard guard(pipes);
+    QVERIFY(w.load("<IMAGES>\r\nstart.png *:* On Start\r\n"));
+    QCOMPARE(w.viewerHeadings.value(0), QString("The terms and conditions could not be found."));
+    QVERIFY(w.get<QLabel>("Image1")->pixmap().isNull());
+    w.get<ClickLabel>("lblViewReadme")->Click();
+    QCOMPARE(w.viewerHeadings.size(), 2);
+    QVERIFY(!guard.unblocked());
 }
 
 void tst_frmWelcome::missingTermsOfferNothingToAgree()
