@@ -1,11 +1,14 @@
-# suite_add_tests(LIBS lib...)
+# suite_add_tests(LIBS lib... [SPREAD_PROGRAM tst_X SPREAD_PARTS n SPREAD_TABLES function...])
 # Every tests/tst_*.cpp beside the calling CMakeLists.txt becomes one Qt Test executable,
 # registered with CTest and run headless. Test programs stay out of the program folder.
+# A program with long tables may spread them: tst_X then runs every other test function,
+# and tst_X_rows_<k>of<n> each run one n-th of the tables' rows (cmake/SpreadTest.cmake),
+# so `ctest -j` runs them side by side; rows added to a table later are spread as well.
 function(suite_add_tests)
     if(NOT SUITE_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SPREAD_PROGRAM;SPREAD_PARTS" "LIBS;SPREAD_TABLES" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/tst_*.cpp)
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
@@ -15,8 +18,25 @@ function(suite_add_tests)
         target_compile_definitions(${name} PRIVATE
             SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
             SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
-        add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES
+        if(name STREQUAL ARG_SPREAD_PROGRAM)
+            list(JOIN ARG_SPREAD_TABLES "," tables)
+            set(entries)
+            foreach(part RANGE 0 ${ARG_SPREAD_PARTS})
+                set(entry ${name}_rows_${part}of${ARG_SPREAD_PARTS})
+                if(part EQUAL 0)
+                    set(entry ${name})
+                endif()
+                add_test(NAME ${entry}
+                         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DPART=${part}
+                                 -DPARTS=${ARG_SPREAD_PARTS} -DTABLES=${tables}
+                                 -P ${CMAKE_SOURCE_DIR}/cmake/SpreadTest.cmake)
+                list(APPEND entries ${entry})
+            endforeach()
+        else()
+            add_test(NAME ${name} COMMAND ${name})
+            set(entries ${name})
+        endif()
+        set_tests_properties(${entries} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype"
             TIMEOUT 300)
     endforeach()
