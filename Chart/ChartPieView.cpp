@@ -93,13 +93,22 @@ struct SmallPie {
 // their share of each slice and of the white edges.
 template <int N> class PieRowWriter {
 public:
+    // The writer lives here alone and only steps copied into this function see it, so that the
+    // compiler keeps the pie's figures in registers rather than reading them back after a call.
+    static void write(QImage &image, const SmallPie &pie)
+    {
+        const PieRowWriter writer(image, pie);
+        writer.writeRows();
+    }
+
+private:
     PieRowWriter(QImage &image, const SmallPie &pie)
         : m_image(image), m_pie(pie), rays(pie.rays), firstTurn(pie.firstTurn), r(pie.r), reach(pie.reach),
           cx(pie.cx), edgeOpacity(pie.edgeOpacity)
     {
     }
 
-    void writeRows() const
+    InlinedStep void writeRows() const
     {
         const int top = std::max(0, int(std::floor(m_pie.cy - reach)));
         const int bottom = std::min(m_image.height() - 1, int(std::ceil(m_pie.cy + reach)));
@@ -109,7 +118,6 @@ public:
             writeRow(reinterpret_cast<QRgb *>(bits + y * stride), y);
     }
 
-private:
     static constexpr int n = N;
 
     // The colour a pixel takes from its shares of the slices.
@@ -130,7 +138,10 @@ private:
         float acrossAtCentre[n], alongAtCentre[n];
     };
 
-    int sliceOf(float dx, float dy) const
+    InlinedStep int sliceOf(float dx, float dy) const { return sliceAt(rays, firstTurn, dx, dy); }
+    // Called, not copied (it serves the rare pixels no radius places): given what it needs
+    // rather than the writer, which would then have to live in memory.
+    static int sliceAt(const Ray *rays, float firstTurn, float dx, float dy)
     {
         float turn = turnOf(dx, dy) - firstTurn;
         if (turn < 0)
@@ -366,14 +377,14 @@ void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double ra
     pie.cy = centre.y();
     pie.edgeOpacity = edgeOpacity;
     switch (n) {
-    case 1: PieRowWriter<1>(image, pie).writeRows(); break;
-    case 2: PieRowWriter<2>(image, pie).writeRows(); break;
-    case 3: PieRowWriter<3>(image, pie).writeRows(); break;
-    case 4: PieRowWriter<4>(image, pie).writeRows(); break;
-    case 5: PieRowWriter<5>(image, pie).writeRows(); break;
-    case 6: PieRowWriter<6>(image, pie).writeRows(); break;
-    case 7: PieRowWriter<7>(image, pie).writeRows(); break;
-    default: PieRowWriter<8>(image, pie).writeRows(); break;
+    case 1: PieRowWriter<1>::write(image, pie); break;
+    case 2: PieRowWriter<2>::write(image, pie); break;
+    case 3: PieRowWriter<3>::write(image, pie); break;
+    case 4: PieRowWriter<4>::write(image, pie); break;
+    case 5: PieRowWriter<5>::write(image, pie); break;
+    case 6: PieRowWriter<6>::write(image, pie); break;
+    case 7: PieRowWriter<7>::write(image, pie); break;
+    default: PieRowWriter<8>::write(image, pie); break;
     }
 }
 
