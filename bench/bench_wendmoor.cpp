@@ -58,7 +58,8 @@ void paintPending()
         QCoreApplication::processEvents();
 }
 
-// A window of Wendmoor's size with a tab per page, each a plain tree as large as its grid.
+// A window of Wendmoor's size with a tab per page, each a plain tree as large as its grid, in
+// its lettering, with its column widths.
 class BareWindow {
 public:
     BareWindow(const frmMain &model, const std::array<GridTexts, PageCount> &texts) : m_texts(texts)
@@ -72,7 +73,13 @@ public:
             tree->setRootIsDecorated(false);
             tree->setUniformRowHeights(true);
             tree->setColumnCount(GridColumns);
-            tree->setFixedSize(model.grid(Page(page))->lv()->size());
+            // The grid's size, lettering and column widths: the same cells in view.
+            const LvgListView *list = model.grid(Page(page))->lv();
+            tree->setFixedSize(list->size());
+            tree->setFont(list->font());
+            tree->header()->setFont(list->header()->font());
+            for (int column = 0; column < GridColumns; ++column)
+                tree->setColumnWidth(column, list->columnWidth(column));
             tabs->addTab(tree, QString::number(page));
             m_trees[std::size_t(page)] = tree;
         }
@@ -118,7 +125,7 @@ int main(int argc, char *argv[])
     BareWindow bare(window, texts);
 
     // The window's own page procedures over its boxes and the first `pages` grids, as Calculate
-    // runs them for all four.
+    // runs them for all four, then its grids laid out as Calculate does.
     std::array<QLineEdit *, BoxCount> boxes{};
     for (int b = 0; b < BoxCount; ++b)
         boxes[std::size_t(b)] = window.box(Box(b));
@@ -152,6 +159,7 @@ int main(int argc, char *argv[])
             0,
             [&] {
                 Wendmoor::CalculateAll(boxStore, some);
+                window.LayOutGrids();
                 pollGrids(window);
                 paintPending();
             },

@@ -94,6 +94,7 @@ private slots:
     void rejectedBoxKeepsTheUser();
     void reset();
     void calculateTwiceGivesTheSamePages();
+    void calculatePaintsTheGridOnce();
     void headingsReadable();
     void calculateWithUnconvertibleRate();
     void help();
@@ -516,6 +517,34 @@ void tst_WendmoorWindow::calculateTwiceGivesTheSamePages()
     m_window.control<AdvButton>("cmdCalculate")->click();
     QCOMPARE(snapshot(w), changed);
     QVERIFY(changed != first);
+}
+
+// A Calculate repaints the shown page's rows once: left to the event loop, the new rows were
+// laid out a pass after their first paint and painted a second time.
+void tst_WendmoorWindow::calculatePaintsTheGridOnce()
+{
+    m_window.show();
+    frmMain &w = m_window.window();
+    LVG *grid = w.grid(RatePage);
+    QVERIFY(grid->isVisible());
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    auto settle = [] {
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    grid->lv()->viewport()->installEventFilter(&count);
+    m_window.control<AdvButton>("cmdCalculate")->click();
+    grid->pollOnce(); // the poll's repaint at once, not on a later tick
+    settle();
+    QCOMPARE(count.paints, 1);
 }
 
 void tst_WendmoorWindow::calculateWithUnconvertibleRate()

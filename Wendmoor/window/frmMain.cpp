@@ -348,6 +348,15 @@ void frmMain::CalculateAll()
 {
     Wendmoor::CalculateAll(*m_boxStore, {m_pageGrids[0].get(), m_pageGrids[1].get(), m_pageGrids[2].get(),
                                          m_pageGrids[3].get()});
+    LayOutGrids();
+}
+
+void frmMain::LayOutGrids()
+{
+    // Left to the event loop, the lists' new rows are laid out a pass after their first paint
+    // and painted again.
+    for (LVG *each : m_grids)
+        each->lv()->doItemsLayout();
 }
 
 void frmMain::EnableStepInputs()

@@ -38,6 +38,8 @@ public:
     void Form_Load();
     void InitCalculator();
     void CalculateAll();
+    // The grids' rows laid out now, before the next paint.
+    void LayOutGrids();
     void EnableStepInputs();
     void PrepaintGrids();
 
