@@ -523,25 +523,13 @@ std::optional<QByteArray> readPackageFile(const QString &path, const QString &ro
     const PackageEntry entry = packageEntry(path, root);
     if (entry.kind != PackageEntry::File && entry.kind != PackageEntry::Link)
         return std::nullopt;
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // The shared reader opens without blocking and reads only a regular file; a link the
+    // package may hold (one leading to a file inside it, as packageEntry judged) is followed.
+    Core::FileReadResult read = Core::readRegularFile(path, MaxPackageFileSize, Core::OverLimit::Refuse,
+                                                      Core::Links::FollowToRegular);
+    if (!read.ok())
         return std::nullopt;
-    struct stat st {};
-    QByteArray data;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        data.append(buffer, n);
-    }
-    ::close(fd);
-    return ok ? std::optional(data) : std::nullopt;
+    return std::move(read.data);
 }
 
 FileResult copyPackageEntry(FileSystem &files, const QString &source, const QString &target, bool overwrite,

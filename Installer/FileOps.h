@@ -152,6 +152,8 @@ inline const QString RefusedLinkText =
 // Reads a file of the package whole (see packageEntry); nullopt for anything else. Never
 // waits: what is opened is opened without blocking and taken only as a regular file.
 std::optional<QByteArray> readPackageFile(const QString &path, const QString &root);
+// Far above any script or document a package holds (a script of a million map entries).
+inline constexpr qint64 MaxPackageFileSize = qint64(1) << 30;
 
 // Copies one entry of the package folder `root`: a file through copyFile, a link it takes as
 // a link (makeLink); a refused link fails (RefusedLinkText), a missing entry is PathNotFound.
