@@ -116,11 +116,12 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
         if (!level.endsWith(u'/'))
             level += u'/';
         const bool existed = context.files->folderExists(level);
-        // Levels above the install folder are never logged, so never recorded either.
+        // Levels above the install folder are never logged; those made here are recorded, so
+        // that the uninstall removes them again once they are empty.
         const bool loggable = !context.layout->isProtected(level) &&
                               !(context.installFolder.startsWith(level) && context.installFolder != level);
-        const bool recorded =
-            !existed && loggable && context.record && context.record->add(InstallRecord::Kind::Folder, level);
+        const bool recorded = !existed && !context.layout->isProtected(level) && context.record &&
+                              context.record->add(InstallRecord::Kind::Folder, level);
         status = FileResult();
         if (context.overwriteExisting || !existed) {
             status = context.files->createFolder(level);

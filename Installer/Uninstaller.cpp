@@ -378,6 +378,14 @@ bool Uninstaller::DeleteFolders()
 
 bool Uninstaller::RemoveApplicationData()
 {
+    // The folders above the own folder that the install made (the record shows them, the
+    // log never names them) go after it, each once it is empty.
+    for (QString level = m_ownFolder.left(m_ownFolder.lastIndexOf(u'/'));
+         level.size() > 1 && m_record.contains(InstallRecord::Kind::Folder, level);
+         level = level.left(level.lastIndexOf(u'/'))) {
+        if (!m_deferredFolders.contains(level))
+            m_deferredFolders.append(level);
+    }
     // The log goes last: as long as it is there, a run that was stopped can be run again to
     // its end, and each step below finds what an earlier run left of its work.
     RemoveUninstallEntry(*m_services.registry, m_log.programName);

@@ -36,6 +36,8 @@ private slots:
     void editedLogInsideTheInstallFolder_data();
     void editedLogInsideTheInstallFolder();
     void ownFileStaysUntilExit();
+    void foldersAboveTheInstallFolder_data();
+    void foldersAboveTheInstallFolder();
     void stoppedUninstallRunsAgain_data();
     void stoppedUninstallRunsAgain();
     void stopsCoverEveryChangeOfTheUninstall();
@@ -546,6 +548,39 @@ void TestUninstaller::editedLogInsideTheInstallFolder()
     for (const char *own : {"Prog/bond", "Prog/help/index.htm", "Prog/settings.ini", "readme.txt"})
         QVERIFY2(QFileInfo::exists(f.inst + own) != installRemoved, own);
     QCOMPARE(QFileInfo::exists(f.layout.programs + "/Bond Tool.desktop"), !withRecord);
+}
+
+void TestUninstaller::foldersAboveTheInstallFolder_data()
+{
+    QTest::addColumn<QString>("usersFile"); // put there after the install; empty: none
+    QTest::newRow("only the install's") << "";
+    QTest::newRow("a user's file in the outer one") << "/New/mine.txt";
+}
+
+void TestUninstaller::foldersAboveTheInstallFolder()
+{
+    // The install makes the folders above its folder; the uninstall takes those that are
+    // empty again, and none that was there before.
+    QFETCH(QString, usersFile);
+    Machine m;
+    Fixture &f = m.f;
+    const QStringList before = account(f);
+    f.inst = f.root + "/New/Deeper/Bond/";
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n");
+    QVERIFY(f.run().completed);
+    QVERIFY(QFileInfo(f.root + "/New/Deeper").isDir());
+    if (!usersFile.isEmpty())
+        writeFile(f.root + usersFile, "mine");
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QStringList after = home(f);
+    if (!usersFile.isEmpty()) {
+        QCOMPARE(readFile(f.root + usersFile), QByteArray("mine"));
+        QVERIFY(!QFileInfo::exists(f.root + "/New/Deeper"));
+        after.removeIf([](const QString &line) { return line.startsWith("/New"); });
+    }
+    QCOMPARE(after, before);
 }
 
 void TestUninstaller::ownFileStaysUntilExit()
