@@ -45,6 +45,7 @@ private slots:
     void rateWithoutSolution();
     void rateTwoRoots_data();
     void rateTwoRoots();
+    void rateSweepAgainstExactRoots_data();
     void rateSweepAgainstExactRoots();
     void rateIndependentOfEarlierSolves();
     void rateSameBitsAsFullSearch_data();
@@ -427,13 +428,25 @@ QList<double> exactRoots(const Polynomial &p, Quad lo, Quad hi)
 }
 } // namespace
 
+// One sweep of 1500 cases, checked in four stretches so that a test run can spread them.
+void tst_Annuity::rateSweepAgainstExactRoots_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    for (int first = 0; first < 1500; first += 375)
+        QTest::addRow("cases %d to %d", first, first + 374) << first << 375;
+}
+
 // Random loans, savings and residual values against the reference roots: wherever a root
 // lies between -0.9 and 10 a period, Rate answers one, and the one nearest its guess.
 void tst_Annuity::rateSweepAgainstExactRoots()
 {
+    QFETCH(int, first);
+    QFETCH(int, count);
+    // Every case is drawn from the start, so each stretch sees the cases the whole sweep does.
     QRandomGenerator random(20261214);
     int withRoot = 0, withTwoRoots = 0;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < first + count; ++i) {
         const int n = 1 + int(random.bounded(480));
         const Due due = random.bounded(2) ? Due::StartOfPeriod : Due::EndOfPeriod;
         const double pv = std::round(random.bounded(1e6)) + 1000;
@@ -448,6 +461,8 @@ void tst_Annuity::rateSweepAgainstExactRoots()
             pmt = std::round((random.bounded(2.0) - 1.0) * pv / std::sqrt(n) * 100) / 100;
         }
         const double guess = random.bounded(2) ? 0.1 : -0.5 + random.bounded(1.0);
+        if (i < first)
+            continue;
         const QList<double> roots = exactRoots(Polynomial(n, pmt, pv, fv, due), Quad(0.1), Quad(11));
         const Result found = Annuity::Rate(n, pmt, pv, fv, due, guess);
         const QString inputs = QStringLiteral("Rate(%1, %2, %3, %4, %5, %6)")
@@ -480,7 +495,7 @@ void tst_Annuity::rateSweepAgainstExactRoots()
         }
     }
     // The sweep must really reach both kinds of case.
-    QVERIFY2(withRoot > 750 && withTwoRoots > 100,
+    QVERIFY2(withRoot > count / 2 && withTwoRoots > count / 15,
              qPrintable(QStringLiteral("%1 with a root, %2 with two").arg(withRoot).arg(withTwoRoots)));
 }
 
