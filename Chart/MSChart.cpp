@@ -319,7 +319,7 @@ namespace ChartPieces {
 
 // One drawn piece of a series: a line, a set of points or an area over a base line. Bars
 // thinner than a pixel show only their outline's colour; they are drawn as one column per pixel.
-enum class PieceKind { Line, Scatter, Area, Bars, Columns };
+enum class PieceKind { Line, Scatter, Area, Bars, Columns, BarsFill, BarsOutline };
 
 struct Piece {
     PieceKind kind;
@@ -430,8 +430,14 @@ Piece pixelColumns(const QList<std::optional<double>> &values, double perRow)
     return piece;
 }
 
-// The pieces of series s: bars as one outline; lines, steps, areas and points one piece per
-// run of rows that have numbers.
+// Bars whose gaps are estimated at this many pixels or more (twice what is needed, as the plot's
+// width is estimated before the chart is laid out) are filled in groups of BarsPerFill: with at
+// least a pixel between two bars on the screen, no pixel has two groups' edges.
+constexpr double MinimumGapToSplit = 2.0;
+constexpr qsizetype BarsPerFill = 3;
+
+// The pieces of series s: bars as one outline (bars pixels apart: their fill in groups, then
+// the outline); lines, steps, areas and points one piece per run of rows that have numbers.
 QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotPixels &plot)
 {
     const auto &values = data.series.at(s);
@@ -458,6 +464,19 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotP
             const double v = *values.at(r - 1);
             piece.points << QPointF(from, 0) << QPointF(from, v) << QPointF(to, v) << QPointF(to, 0);
         }
+        const qsizetype bars = piece.points.size() / 4;
+        if ((1 - share) * perRow < MinimumGapToSplit || bars <= BarsPerFill) {
+            pieces.append(std::move(piece));
+            return pieces;
+        }
+        // Bars a few pixels apart: their fill in groups (no pixel has two groups' edges, so
+        // each is smoothed as in the whole), then the outline of them all at once, as the
+        // whole draws it. Filled whole, the rasterizer's cost grows with the square of the bars.
+        for (qsizetype first = 0; first < bars; first += BarsPerFill) {
+            const qsizetype count = std::min<qsizetype>(BarsPerFill, bars - first);
+            pieces.append({PieceKind::BarsFill, piece.points.mid(first * 4, count * 4)});
+        }
+        piece.kind = PieceKind::BarsOutline;
         pieces.append(std::move(piece));
         return pieces;
     }
@@ -721,6 +740,8 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             break;
         }
         case PieceKind::Bars:
+        case PieceKind::BarsFill:
+        case PieceKind::BarsOutline:
         case PieceKind::Columns:
         case PieceKind::Area: {
             auto *area = new QAreaSeries;
@@ -733,6 +754,12 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             area->setProperty("kind", int(piece.kind));
             if (piece.kind == PieceKind::Bars) {
                 area->setBrush(colour);
+                area->setPen(QPen(colour.darker(125), 1));
+            } else if (piece.kind == PieceKind::BarsFill) {
+                area->setBrush(colour);
+                area->setPen(Qt::NoPen);
+            } else if (piece.kind == PieceKind::BarsOutline) {
+                area->setBrush(Qt::NoBrush);
                 area->setPen(QPen(colour.darker(125), 1));
             } else if (piece.kind == PieceKind::Columns) {
                 area->setBrush(colour.darker(125));
@@ -766,6 +793,8 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             marker->setLabel(label);
             if (piece.kind == PieceKind::Columns)
                 marker->setBrush(colour); // the series' colour, as for bars of any width
+            if (piece.kind == PieceKind::BarsFill)
+                marker->setBrush(colour); // as the bars drawn whole show it
         }
         first = false;
         d->pieces.append(series);

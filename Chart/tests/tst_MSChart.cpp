@@ -11,6 +11,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScatterSeries>
@@ -624,8 +625,17 @@ private slots:
         chart.setChartData(balanceChart(rows));
         labelBalance(chart);
         const QImage image = draw(chart);
-        auto *bars = qobject_cast<QAreaSeries *>(chartOf(chart)->series().first());
-        QVERIFY(bars);
+        auto *first = qobject_cast<QAreaSeries *>(chartOf(chart)->series().first());
+        QVERIFY(first);
+        // Wide bars pixels apart are filled in groups before their outline: the outline (the
+        // first piece with a pen) holds every box.
+        QAreaSeries *bars = first;
+        for (QAbstractSeries *series : chartOf(chart)->series()) {
+            if (auto *area = qobject_cast<QAreaSeries *>(series); area && area->pen().style() != Qt::NoPen) {
+                bars = area;
+                break;
+            }
+        }
         const QList<QPointF> points = bars->upperSeries()->points();
         // At most a column per pixel of the plot, give or take the few pixels the plot's width is
         // estimated by before it is laid out.
@@ -643,7 +653,7 @@ private slots:
         QCOMPARE(points.first().x() < 1.0, true);
         QVERIFY(points.last().x() >= rows);
         // The legend shows the series' own colour, and the columns the bars' outline colour.
-        const auto markers = chartOf(chart)->legend()->markers(bars);
+        const auto markers = chartOf(chart)->legend()->markers(first);
         QCOMPARE(markers.size(), 1);
         QCOMPARE(markers.first()->brush().color(), ChartModel::seriesColour(1));
         if (columns) {
@@ -987,6 +997,57 @@ private slots:
                                                        .arg(centre.y())
                                                        .arg(radius)));
         }
+    }
+
+    // Bars standing pixels apart are filled in groups and outlined at once: the plot shows the
+    // pixels of the bars drawn whole, one area with its fill and outline, smoothing included.
+    void barsFilledInGroupsAsDrawnWhole_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("2-D bars, 60 rows") << int(MSChart::Bar2d) << 60;
+        QTest::newRow("2-D bars, 25 rows") << int(MSChart::Bar2d) << 25;
+        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20;
+    }
+
+    void barsFilledInGroupsAsDrawnWhole()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(type);
+        chart.setChartData(balanceChart(rows));
+        labelBalance(chart);
+        draw(chart, QString());
+        QChart *drawn = chartOf(chart);
+        drawn->legend()->hide();
+        const QImage grouped = chart.grab().toImage();
+        // The bars drawn whole again: the fills taken away, the outline given the fill.
+        QList<QAreaSeries *> outlines;
+        QMap<QAreaSeries *, QBrush> fillOf;
+        QBrush fill;
+        int fills = 0;
+        for (QAbstractSeries *series : drawn->series()) {
+            auto *area = qobject_cast<QAreaSeries *>(series);
+            if (!area)
+                continue;
+            if (area->pen().style() == Qt::NoPen) {
+                fill = area->brush();
+                drawn->removeSeries(area);
+                delete area;
+                ++fills;
+            } else if (area->brush().style() == Qt::NoBrush) {
+                fillOf[area] = fill;
+                outlines.append(area);
+            }
+        }
+        QVERIFY2(fills > 2 && !outlines.isEmpty(), "the bars were not filled in groups");
+        for (QAreaSeries *area : outlines)
+            area->setBrush(fillOf.value(area));
+        const QImage whole = chart.grab().toImage();
+        const Difference difference = differenceOf(grouped, whole);
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
     // The faces of 3-D steps, each filled on its own and outlined together, give the pixels of
