@@ -130,14 +130,12 @@ inline double dumpedInstructions(int dump)
     return totalOf(file.readAll()).value_or(0);
 }
 
-// The instructions of a whole process of `program`, or nothing (no valgrind, or it failed).
-inline std::optional<double> instructionsOf(const QString &program, const QStringList &arguments)
+// Runs `program` under callgrind into `out` and reads the total of the file `out` + `suffix`
+// (a dump's number, or nothing for the whole process); nothing when it could not.
+inline std::optional<double> callgrindTotal(const QString &valgrind, const QString &program,
+                                            const QStringList &arguments, const QString &out,
+                                            const QString &suffix = QString())
 {
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    QTemporaryDir dir;
-    if (valgrind.isEmpty() || !dir.isValid() || qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND"))
-        return std::nullopt;
-    const QString out = dir.filePath(QStringLiteral("whole.out"));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setStandardOutputFile(QProcess::nullDevice());
@@ -146,10 +144,20 @@ inline std::optional<double> instructionsOf(const QString &program, const QStrin
                               << arguments);
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return std::nullopt;
-    QFile file(out);
+    QFile file(out + suffix);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return totalOf(file.readAll());
+}
+
+// The instructions of a whole process of `program`, or nothing (no valgrind, or it failed).
+inline std::optional<double> instructionsOf(const QString &program, const QStringList &arguments)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    QTemporaryDir dir;
+    if (valgrind.isEmpty() || !dir.isValid() || qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND"))
+        return std::nullopt;
+    return callgrindTotal(valgrind, program, arguments, dir.filePath(QStringLiteral("whole.out")));
 }
 
 struct Options {
@@ -276,16 +284,7 @@ inline void measureCold(const QString &name, double limit, const QStringList &ou
     QTemporaryDir dir;
     if (!valgrind.isEmpty() && dir.isValid() && !qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND")) {
         auto count = [&](const QStringList &arguments, const QString &out) -> double {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.setStandardOutputFile(QProcess::nullDevice());
-            child.start(valgrind, QStringList{QStringLiteral("-q"), QStringLiteral("--tool=callgrind"),
-                                              QStringLiteral("--callgrind-out-file=") + out, program}
-                                      << arguments);
-            if (!child.waitForFinished(-1) || child.exitCode() != 0)
-                return 0;
-            QFile file(out + QStringLiteral(".1"));
-            return file.open(QIODevice::ReadOnly) ? totalOf(file.readAll()).value_or(0) : 0;
+            return callgrindTotal(valgrind, program, arguments, out, QStringLiteral(".1")).value_or(0);
         };
         result.oursInstructions = count(oursArguments, dir.filePath(QStringLiteral("ours.out")));
         result.bareInstructions = count(bareArguments, dir.filePath(QStringLiteral("bare.out")));
