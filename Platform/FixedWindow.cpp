@@ -40,7 +40,8 @@ void centreOn(QWidget *window, const QMargins &frame)
 
 // Centres its window once more, on its real frame, when the window system has framed it (as
 // it shows, or when it moves the window into its new frame), then goes: from then on the
-// window stays where the user puts it.
+// window stays where the user puts it. A window placed at the top of the area may be framed
+// without moving (its title bar above the area): its first paint or activation then tells.
 class CentreWhenFramed : public QObject {
 public:
     CentreWhenFramed(QWidget *window, const QMargins &assumed)
@@ -56,7 +57,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == m_window && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+        if (watched == m_window &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint ||
+             type == QEvent::WindowActivate) &&
             isFramed(m_window)) {
             m_window->removeEventFilter(this);
             deleteLater();
