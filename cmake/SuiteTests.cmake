@@ -1,4 +1,4 @@
-# suite_add_tests(LIBS lib... [SPREAD_PROGRAM tst_X SPREAD_PARTS n SPREAD_TABLES function...])
+# suite_add_tests(LIBS lib... [SPREAD_PARTS n SPREAD_TABLES tst_X:function...])
 # Every tests/tst_*.cpp beside the calling CMakeLists.txt becomes one Qt Test executable,
 # registered with CTest and run headless. Test programs stay out of the program folder.
 # A program with long tables may spread them: tst_X then runs every other test function,
@@ -8,7 +8,7 @@ function(suite_add_tests)
     if(NOT SUITE_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SPREAD_PROGRAM;SPREAD_PARTS" "LIBS;SPREAD_TABLES" ${ARGN})
+    cmake_parse_arguments(ARG "" "SPREAD_PARTS" "LIBS;SPREAD_TABLES" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/tst_*.cpp)
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
@@ -18,8 +18,14 @@ function(suite_add_tests)
         target_compile_definitions(${name} PRIVATE
             SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
             SUITE_PROGRAM_DIR="${SUITE_PROGRAM_DIR}")
-        if(name STREQUAL ARG_SPREAD_PROGRAM)
-            list(JOIN ARG_SPREAD_TABLES "," tables)
+        set(tables)
+        foreach(table ${ARG_SPREAD_TABLES})
+            if(table MATCHES "^${name}:(.+)$")
+                list(APPEND tables ${CMAKE_MATCH_1})
+            endif()
+        endforeach()
+        if(tables)
+            list(JOIN tables "," tables)
             set(entries)
             foreach(part RANGE 0 ${ARG_SPREAD_PARTS})
                 set(entry ${name}_rows_${part}of${ARG_SPREAD_PARTS})
