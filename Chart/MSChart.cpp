@@ -8,11 +8,14 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsEffect>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QSet>
@@ -72,6 +75,78 @@ Chart3dView::Shape shapeOf(int type)
 // series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
 // a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
 // a 32nd of a pixel, which shows only in the shading of their edges.
+// Fills a series of bars drawn whole once per band of whole device pixel columns, clipped to
+// the band and with only the bars that reach into it: antialiased coverage of a pixel depends
+// only on the path inside it, so the picture is that of one fill, while the rasterizer, whose
+// cost grows with the square of the edges on a row, sees a band's worth of them.
+class BandedFill : public QGraphicsEffect {
+public:
+    static constexpr int BandWidth = 32; // device pixels
+
+    BandedFill(QGraphicsItem *item, QAreaSeries *series, QChart *chart)
+        : m_item(item), m_series(series), m_chart(chart)
+    {
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QTransform toDevice = painter->deviceTransform();
+        const QPainterPath path = m_item->shape();
+        // The series' path: the bars' corners from left to right (a corner that repeats the one
+        // before is left out), then the base back to the first. Every bar starts and ends on the
+        // base, so a run of corners between two on the base, closed along it, is a run of bars.
+        int count = path.elementCount();
+        while (count > 1 && path.elementAt(count - 1).x < path.elementAt(count - 2).x)
+            --count;
+        if (toDevice.type() > QTransform::TxTranslate || count < 2) {
+            drawSource(painter);
+            return;
+        }
+        const double dx = toDevice.dx();
+        const double base = path.elementAt(0).y;
+        std::vector<int> onBase;
+        for (int e = 0; e < count; ++e) {
+            if (path.elementAt(e).y == base)
+                onBase.push_back(e);
+        }
+        auto xOf = [&](int e) { return path.elementAt(e).x + dx; };
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_series->brush());
+        painter->setClipRect(QRectF(QPointF(0, 0), m_chart->plotArea().size())); // as the series
+        const int from = int(std::floor(xOf(0))), to = int(std::ceil(xOf(count - 1)));
+        for (int x = from; x <= to; x += BandWidth) {
+            // The corners from the last on the base left of the band's pixels and those touching
+            // its edges to the first on the base right of them.
+            auto after =
+                std::partition_point(onBase.begin(), onBase.end(), [&](int e) { return xOf(e) <= x - 1; });
+            const int first = after == onBase.begin() ? 0 : *(after - 1);
+            auto past = std::partition_point(onBase.begin(), onBase.end(),
+                                             [&](int e) { return xOf(e) < x + BandWidth + 1; });
+            const int last = past == onBase.end() ? count - 1 : *past;
+            if (last <= first)
+                continue;
+            QPolygonF polygon;
+            for (int e = first; e <= last; ++e)
+                polygon << QPointF(path.elementAt(e).x, path.elementAt(e).y);
+            QPainterPath band;
+            band.addPolygon(polygon);
+            band.closeSubpath();
+            painter->save();
+            painter->setClipRect(QRectF(x - dx, -1e6, BandWidth, 2e6), Qt::IntersectClip);
+            painter->drawPath(band);
+            painter->restore();
+        }
+        painter->restore();
+    }
+
+private:
+    QGraphicsItem *m_item;
+    QAreaSeries *m_series;
+    QChart *m_chart;
+};
+
 class StampedMarkers : public QGraphicsObject {
 public:
     explicit StampedMarkers(QChart *chart)
@@ -465,7 +540,14 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotP
             piece.points << QPointF(from, 0) << QPointF(from, v) << QPointF(to, v) << QPointF(to, 0);
         }
         const qsizetype bars = piece.points.size() / 4;
-        if ((1 - share) * perRow < MinimumGapToSplit || bars <= BarsPerFill) {
+        if (bars <= BarsPerFill) {
+            pieces.append(std::move(piece));
+            return pieces;
+        }
+        if ((1 - share) * perRow < MinimumGapToSplit) {
+            // Bars closer: one fill, painted in bands of pixel columns, then the outline.
+            pieces.append({PieceKind::BarsFill, piece.points});
+            piece.kind = PieceKind::BarsOutline;
             pieces.append(std::move(piece));
             return pieces;
         }
@@ -784,7 +866,19 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             break;
         }
         }
+        // A fill of more bars than a group is filled whole: it is painted in bands.
+        const bool banded = piece.kind == PieceKind::BarsFill && piece.points.size() > BarsPerFill * 4;
+        const QList<QGraphicsItem *> before = banded ? chart->scene()->items() : QList<QGraphicsItem *>();
         chart->addSeries(series);
+        if (banded) {
+            // The series' own item is the one its adding made.
+            for (QGraphicsItem *item : chart->scene()->items()) {
+                QGraphicsObject *object = item->toGraphicsObject();
+                if (object && !before.contains(item) && !item->graphicsEffect() &&
+                    qstrcmp(object->metaObject()->className(), "AreaChartItem") == 0)
+                    item->setGraphicsEffect(new BandedFill(item, qobject_cast<QAreaSeries *>(series), chart));
+            }
+        }
         series->attachAxis(d->axisX);
         series->attachAxis(d->axisY);
         // One legend entry per labelled series, whatever pieces draw it.

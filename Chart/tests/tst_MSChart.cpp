@@ -8,6 +8,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsEffect>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -22,6 +24,7 @@
 #include <QVarLengthArray>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -142,6 +145,33 @@ Difference differenceOf(const QImage &first, const QImage &second)
         }
     }
     return difference;
+}
+
+// The bars drawn whole again: their fills taken away, each outline given the fill. Gives how
+// many fills were taken away (none if no bars were drawn in pieces).
+int drawBarsWhole(QChart *drawn)
+{
+    QList<QAreaSeries *> outlines;
+    QMap<QAreaSeries *, QBrush> fillOf;
+    QBrush fill;
+    int fills = 0;
+    for (QAbstractSeries *series : drawn->series()) {
+        auto *area = qobject_cast<QAreaSeries *>(series);
+        if (!area)
+            continue;
+        if (area->pen().style() == Qt::NoPen) {
+            fill = area->brush();
+            drawn->removeSeries(area);
+            delete area;
+            ++fills;
+        } else if (area->brush().style() == Qt::NoBrush) {
+            fillOf[area] = fill;
+            outlines.append(area);
+        }
+    }
+    for (QAreaSeries *area : outlines)
+        area->setBrush(fillOf.value(area));
+    return outlines.isEmpty() ? 0 : fills;
 }
 
 // The small-pie writer as it was before it was unrolled per number of slices, every pixel of
@@ -1023,30 +1053,58 @@ private slots:
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
         const QImage grouped = chart.grab().toImage();
-        // The bars drawn whole again: the fills taken away, the outline given the fill.
-        QList<QAreaSeries *> outlines;
-        QMap<QAreaSeries *, QBrush> fillOf;
-        QBrush fill;
-        int fills = 0;
-        for (QAbstractSeries *series : drawn->series()) {
-            auto *area = qobject_cast<QAreaSeries *>(series);
-            if (!area)
-                continue;
-            if (area->pen().style() == Qt::NoPen) {
-                fill = area->brush();
-                drawn->removeSeries(area);
-                delete area;
-                ++fills;
-            } else if (area->brush().style() == Qt::NoBrush) {
-                fillOf[area] = fill;
-                outlines.append(area);
-            }
-        }
-        QVERIFY2(fills > 2 && !outlines.isEmpty(), "the bars were not filled in groups");
-        for (QAreaSeries *area : outlines)
-            area->setBrush(fillOf.value(area));
+        const int fills = drawBarsWhole(drawn);
+        QVERIFY2(fills > 2, "the bars were not filled in groups");
         const QImage whole = chart.grab().toImage();
         const Difference difference = differenceOf(grouped, whole);
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+    }
+
+    // Bars closer than a pixel or two, filled once in bands of pixel columns: the pixels of the
+    // bars drawn whole, at edges that share a pixel, below the base and on a wide window.
+    void barsFilledInBandsAsDrawnWhole_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("wave");
+        QTest::newRow("combination, 240 rows")
+            << int(MSChart::Combination2d) << 240 << QSize(690, 520) << 0.0;
+        QTest::newRow("combination, 60 rows") << int(MSChart::Combination2d) << 60 << QSize(690, 520) << 0.0;
+        QTest::newRow("combination, 333 rows, below the base")
+            << int(MSChart::Combination2d) << 333 << QSize(777, 431) << 1.7;
+        QTest::newRow("combination, 500 rows, wide")
+            << int(MSChart::Combination2d) << 500 << QSize(1300, 700) << 0.3;
+        QTest::newRow("2-D bars, 150 rows") << int(MSChart::Bar2d) << 150 << QSize(690, 520) << 0.0;
+        QTest::newRow("2-D bars, 260 rows, below the base")
+            << int(MSChart::Bar2d) << 260 << QSize(1013, 611) << 1.7;
+    }
+
+    void barsFilledInBandsAsDrawnWhole()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        QFETCH(double, wave);
+        VariantTable table = balanceChart(rows);
+        for (int r = 1; r <= rows; ++r)
+            table.setCell(r, 2, table.cell(r, 2).toDouble() * (1 - wave * std::sin(r * 0.05)));
+        MSChart chart;
+        chart.resize(size);
+        chart.setChartType(type);
+        chart.setChartData(table);
+        labelBalance(chart);
+        draw(chart, QString());
+        QChart *drawn = chartOf(chart);
+        drawn->legend()->hide();
+        const QImage banded = chart.grab().toImage();
+        const auto items = drawn->scene()->items();
+        const auto effects = std::count_if(items.begin(), items.end(),
+                                           [](QGraphicsItem *item) { return item->graphicsEffect(); });
+        const int fills = drawBarsWhole(drawn);
+        QVERIFY2(fills > 0 && effects == fills, "the bars were not filled once each, in bands");
+        const QImage whole = chart.grab().toImage();
+        const Difference difference = differenceOf(banded, whole);
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
