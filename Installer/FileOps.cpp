@@ -204,39 +204,46 @@ QString FileResult::text() const
     return QString();
 }
 
-bool FileSystem::folderExists(const QString &path) const
+namespace {
+
+// The type bits of what stands at `path`, the link itself or (`FollowLinks`) what it leads to;
+// nothing where there is no entry or the path cannot be named.
+enum class Look { Entry, FollowLinks };
+std::optional<mode_t> typeAt(const QString &path, Look look)
 {
     struct stat st {};
     const auto name = nativePath(path);
-    return name && ::stat(name->constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!name ||
+        (look == Look::FollowLinks ? ::stat(name->constData(), &st) : ::lstat(name->constData(), &st)) != 0)
+        return std::nullopt;
+    return st.st_mode & S_IFMT;
+}
+
+} // namespace
+
+bool FileSystem::folderExists(const QString &path) const
+{
+    return typeAt(path, Look::FollowLinks) == S_IFDIR;
 }
 
 bool FileSystem::fileExists(const QString &path) const
 {
-    struct stat st {};
-    const auto name = nativePath(path);
-    return name && ::stat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return typeAt(path, Look::FollowLinks) == S_IFREG;
 }
 
 bool FileSystem::entryExists(const QString &path) const
 {
-    struct stat st {};
-    const auto name = nativePath(path);
-    return name && ::lstat(name->constData(), &st) == 0;
+    return typeAt(path, Look::Entry).has_value();
 }
 
 bool FileSystem::isRegularEntry(const QString &path) const
 {
-    struct stat st {};
-    const auto name = nativePath(path);
-    return name && ::lstat(name->constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return typeAt(path, Look::Entry) == S_IFREG;
 }
 
 bool FileSystem::isLinkEntry(const QString &path) const
 {
-    struct stat st {};
-    const auto name = nativePath(path);
-    return name && ::lstat(name->constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return typeAt(path, Look::Entry) == S_IFLNK;
 }
 
 Way FileSystem::wayTo(const QString &path) const
