@@ -73,6 +73,15 @@ std::optional<CurrencyValue> gain(std::optional<CurrencyValue> sellingPrice,
     return CurrencyValue::fromDouble(sellingPrice->toDouble() - *purchasePrice);
 }
 
+// An amount's value as a double; no value when there is no amount.
+std::optional<double> valueOf(const std::optional<CurrencyValue> &amount)
+{
+    std::optional<double> value;
+    if (amount)
+        value.emplace(amount->toDouble());
+    return value;
+}
+
 } // namespace
 
 std::optional<double> percentOf(const QString &text)
@@ -102,7 +111,7 @@ TaxResults calculateTaxes(const TaxInputs &in)
             return std::nullopt;
         return times(growth(*purchase, *years, *value), 100.0);
     };
-    const auto spValue = sp ? std::optional<double>(sp->toDouble()) : std::nullopt;
+    const std::optional<double> spValue = valueOf(sp);
 
     // Capital gains page.
     const std::optional<CurrencyValue> profit = gain(sp, pp());
@@ -125,7 +134,7 @@ TaxResults calculateTaxes(const TaxInputs &in)
     // Income page.
     out.PropGrowth = numberText(growthPercent(spValue), 4);
     const std::optional<CurrencyValue> pl = gain(sp, pp());
-    const auto plValue = pl ? std::optional<double>(pl->toDouble()) : std::nullopt;
+    const std::optional<double> plValue = valueOf(pl);
     out.PL = currencyText(pl);
     for (int k = 0; k < Columns; ++k)
         out.TP[k] = currencyText(times(percentOf(in.MTR[k]), plValue));

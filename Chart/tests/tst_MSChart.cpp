@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -225,6 +226,8 @@ void writeSmallPie(QImage &image, const QPointF &centre, double radius,
                    float edgeOpacity)
 {
     const int n = int(starts.size());
+    if (n == 0)
+        return; // no slices: nothing to draw
     struct Ray {
         float x, y;     // unit vector, y down
         float turn;     // turnOf(x, y) less the first ray's, in [0, 4)
@@ -233,7 +236,8 @@ void writeSmallPie(QImage &image, const QPointF &centre, double radius,
         float perMajor; // its inverse
         float r, g, b;  // the colour of the slice that starts here
     };
-    QVarLengthArray<Ray, 8> rays;
+    std::vector<Ray> rays;
+    rays.reserve(n);
     for (int k = 0; k < n; ++k) {
         const double a = qDegreesToRadians(starts[k]);
         Ray ray;
@@ -246,7 +250,7 @@ void writeSmallPie(QImage &image, const QPointF &centre, double radius,
         ray.r = float(colours[k].red());
         ray.g = float(colours[k].green());
         ray.b = float(colours[k].blue());
-        rays.append(ray);
+        rays.push_back(ray);
     }
     const float firstTurn = rays[0].turn;
     for (Ray &ray : rays)
