@@ -94,6 +94,7 @@ private slots:
     void rejectedBoxKeepsTheUser();
     void reset();
     void calculateTwiceGivesTheSamePages();
+    void calculatePaintsTheGridOnce_data();
     void calculatePaintsTheGridOnce();
     void headingsReadable();
     void calculateWithUnconvertibleRate();
@@ -519,14 +520,31 @@ void tst_WendmoorWindow::calculateTwiceGivesTheSamePages()
     QVERIFY(changed != first);
 }
 
+void tst_WendmoorWindow::calculatePaintsTheGridOnce_data()
+{
+    QTest::addColumn<int>("shownAfter"); // the page shown after Calculate, or -1 for none
+    QTest::addColumn<QString>("bond");
+    QTest::newRow("shown page") << -1 << QStringLiteral("100000");
+    for (const Page page : {LoanPage, PaymentPage, TermPage}) {
+        // A bond this large gives the payment and term pages headings on two lines.
+        for (const QString &bond : {QStringLiteral("100000"), QStringLiteral("99999999")})
+            QTest::addRow("page %d shown after, bond %s", int(page), qPrintable(bond)) << int(page) << bond;
+    }
+}
+
 // A Calculate repaints the shown page's rows once: left to the event loop, the new rows were
-// laid out a pass after their first paint and painted a second time.
+// laid out a pass after their first paint and painted a second time. A page shown later paints
+// its grid once too, as it stands when laid out at once.
 void tst_WendmoorWindow::calculatePaintsTheGridOnce()
 {
+    QFETCH(int, shownAfter);
+    QFETCH(QString, bond);
     m_window.show();
     frmMain &w = m_window.window();
-    LVG *grid = w.grid(RatePage);
-    QVERIFY(grid->isVisible());
+    QVERIFY(w.grid(RatePage)->isVisible());
+    w.box(Box::txtBond)->setText(bond);
+    w.box(Box::txtILA)->setText(QStringLiteral("50000"));
+    LVG *grid = w.grid(shownAfter < 0 ? RatePage : Page(shownAfter));
     struct PaintCount : QObject {
         int paints = 0;
         bool eventFilter(QObject *, QEvent *event) override
@@ -543,8 +561,15 @@ void tst_WendmoorWindow::calculatePaintsTheGridOnce()
     grid->lv()->viewport()->installEventFilter(&count);
     m_window.control<AdvButton>("cmdCalculate")->click();
     grid->pollOnce(); // the poll's repaint at once, not on a later tick
+    if (shownAfter >= 0)
+        m_window.control<Tabrill>("Tabrill1")->setActiveTab(shownAfter);
     settle();
+    QVERIFY(grid->isVisible());
     QCOMPARE(count.paints, 1);
+    const QImage shown = grid->grab().toImage();
+    grid->lv()->doItemsLayout();
+    settle();
+    QCOMPARE(grid->grab().toImage(), shown);
 }
 
 void tst_WendmoorWindow::calculateWithUnconvertibleRate()

@@ -354,9 +354,12 @@ void frmMain::CalculateAll()
 void frmMain::LayOutGrids()
 {
     // Left to the event loop, the lists' new rows are laid out a pass after their first paint
-    // and painted again.
-    for (LVG *each : m_grids)
-        each->lv()->doItemsLayout();
+    // and painted again. A grid on a page not shown is laid out by its first paint when the
+    // page shows: its header was fitted at the show, so nothing moves and it is painted once.
+    for (LVG *each : m_grids) {
+        if (each->lv()->isVisible())
+            each->lv()->doItemsLayout();
+    }
 }
 
 void frmMain::EnableStepInputs()

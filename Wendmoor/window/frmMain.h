@@ -38,7 +38,7 @@ public:
     void Form_Load();
     void InitCalculator();
     void CalculateAll();
-    // The grids' rows laid out now, before the next paint.
+    // The shown grid's rows laid out now, before the next paint.
     void LayOutGrids();
     void EnableStepInputs();
     void PrepaintGrids();
