@@ -35,17 +35,19 @@ TextBox *resultBox(DesignPage *page, const char *name, const QString &caption, d
                    double boxLeft, double top, double boxWidth, const QString &toolTip = QString(),
                    const char *captionName = nullptr)
 {
-    page->addLabel(captionName, caption, captionLeft, top, boxLeft - 105 - captionLeft, BoxHeight, Right);
+    const double captionWidth = boxLeft - 105 - captionLeft;
+    if (captionName)
+        page->addLabel(captionName, caption, captionLeft, top, captionWidth, BoxHeight, Right);
+    else
+        page->addCaption(caption, captionLeft, top, captionWidth, BoxHeight, Right);
     TextBox *box = page->addTextBox(name, boxLeft, top, boxWidth, BoxHeight, Right, QString(), toolTip);
     Design::lock(box);
     return box;
 }
 
-// A control inside a frame, at a position (twips) from the frame's corner.
-template <typename W>
-W *inFrame(QWidget *frame, W *control, double left, double top, double width, double height)
+// A control made inside a frame, at a position (twips) from the frame's corner.
+template <typename W> W *inFrame(W *control, double left, double top, double width, double height)
 {
-    control->setParent(frame);
     control->setGeometry(Platform::twipsRect(left, top, width, height));
     return control;
 }
@@ -53,7 +55,7 @@ W *inFrame(QWidget *frame, W *control, double left, double top, double width, do
 TextBox *frameBox(QWidget *frame, const char *name, double left, double top, double width,
                   Qt::Alignment alignment, const QString &text, const QString &toolTip = QString())
 {
-    auto *box = inFrame(frame, new TextBox, left, top, width, BoxHeight);
+    auto *box = inFrame(new TextBox(frame), left, top, width, BoxHeight);
     box->setObjectName(QString::fromLatin1(name));
     box->setAlignment(alignment | Qt::AlignVCenter);
     box->setText(text);
@@ -64,9 +66,8 @@ TextBox *frameBox(QWidget *frame, const char *name, double left, double top, dou
 QLabel *frameLabel(QWidget *frame, const char *name, const QString &caption, double left, double top,
                    double width, Qt::Alignment alignment = Left)
 {
-    auto *label = inFrame(frame, new QLabel(caption), left, top, width, BoxHeight);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
+    auto *label = inFrame(new QLabel(caption, frame), left, top, width, BoxHeight);
+    label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
@@ -86,7 +87,7 @@ public:
 QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption, const QString &toolTip,
                        double left, int rowIndex, double width)
 {
-    auto *box = inFrame(frame, new QCheckBox(caption), left, 480 + rowIndex * 360, width, 255);
+    auto *box = inFrame(new QCheckBox(caption, frame), left, 480 + rowIndex * 360, width, 255);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(toolTip);
     // One style for the frame's boxes, owned beside the frame (by its page), so that it outlives
@@ -104,7 +105,7 @@ QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption,
 QGroupBox *frame(DesignPage *page, const char *name, const QString &caption, double left, double top,
                  double width, double height)
 {
-    auto *box = page->place(new QGroupBox(caption), left, top, width, height);
+    auto *box = page->place(new QGroupBox(caption, page->surface()), left, top, width, height);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -151,7 +152,7 @@ private:
 
 AdvButton *yearButton(DesignPage *page, const char *name, bool up, double left, double top)
 {
-    auto *button = page->place(new AdvButton, left, top, 375, 255);
+    auto *button = page->place(new AdvButton(page->surface()), left, top, 375, 255);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(QIcon(new StyleArrowEngine(page->style(), up)));
     return button;
@@ -161,7 +162,7 @@ AdvButton *yearButton(DesignPage *page, const char *name, bool up, double left, 
 QLabel *yearBlock(DesignPage *page, const char *labelName, const char *upName, const char *downName,
                   AdvButton **up, AdvButton **down, double left, double top)
 {
-    page->addLabel(nullptr, QStringLiteral("Year"), left, top + 135, 495, BoxHeight, Right);
+    page->addCaption(QStringLiteral("Year"), left, top + 135, 495, BoxHeight, Right);
     QLabel *year =
         page->addLabel(labelName, QStringLiteral("1"), left + 600, top + 135, 495, BoxHeight, Left);
     QFont bold = year->font();
@@ -220,23 +221,25 @@ InputPanel::InputPanel(QWidget *parent) : DesignSurface(parent)
                                QString::fromUtf8(input.text), QString::fromUtf8(input.toolTip));
     }
 
-    naturalPerson = place(new QRadioButton, 7680, 960, 255, 255);
+    naturalPerson = place(new QRadioButton(this), 7680, 960, 255, 255);
     naturalPerson->setObjectName(QStringLiteral("Option1"));
     naturalPerson->setToolTip(QStringLiteral("Buying as a natural person: a private individual."));
     naturalPerson->setChecked(true);
-    legalPerson = place(new QRadioButton, 7680, 1200, 255, 255);
+    legalPerson = place(new QRadioButton(this), 7680, 1200, 255, 255);
     legalPerson->setObjectName(QStringLiteral("Option2"));
     legalPerson->setToolTip(QStringLiteral(
         "Buying as a legal person: a close corporation, company or trust (transfer duty differs)."));
-    naturalPersonCaption = place(new ClickLabel(QStringLiteral("Natural Person")), 8040, 960, 1695, 255);
+    naturalPersonCaption =
+        place(new ClickLabel(QStringLiteral("Natural Person"), this), 8040, 960, 1695, 255);
     naturalPersonCaption->setObjectName(QStringLiteral("Label34"));
-    legalPersonCaption = place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)")), 8040, 1200, 1695, 255);
+    legalPersonCaption =
+        place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)"), this), 8040, 1200, 1695, 255);
     legalPersonCaption->setObjectName(QStringLiteral("Label35"));
 
     // Below the banner picture at the top right, which reaches down to 705.
-    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate")), 9960, 900, 1575, 375);
+    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate"), this), 9960, 900, 1575, 375);
     cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
-    cmdReset = place(new AdvButton(QStringLiteral("&Reset values")), 9960, 1440, 1575, 375);
+    cmdReset = place(new AdvButton(QStringLiteral("&Reset values"), this), 9960, 1440, 1575, 375);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
     // A click leaves the focus where it is: Calculate checks every box itself, and Reset
     // rewrites them, so leaving a box for one of them must not show its message first (and
@@ -279,7 +282,7 @@ BondPaybackPage::BondPaybackPage()
 
 PaymentSchedulePage::PaymentSchedulePage()
 {
-    scheduleGrid = place(new LVG, 120, 840, 11535, 2655);
+    scheduleGrid = place(new LVG(surface()), 120, 840, 11535, 2655);
     scheduleGrid->setObjectName(QStringLiteral("ListView1"));
     // The columns are laid out from the inner list's width before the page is first shown,
     // when the control has not yet had its resize: give the list the control's size now.
@@ -389,10 +392,10 @@ MonthlyReturnPage::MonthlyReturnPage()
     };
     for (int i = 0; i < 3; ++i) {
         const double top = 360 + i * 360;
-        frameLabel(rentingFrame, nullptr, QString::fromUtf8(rates[i].caption), 120, top, 4935, Right);
+        addCaption(rentingFrame, QString::fromUtf8(rates[i].caption), 120, top, 4935, BoxHeight, Right);
         rates[i].box = frameBox(rentingFrame, rates[i].name, 5160, top, 615, Right,
                                 QString::fromUtf8(rates[i].text), QString::fromUtf8(rates[i].toolTip));
-        frameLabel(rentingFrame, nullptr, QStringLiteral("%"), 5835, top, 255);
+        addCaption(rentingFrame, QStringLiteral("%"), 5835, top, 255, BoxHeight);
     }
 
     year = yearBlock(this, "lblYear", "AdvButton5", "AdvButton6", &yearUp, &yearDown, 4680, 2640);
@@ -434,25 +437,19 @@ ReturnOnInvestmentPage::ReturnOnInvestmentPage()
         resultBox(this, "txtROI", QStringLiteral("Average Annual ROI"), 120, 3120, row(5), 1575,
                   QStringLiteral("This is your ((Profit / Number of Years) / Funds Contributed ). Not IRR."));
 
-    addLabel(nullptr, QStringLiteral("The growth rate is calculated at : "), 5040, row(0), 2895, BoxHeight,
-             Right);
+    addCaption(QStringLiteral("The growth rate is calculated at : "), 5040, row(0), 2895, BoxHeight, Right);
     txtCG = addTextBox("txtCG", 8040, row(0), 615, BoxHeight, Left, QStringLiteral("12"),
                        QStringLiteral("Estimated annual growth in value of your property."));
-    addLabel(nullptr, QStringLiteral("%"), 8715, row(0), 255, BoxHeight);
+    addCaption(QStringLiteral("%"), 8715, row(0), 255, BoxHeight);
     yearBlock(this, "lblYear2", "AdvButton8", "AdvButton7", &yearUp, &yearDown, 5040, row(2));
 }
 
 CostsPage::CostsPage()
 {
-    QLabel *title =
-        addLabel(nullptr, QStringLiteral("Bond and Transfer Costs"), 240, 600, 11295, 285, Qt::AlignHCenter);
-    title->setFont(boldFont(title));
-    QLabel *bondHeading =
-        addLabel(nullptr, QStringLiteral("Bond Costs"), 600, 960, 3615, 285, Qt::AlignHCenter);
-    bondHeading->setFont(boldFont(bondHeading));
-    QLabel *transferHeading =
-        addLabel(nullptr, QStringLiteral("Transfer Costs"), 4800, 960, 3615, 285, Qt::AlignHCenter);
-    transferHeading->setFont(boldFont(transferHeading));
+    constexpr bool Bold = true;
+    addCaption(QStringLiteral("Bond and Transfer Costs"), 240, 600, 11295, 285, Qt::AlignHCenter, Bold);
+    addCaption(QStringLiteral("Bond Costs"), 600, 960, 3615, 285, Qt::AlignHCenter, Bold);
+    addCaption(QStringLiteral("Transfer Costs"), 4800, 960, 3615, 285, Qt::AlignHCenter, Bold);
 
     struct Cost {
         TextBox *&box;
@@ -490,24 +487,22 @@ CostsPage::CostsPage()
     const double tops[] = {1320, 1680, 2040, 2400, 2760, 3120};
     auto addColumn = [&](const Cost(&costs)[6], double boxLeft) {
         for (int i = 0; i < 6; ++i) {
-            QLabel *caption = addLabel(nullptr, QString::fromUtf8(costs[i].caption), boxLeft - 2280, tops[i],
-                                       2175, 330, Right);
+            // The totals stand out in bold.
+            const bool total = i == 5;
+            addCaption(QString::fromUtf8(costs[i].caption), boxLeft - 2280, tops[i], 2175, 330, Right, total);
             TextBox *box = addTextBox(costs[i].name, boxLeft, tops[i], 1575, 330, Right, QString(),
                                       costs[i].toolTip ? QString::fromUtf8(costs[i].toolTip) : levyTip);
             Design::lock(box);
             costs[i].box = box;
-            if (i == 5) {
-                caption->setFont(boldFont(caption));
+            if (total)
                 box->setFont(boldFont(box));
-            }
         }
     };
     addColumn(bond, 2640);
     addColumn(transfer, 6840);
 
-    QLabel *totalCaption = addLabel(nullptr, QStringLiteral("Total Bond and Transfer costs"), 9120, 1320,
-                                    2535, 330, Qt::AlignHCenter);
-    totalCaption->setFont(boldFont(totalCaption));
+    addCaption(QStringLiteral("Total Bond and Transfer costs"), 9120, 1320, 2535, 330, Qt::AlignHCenter,
+               Bold);
     TotalBTCosts = addTextBox("TotalBTCosts", 9840, 1680, 1575, 330, Right);
     Design::lock(TotalBTCosts);
     TotalBTCosts->setFont(boldFont(TotalBTCosts));

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 
+#include <utility>
+
 DesignSurface::DesignSurface(QWidget *parent) : QWidget(parent)
 {
     // A surface made before it is placed takes the window's font now, so that its boxes lay
@@ -14,12 +16,19 @@ DesignSurface::DesignSurface(QWidget *parent) : QWidget(parent)
         setFont(Design::windowFont());
 }
 
+QRect DesignSurface::hold(const QRectF &twips)
+{
+    const QRect rect = Platform::twipsRect(twips.left(), twips.top(), twips.width(), twips.height());
+    resize(size().expandedTo(QSize(rect.right() + 1, rect.bottom() + 1)));
+    return rect;
+}
+
 void DesignSurface::placeWidget(QWidget *control, const QRectF &twips)
 {
-    control->setParent(this);
-    const QRect rect = Platform::twipsRect(twips.left(), twips.top(), twips.width(), twips.height());
-    control->setGeometry(rect);
-    resize(size().expandedTo(QSize(rect.right() + 1, rect.bottom() + 1)));
+    // A control made on the surface is not placed on it a second time.
+    if (control->parentWidget() != this)
+        control->setParent(this);
+    control->setGeometry(hold(twips));
 }
 
 TextBox *DesignSurface::addTextBox(const char *name, double left, double top, double width, double height,
@@ -28,7 +37,9 @@ TextBox *DesignSurface::addTextBox(const char *name, double left, double top, do
     auto *box = place(new TextBox(this), left, top, width, height);
     box->setObjectName(QString::fromLatin1(name));
     box->setAlignment(alignment | Qt::AlignVCenter);
-    box->setText(text);
+    // A new box is empty already: a result box's empty text is not laid out again.
+    if (!text.isEmpty())
+        box->setText(text);
     box->setToolTip(toolTip);
     return box;
 }
@@ -49,6 +60,68 @@ DesignPage::DesignPage()
     setFont(Design::windowFont());
     m_canvas = new DesignSurface(this);
     setSurface(m_canvas);
+}
+
+void DesignPage::addCaption(const QString &caption, double left, double top, double width, double height,
+                            Qt::Alignment alignment, bool bold)
+{
+    deferCaption(m_canvas, caption, m_canvas->hold(QRectF(left, top, width, height)), alignment, bold);
+}
+
+void DesignPage::addCaption(QWidget *frame, const QString &caption, double left, double top, double width,
+                            double height, Qt::Alignment alignment)
+{
+    deferCaption(frame, caption, Platform::twipsRect(left, top, width, height), alignment, false);
+}
+
+void DesignPage::deferCaption(QWidget *parent, const QString &caption, const QRect &geometry,
+                              Qt::Alignment alignment, bool bold)
+{
+    qsizetype index = parent->children().size();
+    for (const Caption &waiting : std::as_const(m_captions))
+        index += waiting.parent == parent;
+    m_captions.append({parent, index, caption, geometry, alignment, bold});
+}
+
+void DesignPage::makeCaptions(bool show)
+{
+    const QList<Caption> captions = std::exchange(m_captions, {});
+    for (const Caption &caption : captions) {
+        auto *label = new QLabel(caption.text, caption.parent);
+        label->setGeometry(caption.geometry);
+        label->setAlignment(caption.alignment | Qt::AlignVCenter);
+        if (caption.bold) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        // Into the place it would have had among its siblings, made in the page's order.
+        const QObjectList &siblings = caption.parent->children();
+        for (qsizetype at = caption.index; at < siblings.size() - 1; ++at) {
+            if (auto *next = qobject_cast<QWidget *>(siblings.at(at))) {
+                label->stackUnder(next);
+                break;
+            }
+        }
+        if (show)
+            label->show();
+    }
+}
+
+void DesignPage::setVisible(bool visible)
+{
+    // Made before the page shows on its strip, the captions show with it.
+    if (visible && !m_captions.isEmpty() && parentWidget() && parentWidget()->isVisible())
+        makeCaptions(false);
+    StripPage::setVisible(visible);
+}
+
+void DesignPage::showEvent(QShowEvent *event)
+{
+    // Shown with its window, the page's children show already.
+    if (!m_captions.isEmpty())
+        makeCaptions(true);
+    StripPage::showEvent(event);
 }
 
 namespace Design {

@@ -40,6 +40,9 @@ public:
     QLabel *addLabel(const char *name, const QString &caption, double left, double top, double width,
                      double height, Qt::Alignment alignment = Qt::AlignLeft);
 
+    // The place (pixels) of a control at a design position (twips); the surface grows to hold it.
+    QRect hold(const QRectF &twips);
+
 private:
     void placeWidget(QWidget *control, const QRectF &twips);
 };
@@ -68,8 +71,35 @@ public:
         return m_canvas->addLabel(name, caption, left, top, width, height, alignment);
     }
 
+    // A caption without a design name, which nothing reads: it is made when the page first
+    // shows, in its place among the controls as if it had been made now (the surface holds it
+    // from now on). `frame`: a control on the page the caption goes in, at twips from its corner.
+    void addCaption(const QString &caption, double left, double top, double width, double height,
+                    Qt::Alignment alignment = Qt::AlignLeft, bool bold = false);
+    void addCaption(QWidget *frame, const QString &caption, double left, double top, double width,
+                    double height, Qt::Alignment alignment = Qt::AlignLeft);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    struct Caption {
+        QWidget *parent;
+        qsizetype index; // among the parent's children
+        QString text;
+        QRect geometry;
+        Qt::Alignment alignment;
+        bool bold;
+    };
+    void deferCaption(QWidget *parent, const QString &caption, const QRect &geometry, Qt::Alignment alignment,
+                      bool bold);
+    // Makes the captions waiting for the first show; `show`: the page shows already.
+    void makeCaptions(bool show);
+
     DesignSurface *m_canvas;
+    QList<Caption> m_captions;
 };
 
 namespace Design {
