@@ -45,9 +45,11 @@ TextBox *resultBox(DesignPage *page, const char *name, const QString &caption, d
     return box;
 }
 
-// A control made inside a frame, at a position (twips) from the frame's corner.
-template <typename W> W *inFrame(W *control, double left, double top, double width, double height)
+// A control inside a frame, at a position (twips) from the frame's corner.
+template <typename W>
+W *inFrame(QWidget *frame, W *control, double left, double top, double width, double height)
 {
+    control->setParent(frame);
     control->setGeometry(Platform::twipsRect(left, top, width, height));
     return control;
 }
@@ -55,7 +57,7 @@ template <typename W> W *inFrame(W *control, double left, double top, double wid
 TextBox *frameBox(QWidget *frame, const char *name, double left, double top, double width,
                   Qt::Alignment alignment, const QString &text, const QString &toolTip = QString())
 {
-    auto *box = inFrame(new TextBox(frame), left, top, width, BoxHeight);
+    auto *box = inFrame(frame, new TextBox, left, top, width, BoxHeight);
     box->setObjectName(QString::fromLatin1(name));
     box->setAlignment(alignment | Qt::AlignVCenter);
     box->setText(text);
@@ -66,7 +68,7 @@ TextBox *frameBox(QWidget *frame, const char *name, double left, double top, dou
 QLabel *frameLabel(QWidget *frame, const char *name, const QString &caption, double left, double top,
                    double width, Qt::Alignment alignment = Left)
 {
-    auto *label = inFrame(new QLabel(caption, frame), left, top, width, BoxHeight);
+    auto *label = inFrame(frame, new QLabel(caption), left, top, width, BoxHeight);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
@@ -87,7 +89,7 @@ public:
 QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption, const QString &toolTip,
                        double left, int rowIndex, double width)
 {
-    auto *box = inFrame(new QCheckBox(caption, frame), left, 480 + rowIndex * 360, width, 255);
+    auto *box = inFrame(frame, new QCheckBox(caption), left, 480 + rowIndex * 360, width, 255);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(toolTip);
     // One style for the frame's boxes, owned beside the frame (by its page), so that it outlives
@@ -105,7 +107,7 @@ QCheckBox *strategyBox(QWidget *frame, const char *name, const QString &caption,
 QGroupBox *frame(DesignPage *page, const char *name, const QString &caption, double left, double top,
                  double width, double height)
 {
-    auto *box = page->place(new QGroupBox(caption, page->surface()), left, top, width, height);
+    auto *box = page->place(new QGroupBox(caption), left, top, width, height);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -152,7 +154,7 @@ private:
 
 AdvButton *yearButton(DesignPage *page, const char *name, bool up, double left, double top)
 {
-    auto *button = page->place(new AdvButton(page->surface()), left, top, 375, 255);
+    auto *button = page->place(new AdvButton, left, top, 375, 255);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(QIcon(new StyleArrowEngine(page->style(), up)));
     return button;
@@ -221,25 +223,23 @@ InputPanel::InputPanel(QWidget *parent) : DesignSurface(parent)
                                QString::fromUtf8(input.text), QString::fromUtf8(input.toolTip));
     }
 
-    naturalPerson = place(new QRadioButton(this), 7680, 960, 255, 255);
+    naturalPerson = place(new QRadioButton, 7680, 960, 255, 255);
     naturalPerson->setObjectName(QStringLiteral("Option1"));
     naturalPerson->setToolTip(QStringLiteral("Buying as a natural person: a private individual."));
     naturalPerson->setChecked(true);
-    legalPerson = place(new QRadioButton(this), 7680, 1200, 255, 255);
+    legalPerson = place(new QRadioButton, 7680, 1200, 255, 255);
     legalPerson->setObjectName(QStringLiteral("Option2"));
     legalPerson->setToolTip(QStringLiteral(
         "Buying as a legal person: a close corporation, company or trust (transfer duty differs)."));
-    naturalPersonCaption =
-        place(new ClickLabel(QStringLiteral("Natural Person"), this), 8040, 960, 1695, 255);
+    naturalPersonCaption = place(new ClickLabel(QStringLiteral("Natural Person")), 8040, 960, 1695, 255);
     naturalPersonCaption->setObjectName(QStringLiteral("Label34"));
-    legalPersonCaption =
-        place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)"), this), 8040, 1200, 1695, 255);
+    legalPersonCaption = place(new ClickLabel(QStringLiteral("Legal Person (Eg CC)")), 8040, 1200, 1695, 255);
     legalPersonCaption->setObjectName(QStringLiteral("Label35"));
 
     // Below the banner picture at the top right, which reaches down to 705.
-    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate"), this), 9960, 900, 1575, 375);
+    cmdCalculate = place(new AdvButton(QStringLiteral("&Calculate")), 9960, 900, 1575, 375);
     cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
-    cmdReset = place(new AdvButton(QStringLiteral("&Reset values"), this), 9960, 1440, 1575, 375);
+    cmdReset = place(new AdvButton(QStringLiteral("&Reset values")), 9960, 1440, 1575, 375);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
     // A click leaves the focus where it is: Calculate checks every box itself, and Reset
     // rewrites them, so leaving a box for one of them must not show its message first (and
@@ -282,7 +282,7 @@ BondPaybackPage::BondPaybackPage()
 
 PaymentSchedulePage::PaymentSchedulePage()
 {
-    scheduleGrid = place(new LVG(surface()), 120, 840, 11535, 2655);
+    scheduleGrid = place(new LVG, 120, 840, 11535, 2655);
     scheduleGrid->setObjectName(QStringLiteral("ListView1"));
     // The columns are laid out from the inner list's width before the page is first shown,
     // when the control has not yet had its resize: give the list the control's size now.
