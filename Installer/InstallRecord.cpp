@@ -121,36 +121,62 @@ bool InstallRecord::erase()
         return true;
     m_folders.clear();
     m_files.clear();
+    m_journal.close();
     const auto name = nativePath(m_file);
     return name && (::unlink(name->constData()) == 0 || errno == ENOENT);
 }
 
+int InstallRecord::Journal::open(const QString &file, bool *empty)
+{
+    struct stat st {};
+    // Another record of the same folder (an uninstall) may have removed the file: entries
+    // then go into a new one, as they would with the file opened for each.
+    if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || st.st_nlink == 0))
+        close();
+    if (m_fd < 0) {
+        const auto path = nativePath(file);
+        if (!path)
+            return -1;
+        const auto open = [&path] {
+            return ::open(path->constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        };
+        m_fd = open();
+        // The records folder is made with the first line of the first install.
+        if (m_fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(file).path()))
+            m_fd = open();
+        if (m_fd < 0)
+            return -1;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close();
+            return -1;
+        }
+    }
+    *empty = st.st_size == 0;
+    return m_fd;
+}
+
+void InstallRecord::Journal::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 bool InstallRecord::append(char op, Kind kind, const QString &path)
 {
-    const auto name = nativePath(m_file);
-    if (!name)
-        return false;
-    const auto open = [&name] {
-        return ::open(name->constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    };
-    int fd = open();
-    // The records folder is made with the first line of the first install.
-    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(m_file).path()))
-        fd = open();
+    bool empty = false;
+    const int fd = m_journal.open(m_file, &empty);
     if (fd < 0)
         return false;
-    struct stat st {};
     QByteArray line;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size == 0)
+    if (empty)
         line = Header + QFileInfo(m_file).completeBaseName().toUtf8() + '\n';
+    const QByteArray written = path.toUtf8();
+    line.reserve(line.size() + 4 + written.size());
     line += op;
     line += kind == Kind::Folder ? 'D' : 'F';
     line += ' ';
-    line += path.toUtf8();
+    line += written;
     line += '\n';
     // One write: a line reaches the file whole or (when the process is stopped) cut short,
     // and a cut line has no LF.
@@ -163,7 +189,6 @@ bool InstallRecord::append(char op, Kind kind, const QString &path)
             break;
         done += n;
     }
-    ::close(fd);
     return done == line.size();
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace Installer {
 
 // What the installs into one install folder made, kept by the installer in its own store
@@ -40,6 +42,8 @@ public:
     bool drop(Kind kind, const QString &path);
     // Removes the whole record (after a completed uninstall).
     bool erase();
+    // Lets go of the journal's file until the next entry (which opens it again).
+    void close() { m_journal.close(); }
 
     // The folder as the record names it: the nearest existing level resolved to its real
     // path, the rest as written, so the installer and the uninstaller agree however the
@@ -47,11 +51,42 @@ public:
     static QString keyOf(const QString &folder);
 
 private:
+    // The journal stays open between entries (an open and a close per entry cost more than
+    // the copy it records); a copy of the record opens its own.
+    class Journal {
+    public:
+        Journal() = default;
+        Journal(const Journal &) {}
+        Journal &operator=(const Journal &other)
+        {
+            if (this != &other)
+                close();
+            return *this;
+        }
+        Journal(Journal &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+        Journal &operator=(Journal &&other) noexcept
+        {
+            if (this != &other) {
+                close();
+                m_fd = std::exchange(other.m_fd, -1);
+            }
+            return *this;
+        }
+        ~Journal() { close(); }
+        // The file open for appending, or -1; opened again when it was removed meanwhile.
+        int open(const QString &file, bool *empty);
+        void close();
+
+    private:
+        int m_fd = -1;
+    };
+
     bool append(char op, Kind kind, const QString &path);
     QSet<QString> &set(Kind kind) { return kind == Kind::Folder ? m_folders : m_files; }
     const QSet<QString> &set(Kind kind) const { return kind == Kind::Folder ? m_folders : m_files; }
 
     QString m_file;
+    Journal m_journal;
     bool m_found = false;
     QSet<QString> m_folders;
     QSet<QString> m_files;

@@ -30,6 +30,7 @@ private slots:
     void severalValuesInOneChange();
     void lockIsExclusiveAndLeavesNoFile();
     void leftOverFolders();
+    void recordGoesOnAfterItWasRemoved();
 };
 
 namespace {
@@ -244,6 +245,28 @@ void TestAddRem::leftOverFolders()
     removeEmptyInstallerFolders(layout, backed);
     QVERIFY(!QFileInfo::exists(layout.root + "/.local/share/icons"));
     QVERIFY(QFileInfo(layout.root + "/.local/share").isDir());
+}
+
+// A record keeps its file open between entries: when another record of the folder (an
+// uninstall) removes the file meanwhile, the next entry starts a new one, header and all.
+void TestAddRem::recordGoesOnAfterItWasRemoved()
+{
+    QTemporaryDir dir;
+    const SystemLayout layout = SystemLayout::underRoot(dir.path());
+    const QString inst = dir.path() + "/Apps/Bond";
+    InstallRecord install(layout, inst);
+    QVERIFY(install.add(InstallRecord::Kind::File, inst + "/a"));
+    QVERIFY(InstallRecord(layout, inst).erase());
+    QVERIFY(!QFileInfo::exists(install.file()));
+    QVERIFY(install.add(InstallRecord::Kind::File, inst + "/b"));
+
+    const InstallRecord read(layout, inst);
+    QVERIFY(read.wasFound());
+    QCOMPARE(read.entries(InstallRecord::Kind::File), QStringList{inst + "/b"});
+    QFile file(install.file());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readLine(),
+             "KESTRELLE-RECORD " + QFileInfo(install.file()).completeBaseName().toUtf8() + '\n');
 }
 
 // Values set together join what the key holds; where the key cannot take them, none is set.
