@@ -129,8 +129,12 @@ QString FileStatus::text() const
 
 bool hasControlCharacter(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.category() == QChar::Other_Control; });
+    // The control characters (Unicode's category Cc, which never changes) are these two
+    // ranges: compared directly, as every path of an install is checked.
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+    });
 }
 
 bool isSafePath(const QString &path)

@@ -164,9 +164,20 @@ bool hasControlCharacter(QStringView text)
 
 std::optional<QByteArray> nativePath(const QString &path)
 {
-    if (path.isEmpty() || path.contains(QChar(0)))
+    if (path.isEmpty())
         return std::nullopt;
-    return QFile::encodeName(path);
+    // Nearly every path is plain ASCII, whose bytes are the same in any encoding the system
+    // may name files in: taken as they are, without a converter for each of the install's
+    // thousand looks at the disk.
+    char16_t bits = 0;
+    bool nul = false;
+    for (const QChar c : path) {
+        bits |= c.unicode();
+        nul |= c.unicode() == 0;
+    }
+    if (nul)
+        return std::nullopt;
+    return bits < 0x80 ? path.toLatin1() : QFile::encodeName(path);
 }
 
 FileError fileErrorFromErrno(int error)
@@ -321,15 +332,17 @@ FileResult FileSystem::createFolder(const QString &path)
 
 FileResult FileSystem::copyFile(const QString &source, const QString &target, bool overwrite)
 {
-    if (!nativePath(source) || !nativePath(target))
+    const auto from = nativePath(source);
+    const auto targetName = nativePath(target);
+    if (!from || !targetName)
         return FileError::PathNotFound;
-    const QByteArray to = encoded(target);
+    const QByteArray &to = *targetName;
     struct stat existing {};
     if (!overwrite && ::lstat(to.constData(), &existing) == 0)
         return {FileError::AlreadyExists, EEXIST};
 
     // A pipe or a device is never waited on: opened without blocking, then refused.
-    const int in = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int in = ::open(from->constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return FileResult::fromErrno(errno);
     struct stat st {};
@@ -487,14 +500,22 @@ bool makeFolderPath(FileSystem &files, const QString &folder)
 {
     if (folder.isEmpty() || !folder.startsWith(u'/'))
         return false;
-    for (qsizetype at = folder.indexOf(u'/', 1); at >= 0; at = folder.indexOf(u'/', at + 1)) {
-        const QString level = folder.left(at);
-        if (!files.folderExists(level))
-            files.createFolder(level);
-    }
-    if (!files.folderExists(folder))
-        files.createFolder(folder);
-    return files.folderExists(folder);
+    QStringList levels;
+    for (qsizetype at = folder.indexOf(u'/', 1); at >= 0; at = folder.indexOf(u'/', at + 1))
+        levels.append(folder.left(at));
+    if (!folder.endsWith(u'/'))
+        levels.append(folder);
+    // Looked at from the folder up to the nearest level that is there, then made downwards:
+    // a path that is mostly there costs a look or two rather than one for every level.
+    qsizetype missing = levels.size();
+    while (missing > 0 && !files.folderExists(levels[missing - 1]))
+        --missing;
+    if (missing == levels.size())
+        return true;
+    bool made = false;
+    for (qsizetype i = missing; i < levels.size(); ++i)
+        made = files.createFolder(levels[i]).ok();
+    return made || files.folderExists(folder);
 }
 
 PackageEntry packageEntry(const QString &path, const QString &root)

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace Installer {
 
 namespace {
@@ -132,11 +134,20 @@ bool SystemLayout::isProtected(const QString &path) const
         return true;
     if (clean == u'/')
         return true;
-    for (const QString &folder : protectedFolders()) {
-        if (folder == clean || folder.startsWith(clean + u'/'))
+    // The install asks this of every folder it makes: the folders are looked at where they
+    // are, without the list protectedFolders() builds.
+    const auto protects = [&clean](const QString &folder) {
+        const QString protectedOne = cleanAbsolute(folder);
+        return protectedOne.startsWith(clean) &&
+               (protectedOne.size() == clean.size() || protectedOne[clean.size()] == u'/');
+    };
+    const QString systemFolder = this->systemFolder();
+    for (const QString *folder : {&root, &windowsFolder, &systemFolder, &desktop, &documents, &startup,
+                                  &startMenu, &programs, &iconTheme}) {
+        if (protects(*folder))
             return true;
     }
-    return false;
+    return std::any_of(userFolders.begin(), userFolders.end(), protects);
 }
 
 namespace {

@@ -45,6 +45,7 @@ private slots:
     void sizeLimit();
     void controlCharactersAreRefused_data();
     void controlCharactersAreRefused();
+    void controlCharactersAreUnicodesOwn();
     void replaceNeverWritesThroughALink_data();
     void replaceNeverWritesThroughALink();
     void replaceKeepsPermissions();
@@ -231,6 +232,20 @@ void TestFileAccess::controlCharactersAreRefused()
              QStringList{"Af.dat"});
     QVERIFY(Core::isSafePath(file));
     QVERIFY(!Core::isSafePath(QString()));
+}
+
+void TestFileAccess::controlCharactersAreUnicodesOwn()
+{
+    // Every UTF-16 unit alone, at the start and in the middle of a path: a control
+    // character is exactly one of Unicode's category Cc.
+    for (char32_t code = 0; code <= 0xffff; ++code) {
+        const QChar c{char16_t(code)};
+        const bool control = c.category() == QChar::Other_Control;
+        if (Core::hasControlCharacter(QString(c)) != control ||
+            Core::hasControlCharacter(QStringLiteral("/home/") + c + QStringLiteral("/x")) != control)
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0'))));
+    }
+    QVERIFY(!Core::hasControlCharacter(QString()));
 }
 
 void TestFileAccess::replaceNeverWritesThroughALink_data()

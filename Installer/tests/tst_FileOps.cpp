@@ -31,6 +31,10 @@ private slots:
     void folderCopyGoesOnPastFailures();
     void wayToAnEntry_data();
     void wayToAnEntry();
+    void folderPathMade_data();
+    void folderPathMade();
+    void nativePathAsTheSystemNamesIt_data();
+    void nativePathAsTheSystemNamesIt();
 };
 
 namespace {
@@ -314,3 +318,58 @@ void TestFileOps::wayToAnEntry()
 
 QTEST_GUILESS_MAIN(TestFileOps)
 #include "tst_FileOps.moc"
+
+void TestFileOps::folderPathMade_data()
+{
+    // What is there before (folders, and "file" a regular file), the folder asked for, and
+    // whether it is there afterwards.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("already there") << QStringList{"a/b"} << "a/b" << true;
+    QTest::newRow("last level missing") << QStringList{"a"} << "a/b" << true;
+    QTest::newRow("several levels missing") << QStringList{} << "a/b/c/d" << true;
+    QTest::newRow("closing slash") << QStringList{"a"} << "a/b/c/" << true;
+    QTest::newRow("doubled slash") << QStringList{"a"} << "a//b" << true;
+    QTest::newRow("a file in the way") << QStringList{"file"} << "file/b/c" << false;
+    QTest::newRow("a file at the folder") << QStringList{"file"} << "file" << false;
+}
+
+void TestFileOps::folderPathMade()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, folder);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    for (const QString &entry : before) {
+        if (entry == "file")
+            write(dir.filePath(entry), "not a folder");
+        else
+            QVERIFY(QDir().mkpath(dir.filePath(entry)));
+    }
+    FileSystem files;
+    const QString path = dir.path() + u'/' + folder;
+    QCOMPARE(makeFolderPath(files, path), made);
+    QCOMPARE(QFileInfo(path).isDir(), made);
+    if (!made)
+        QCOMPARE(read(dir.filePath("file")), QByteArray("not a folder"));
+    QVERIFY(!makeFolderPath(files, folder)); // a relative path is never made
+}
+
+void TestFileOps::nativePathAsTheSystemNamesIt_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << "/home/user/Varnholt/help/Tip01.htm";
+    QTest::newRow("latin-1") << "/home/jos\u00e9/R\u00e9sum\u00e9";
+    QTest::newRow("beyond latin-1") << "/home/\u0437\u0435\u043c\u043b\u044f/\u20ac";
+    QTest::newRow("outside the basic plane") << "/tmp/\U0001F3E0";
+    QTest::newRow("control character") << "/tmp/a\x7f\u0085b";
+}
+
+void TestFileOps::nativePathAsTheSystemNamesIt()
+{
+    QFETCH(QString, path);
+    QCOMPARE(nativePath(path), std::optional(QFile::encodeName(path)));
+    QVERIFY(!nativePath(path + QChar(0) + "x"));
+    QVERIFY(!nativePath(QString()));
+}
