@@ -75,6 +75,7 @@ InstallEngine::InstallEngine(SetupScript script, QString packageFolder, InstallS
     if (m_services.ui)
         m_context.yield = [ui = m_services.ui] { return ui->yield(); };
     indexShortcutMap();
+    indexImageMap();
 }
 
 void InstallEngine::indexShortcutMap()
@@ -293,6 +294,7 @@ InstallOutcome InstallEngine::RunInstall(const InstallOptions &options)
     m_failed.clear();
     const auto finish = [&](bool completed) {
         m_log.close();
+        m_record.close();
         outcome.completed = completed;
         outcome.failed = m_failed;
         outcome.installFolder = m_context.installFolder;
@@ -637,22 +639,28 @@ void InstallEngine::InstallIcon()
 void InstallEngine::makeRecordedFolder(const QString &top, const QString &folder)
 {
     FileSystem &files = *m_services.files;
-    // From `top` down: each level this install makes is entered in the record first, so the
-    // uninstaller removes only the folders that were not there before.
-    QString level = top;
-    QStringList ahead;
     const bool within = folder == top || folder.startsWith(top + u'/');
-    const QStringList below = within ? folder.mid(top.size()).split(u'/', Qt::SkipEmptyParts) : QStringList();
-    for (qsizetype i = -1; within && i < below.size(); ++i) {
-        if (i >= 0)
-            level += u'/' + below[i];
-        if (!files.folderExists(level) && m_record.add(InstallRecord::Kind::Folder, level))
-            ahead.append(level);
+    if (!within) {
+        makeFolderPath(files, folder);
+        return;
     }
-    makeFolderPath(files, folder);
-    for (const QString &made : std::as_const(ahead)) {
-        if (!files.folderExists(made))
-            m_record.drop(InstallRecord::Kind::Folder, made);
+    QStringList levels{top};
+    for (const QString &name : folder.mid(top.size()).split(u'/', Qt::SkipEmptyParts))
+        levels.append(levels.last() + u'/' + name);
+    // Below the first missing level nothing is there yet.
+    qsizetype first = 0;
+    while (first < levels.size() && files.folderExists(levels[first]))
+        ++first;
+    // From there down, each level this install makes is entered in the record first, so the
+    // uninstaller removes only the folders that were not there before.
+    QList<bool> recorded(levels.size(), false);
+    for (qsizetype i = first; i < levels.size(); ++i)
+        recorded[i] = m_record.add(InstallRecord::Kind::Folder, levels[i]);
+    for (qsizetype i = first; i < levels.size(); ++i) {
+        // The first one with whatever is missing above it.
+        const bool made = i == 0 ? makeFolderPath(files, levels[i]) : files.createFolder(levels[i]).ok();
+        if (recorded[i] && !made && !files.folderExists(levels[i]))
+            m_record.drop(InstallRecord::Kind::Folder, levels[i]);
     }
 }
 
@@ -931,10 +939,8 @@ bool InstallEngine::RunLaunchEntries(const QString &moment)
     return going;
 }
 
-void InstallEngine::ShowBannerImage(int moment)
+void InstallEngine::indexImageMap()
 {
-    InstallUi &ui = *m_services.ui;
-    int lastNumber = 0;
     for (const QString &entry : m_script.imageMap) {
         if (entry.isEmpty())
             continue;
@@ -942,22 +948,37 @@ void InstallEngine::ShowBannerImage(int moment)
         const QString when = SplitImageEntry(entry, 2);
         if (!staysInside(file))
             continue;
-        const QString path = m_packageFolder + QStringLiteral("/lGraphs/") + withSlashes(file);
-        if (when == QStringLiteral("On Start") && moment == -1) {
+        Banner banner;
+        banner.path = m_packageFolder + QStringLiteral("/lGraphs/") + withSlashes(file);
+        if (when == QStringLiteral("On Start"))
+            banner.moment = Banner::OnStart;
+        else if (when == QStringLiteral("After Install"))
+            banner.moment = Banner::AfterInstall;
+        else
+            banner.number = toInt16(when);
+        m_banners.append(banner);
+    }
+}
+
+void InstallEngine::ShowBannerImage(int moment)
+{
+    InstallUi &ui = *m_services.ui;
+    int lastNumber = 0;
+    for (const Banner &banner : std::as_const(m_banners)) {
+        const QString &path = banner.path;
+        if (banner.moment == Banner::OnStart && moment == -1) {
             if (!ui.loadBanner(path)) {
                 if (m_currentImage != path)
                     ui.loadBanner(path);
                 m_currentImage = path;
             }
-        } else if (when == QStringLiteral("After Install") && moment == 101) {
+        } else if (banner.moment == Banner::AfterInstall && moment == 101) {
             if (m_currentImage != path)
                 ui.loadBanner(path);
             m_currentImage = path;
-        } else if (when != QStringLiteral("On Start") && when != QStringLiteral("After Install") &&
-                   moment >= 0 && moment <= 100) {
-            const std::optional<int> number = toInt16(when);
-            if (number)
-                lastNumber = *number;
+        } else if (banner.moment == Banner::AtProgress && moment >= 0 && moment <= 100) {
+            if (banner.number)
+                lastNumber = *banner.number;
             if (lastNumber >= moment) {
                 if (m_currentImage != path)
                     ui.loadBanner(path);

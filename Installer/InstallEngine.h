@@ -145,6 +145,14 @@ private:
         QString linkName;
     };
     void indexShortcutMap();
+    // The image map split once (the banner is looked for at every step of the bar): each
+    // entry whose file stays inside the package, its picture and when it shows.
+    struct Banner {
+        enum Moment { OnStart, AfterInstall, AtProgress } moment = AtProgress;
+        QString path;
+        std::optional<int> number; // AtProgress: the percentage written, when it is one
+    };
+    void indexImageMap();
     // The install folder given its closing '/', then the custom file map as the package's
     // script holds it now; nullopt when the script cannot be opened.
     std::optional<QList<CustomFileEntry>> customFileEntries();
@@ -161,6 +169,7 @@ private:
     InstallContext m_context;
     QList<MapEntry> m_map;
     QHash<QString, QList<qsizetype>> m_mapBySource;
+    QList<Banner> m_banners;
     QElapsedTimer m_sinceYield;
     bool m_userEnded = false;
 
