@@ -27,11 +27,14 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 // The progress is painted at most once in this time.
 constexpr int FrameMs = 16;
+// Events are handled during an install at most once in this time.
+constexpr int EventsMs = 8;
 const QColor PageColour(236, 233, 216);
 
 QCheckBox *designCheck(QWidget *parent, const char *name, const QString &caption, double left, double top)
@@ -420,6 +423,8 @@ void frmWelcome::cmdNext_Click()
         options.menus = chkMenus->isChecked();
         options.desktop = chkDesktop->isChecked();
         m_outcome = m_engine->RunInstall(options);
+        // The controls show the run's last state at once; the frame's timer paints it.
+        takeProgress();
         // The last page names only how many failed; which ones and why go to standard error.
         Installer::writeFailures(u"Kestrelle", m_outcome->failed);
         RegisterUninstallEntry();
@@ -555,34 +560,55 @@ void frmWelcome::end()
 
 void frmWelcome::setTask(const QString &text)
 {
-    if (lblTask->text() != text)
-        changeProgress(lblTask, [this, &text] { lblTask->setText(text); });
+    if (m_task.value_or(lblTask->text()) != text) {
+        m_task = text;
+        changeProgress();
+    }
 }
 
 void frmWelcome::setBar(int value)
 {
     value = qBound(0, value, 100);
-    if (PBar1->value() != value)
-        changeProgress(PBar1, [this, value] { PBar1->setValue(value); });
+    if (m_bar.value_or(PBar1->value()) != value) {
+        m_bar = value;
+        changeProgress();
+    }
 }
 
 void frmWelcome::setPercentText(const QString &text)
 {
-    if (lblPercent->text() != text)
-        changeProgress(lblPercent, [this, &text] { lblPercent->setText(text); });
+    if (m_percent.value_or(lblPercent->text()) != text) {
+        m_percent = text;
+        changeProgress();
+    }
 }
 
-// A progress bar repaints itself at once on every visible step, a whole frame per file
-// (several times the copying itself): the controls take their values at once, and are
-// painted with updates held until a frame's time has passed since the last paint.
-void frmWelcome::changeProgress(QWidget *shown, const std::function<void()> &change)
+// The bar, the task and the percentage change once a file, and a bar repaints itself at once
+// on every visible step (several times the copying itself): the changes are kept and given to
+// the controls when they are painted, at most once a frame, and at the end of the run.
+void frmWelcome::changeProgress()
 {
-    shown->setUpdatesEnabled(false);
-    change();
     if (!m_progressPainted.isValid() || m_progressPainted.hasExpired(FrameMs))
         paintProgress();
     else if (!m_progressTimer.isActive())
         m_progressTimer.start(FrameMs);
+}
+
+// The controls take the kept changes with their updates held; paintProgress lets them paint.
+void frmWelcome::takeProgress()
+{
+    if (m_task) {
+        lblTask->setUpdatesEnabled(false);
+        lblTask->setText(*std::exchange(m_task, std::nullopt));
+    }
+    if (m_bar) {
+        PBar1->setUpdatesEnabled(false);
+        PBar1->setValue(*std::exchange(m_bar, std::nullopt));
+    }
+    if (m_percent) {
+        lblPercent->setUpdatesEnabled(false);
+        lblPercent->setText(*std::exchange(m_percent, std::nullopt));
+    }
 }
 
 // The page, its disabled buttons and the first progress are painted together once the
@@ -599,6 +625,7 @@ void frmWelcome::holdProgressPage()
 void frmWelcome::paintProgress()
 {
     m_progressTimer.stop();
+    takeProgress();
     setUpdatesEnabled(true);
     // Updates enabled again ask for a paint, which the next pass of the event loop does.
     for (QWidget *shown :
@@ -642,6 +669,11 @@ bool frmWelcome::loadBanner(const QString &path)
 
 bool frmWelcome::yield()
 {
-    QCoreApplication::processEvents();
+    // The engine yields after every file and folder; events are handled at most once in
+    // that time, so Exit and the painting keep up without the run waiting on the event loop.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(EventsMs)) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
     return !m_ended;
 }

@@ -115,13 +115,18 @@ private:
     std::optional<Installer::InstallOutcome> m_outcome;
     QPointer<frmDocReader> m_reader;
     bool m_ended = false;
-    // The bar, the task and the percentage change once a file: painted at most once a frame,
-    // and the last change always, through the event loop.
-    void changeProgress(QWidget *shown, const std::function<void()> &change);
+    // The bar, the task and the percentage change once a file: given to the controls and
+    // painted at most once a frame, and the last change always, through the event loop.
+    void changeProgress();
+    void takeProgress();
+    std::optional<QString> m_task;
+    std::optional<int> m_bar;
+    std::optional<QString> m_percent;
     // The install page with its buttons, held until a frame after the click.
     void holdProgressPage();
     void paintProgress();
     QElapsedTimer m_progressPainted;
+    QElapsedTimer m_sinceEvents;
     QTimer m_progressTimer;
 
     QFrame *Frame1 = nullptr;
