@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -169,15 +170,22 @@ std::optional<QByteArray> nativePath(const QString &path)
     // Nearly every path is plain ASCII, whose bytes are the same in any encoding the system
     // may name files in: taken as they are, without a converter for each of the install's
     // thousand looks at the disk.
-    char16_t bits = 0;
-    bool nul = false;
-    for (const QChar c : path) {
-        bits |= c.unicode();
-        nul |= c.unicode() == 0;
-    }
-    if (nul)
+    if (path.contains(QChar(0)))
         return std::nullopt;
-    return bits < 0x80 ? path.toLatin1() : QFile::encodeName(path);
+    // Four units at a time: a path is ASCII when no unit has a bit above the lowest seven.
+    const auto *units = reinterpret_cast<const char16_t *>(path.constData());
+    const qsizetype size = path.size();
+    quint64 bits = 0;
+    qsizetype at = 0;
+    for (; at + 4 <= size; at += 4) {
+        quint64 four = 0;
+        std::memcpy(&four, units + at, sizeof four);
+        bits |= four;
+    }
+    for (; at < size; ++at)
+        bits |= units[at];
+    const bool ascii = (bits & 0xff80ff80ff80ff80u) == 0;
+    return ascii ? path.toLatin1() : QFile::encodeName(path);
 }
 
 FileError fileErrorFromErrno(int error)

@@ -621,6 +621,7 @@ void InstallEngine::InstallIcon()
         pictures.append({*folder + program + QStringLiteral("-%1.png").arg(size),
                          theme + QStringLiteral("/%1x%1/apps/").arg(size) + name + QStringLiteral(".png")});
     FileSystem &files = *m_services.files;
+    const QString icons = QFileInfo(theme).path();
     for (const auto &[source, target] : pictures) {
         if (!files.fileExists(source))
             continue;
@@ -630,7 +631,7 @@ void InstallEngine::InstallIcon()
             m_iconName = name;
             continue;
         }
-        makeRecordedFolder(QFileInfo(m_services.layout->iconTheme).path(), target.section(u'/', 0, -2));
+        makeRecordedFolder(icons, target.left(target.lastIndexOf(u'/')));
         if (copied(source, target, true) && writeLine(LogPrefix::File, target))
             m_iconName = name;
     }

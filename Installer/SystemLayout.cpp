@@ -156,20 +156,28 @@ namespace {
 // Most paths are, and are then taken as they are without being split.
 bool isClean(QStringView path)
 {
-    if (path.size() == 1)
+    // One pass over the units, looking only behind each '/': every path of an install
+    // is judged here.
+    const qsizetype size = path.size();
+    if (size == 1)
         return true; // "/"
-    qsizetype start = 1;
-    for (qsizetype at = 1; at <= path.size(); ++at) {
-        if (at < path.size() && path[at] != u'/')
+    const char16_t *units = path.utf16();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (units[at] != u'/')
             continue;
-        const QStringView part = path.sliced(start, at - start);
-        if (part.isEmpty() || part == u"." || part == u"..")
-            return false;
-        start = at + 1;
+        const char16_t next = at + 1 < size ? units[at + 1] : u'/';
+        if (next == u'/')
+            return false; // an empty part, or a closing '/'
+        if (next != u'.')
+            continue;
+        const char16_t second = at + 2 < size ? units[at + 2] : u'/';
+        if (second == u'/')
+            return false; // "."
+        if (second == u'.' && (at + 3 == size || units[at + 3] == u'/'))
+            return false; // ".."
     }
     return true;
 }
-
 } // namespace
 
 QString cleanAbsolute(const QString &path)
