@@ -620,6 +620,8 @@ void frmWelcome::holdProgressPage()
     setUpdatesEnabled(false);
     m_progressPainted.start();
     m_progressTimer.start(FrameMs);
+    // The click's events have just been handled: the next ones wait as long as any.
+    m_sinceEvents.start();
 }
 
 void frmWelcome::paintProgress()
