@@ -58,6 +58,7 @@ private slots:
     void missingTermsOfferNothingToAgree();
     void readmeLinkShowsReadme();
     void installRunsAndRegistersEntry();
+    void progressPageShowsTheRunsLastState();
     void failedInstallWritesNoEntry();
     void failuresNamedOnLastPage();
     void finishStartsProgramFromExePath_data();
@@ -578,6 +579,36 @@ void tst_frmWelcome::installRunsAndRegistersEntry()
     QCOMPARE(w.get<QLabel>("Label4")->text(),
              QString("Congratulations! Installation has completed successfully!"));
     QVERIFY(boxes.shown().isEmpty());
+}
+
+// The progress reaches the controls at most once a frame and at the end of the run: once
+// painted, the page looks as it does with the run's last values given to the controls.
+void tst_frmWelcome::progressPageShowsTheRunsLastState()
+{
+    TestSupport::ScriptedMessageBoxes boxes;
+    const auto script = [](const Wizard &w) {
+        return NoTerms + "FILEDIR:Prog\r\nPROGRAMNAME:Bond Suite\r\nDEFPATH:" +
+               (w.dir.path() + "/Apps/Bond/").toUtf8() + "\r\n";
+    };
+    Wizard w;
+    w.package("Prog/Bond", "program");
+    QVERIFY(w.load(script(w)));
+    w.check("chkMenus")->setChecked(false);
+    w.check("chkDesktop")->setChecked(false);
+    w.next();
+    w.next();
+    w.next();
+    for (const char *name : {"PBar1", "lblTask", "lblPercent"})
+        QTRY_VERIFY2(w.get<QWidget>(name)->updatesEnabled(), name);
+    const QImage installed = w.get<QGroupBox>("Frame2_3")->grab().toImage();
+
+    Wizard given;
+    QVERIFY(given.load(script(given)));
+    given.window->showPage(3);
+    given.get<QLabel>("lblTask")->setText("Done.. click 'next' to continue.");
+    given.get<QProgressBar>("PBar1")->setValue(100);
+    given.get<QLabel>("lblPercent")->setText("100%");
+    QCOMPARE(installed, given.get<QGroupBox>("Frame2_3")->grab().toImage());
 }
 
 void tst_frmWelcome::failedInstallWritesNoEntry()
