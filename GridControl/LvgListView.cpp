@@ -89,6 +89,14 @@ protected:
         option->text = heading(logicalIndex).text;
     }
 
+    void changeEvent(QEvent *event) override
+    {
+        // New lettering (a font, or the font of another screen) measures every heading anew.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_headings.clear();
+        QHeaderView::changeEvent(event);
+    }
+
     bool viewportEvent(QEvent *event) override
     {
         if (event->type() == QEvent::ToolTip) {
@@ -113,9 +121,26 @@ private:
         return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     }
 
+    // Layouts and paints ask for every section's heading, and each measure shapes the text
+    // anew: a section keeps the heading it last worked out, for as long as its text, room and
+    // lettering stay.
     ShownHeading heading(int logicalIndex) const
     {
-        return shownHeading(headingText(logicalIndex), font(), labelWidth(logicalIndex));
+        const QString text = headingText(logicalIndex);
+        const int room = labelWidth(logicalIndex);
+        if (logicalIndex < 0)
+            return shownHeading(text, font(), room);
+        if (std::size_t(logicalIndex) >= m_headings.size())
+            m_headings.resize(std::size_t(logicalIndex) + 1);
+        KeptHeading &kept = m_headings[std::size_t(logicalIndex)];
+        if (!kept.valid || kept.room != room || kept.text != text || kept.font != font()) {
+            kept.heading = shownHeading(text, font(), room);
+            kept.text = text;
+            kept.room = room;
+            kept.font = font();
+            kept.valid = true;
+        }
+        return kept.heading;
     }
 
     bool anyOnTwoLines() const
@@ -145,6 +170,15 @@ private:
         sized.rect = QRect(0, 0, sectionSize(logicalIndex), height());
         return style()->subElementRect(QStyle::SE_HeaderLabel, &sized, this).width();
     }
+
+    struct KeptHeading {
+        bool valid = false;
+        QString text;
+        int room = 0;
+        QFont font;
+        ShownHeading heading;
+    };
+    mutable std::vector<KeptHeading> m_headings; // by logical index
 };
 
 // Fills and boxes paint their entry as it is (a system colour included); a line's sign only

@@ -28,6 +28,8 @@ private slots:
     void headerThatDoesNotFit();
     void headingChangedWhileHidden_data();
     void headingChangedWhileHidden();
+    void headingFollowsTheLettering_data();
+    void headingFollowsTheLettering();
 };
 
 namespace {
@@ -377,6 +379,49 @@ void TestLvgListView::headingChangedWhileHidden()
     QVERIFY(header->height() != heightBefore);
     QCOMPARE(header->height(), reference->lv()->header()->height());
     QCOMPARE(changed->lv()->viewport()->geometry().top(), header->geometry().bottom() + 1);
+}
+
+void TestLvgListView::headingFollowsTheLettering_data()
+{
+    QTest::addColumn<double>("pointsBefore");
+    QTest::addColumn<double>("pointsAfter");
+
+    QTest::newRow("smaller: one line") << 14.0 << 7.0;
+    QTest::newRow("larger: two lines") << 7.0 << 14.0;
+}
+
+void TestLvgListView::headingFollowsTheLettering()
+{
+    // A heading measured in one lettering is measured again in another: the header is as high
+    // as that of a list given the new lettering from the start.
+    QFETCH(double, pointsBefore);
+    QFETCH(double, pointsAfter);
+    const QString heading = QStringLiteral("POTENTIALLY PAYABLE DEBT");
+    auto makeGrid = [&](QWidget *parent, int top, double points) {
+        auto *grid = new LVG(parent);
+        grid->setGeometry(0, top, 700, 120);
+        QFont font = grid->lv()->font();
+        font.setPointSizeF(points);
+        grid->lv()->setFont(font);
+        grid->lv()->ColumnHeaders().Add(heading, 2000.0, 0);
+        return grid;
+    };
+    QWidget window;
+    window.resize(700, 300);
+    LVG *changed = makeGrid(&window, 0, pointsBefore);
+    LVG *reference = makeGrid(&window, 150, pointsAfter);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int heightBefore = changed->lv()->header()->height();
+
+    QFont font = changed->lv()->font();
+    font.setPointSizeF(pointsAfter);
+    changed->lv()->setFont(font);
+    QCoreApplication::processEvents();
+    QHeaderView *header = changed->lv()->header();
+    QVERIFY(header->height() != heightBefore);
+    QCOMPARE(header->height(), reference->lv()->header()->height());
+    QCOMPARE(header->grab().toImage(), reference->lv()->header()->grab().toImage());
 }
 
 QTEST_MAIN(TestLvgListView)
