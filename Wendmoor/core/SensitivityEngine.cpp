@@ -167,14 +167,16 @@ OptionalNumber nextRateRow(Grid &grid, int row, double rateStep)
     return *value + rateStep;
 }
 
-std::function<OptionalNumber()> fixedStep(double step)
+std::function<OptionalNumber()> fixedStep(OptionalNumber step)
 {
-    return [step]() -> OptionalNumber { return step; };
+    return [step] { return step; };
 }
 
+// Read once: nothing writes a step box while a page is filled, and the fill asks for its step
+// at every heading and row.
 std::function<OptionalNumber()> boxStep(const Boxes &boxes, Box box)
 {
-    return [&boxes, box] { return boxNumber(boxes, box); };
+    return fixedStep(boxNumber(boxes, box));
 }
 
 std::function<OptionalNumber()> firstRow(double base, const std::function<OptionalNumber()> &step)
