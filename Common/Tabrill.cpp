@@ -32,30 +32,24 @@ QFont tabFont(bool bold)
     return arialFont(8.25, bold);
 }
 
-// Where to break the caption into two lines so that the wider line is narrowest; -1 when
-// it has no blank.
-qsizetype bestBreak(const QFontMetrics &metrics, const QString &text)
+// The caption broken into two lines at the blank that makes the wider line narrowest: the
+// blank (-1 when no break is narrower than the one line) and the width of the wider line.
+struct CaptionBreak {
+    qsizetype at = -1;
+    int width = 0;
+};
+
+// `oneLine`: the caption's width in one line, which the caller has measured already.
+CaptionBreak bestBreak(const QFontMetrics &metrics, const QString &text, int oneLine)
 {
-    qsizetype best = -1;
-    int bestWidth = metrics.horizontalAdvance(text);
+    CaptionBreak best{-1, oneLine};
     for (qsizetype i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1)) {
         const int width =
             std::max(metrics.horizontalAdvance(text.left(i)), metrics.horizontalAdvance(text.mid(i + 1)));
-        if (width < bestWidth) {
-            bestWidth = width;
-            best = i;
-        }
+        if (width < best.width)
+            best = {i, width};
     }
     return best;
-}
-
-// The widest line when the caption is broken at its best blank.
-int twoLineWidth(const QFontMetrics &metrics, const QString &text)
-{
-    const qsizetype at = bestBreak(metrics, text);
-    if (at < 0)
-        return metrics.horizontalAdvance(text);
-    return std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
 }
 
 // Draws the tabs in the strip's own colours. When the captions do not fit on one row, the
@@ -177,9 +171,10 @@ private:
             // Each caption is measured once, in one line and broken in two.
             const QString text = tabText(i);
             auto measured = m_captionWidths.constFind(text);
-            if (measured == m_captionWidths.constEnd())
-                measured = m_captionWidths.insert(
-                    text, {metrics.horizontalAdvance(text), twoLineWidth(metrics, text)});
+            if (measured == m_captionWidths.constEnd()) {
+                const int oneLine = metrics.horizontalAdvance(text);
+                measured = m_captionWidths.insert(text, {oneLine, bestBreak(metrics, text, oneLine).width});
+            }
             layout.widths.append(measured->first + 2 * TextPadding);
             wrapped.append(measured->second + 2 * TextPadding);
         }
@@ -275,8 +270,8 @@ private:
         const QFontMetrics metrics(tabFont(bold));
         QString text = caption;
         text.remove(u'&');
-        if (metrics.horizontalAdvance(text) > width) {
-            const qsizetype at = bestBreak(metrics, text);
+        if (const int oneLine = metrics.horizontalAdvance(text); oneLine > width) {
+            const qsizetype at = bestBreak(metrics, text, oneLine).at;
             if (at >= 0)
                 text = text.left(at) + u'\n' + text.mid(at + 1);
             QStringList lines = text.split(u'\n');
