@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -70,26 +71,142 @@ Chart3dView::Shape shapeOf(int type)
     }
 }
 
-// Markers of a scatter series larger than their points' spacing, so many that drawing each as
-// an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
-// series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
-// a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
-// a 32nd of a pixel, which shows only in the shading of their edges.
-// Fills a series of bars drawn whole once per band of whole device pixel columns, clipped to
-// the band and with only the bars that reach into it: antialiased coverage of a pixel depends
-// only on the path inside it, so the picture is that of one fill, while the rasterizer, whose
-// cost grows with the square of the edges on a row, sees a band's worth of them.
-class BandedFill : public QGraphicsEffect {
+// A piece of a bars series, drawn as the series draws itself (a fill of more bars than a group
+// in bands of pixel columns, see drawBanded) and then reused: drawing it is a function of the
+// pixels under it and of its points, look and place, so the device pixels it can touch are kept
+// as they were before and after it was drawn, and while its points, look and place and the
+// pixels under it stay the same, a paint copies the pixels after. A repaint of bars then costs a
+// comparison and a copy, where the rasterizer's cost grows with the square of the edges on a row.
+// Where pixels cannot be read or copied as they are (a scaled or rotated painter, a window at a
+// fraction of a pixel, an opacity, another paint engine or pixel format, a paint clipped within
+// the piece) it is drawn as before.
+class BarsPicture : public QGraphicsEffect {
 public:
     static constexpr int BandWidth = 32; // device pixels
 
-    BandedFill(QGraphicsItem *item, QAreaSeries *series, QChart *chart)
-        : m_item(item), m_series(series), m_chart(chart)
+    BarsPicture(QGraphicsItem *item, QAreaSeries *series, QChart *chart, bool banded)
+        : m_item(item), m_series(series), m_chart(chart), m_banded(banded)
     {
     }
 
 protected:
     void draw(QPainter *painter) override
+    {
+        const QTransform toDevice = painter->deviceTransform();
+        // The view's place in the window it is painted into: the painter adds it to whatever
+        // transform it is given.
+        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
+        const QPoint windowPixels = window.toPoint();
+        const QImage *target = targetOf(painter);
+        if (!target || toDevice.type() > QTransform::TxTranslate || QPointF(windowPixels) != window ||
+            painter->opacity() != 1 || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+            drawDirect(painter);
+            return;
+        }
+        Look look{{},
+                  m_series->pen(),
+                  m_series->brush(),
+                  m_chart->plotArea().size(),
+                  toDevice.dx(),
+                  toDevice.dy(),
+                  painter->renderHints(),
+                  {}};
+        const QPainterPath path = m_item->shape();
+        look.points.reserve(path.elementCount());
+        for (int e = 0; e < path.elementCount(); ++e)
+            look.points.append(path.elementAt(e));
+        // The pixels the piece can touch: its path and outline, within the plot it is clipped to.
+        const double margin = look.pen.style() == Qt::NoPen ? 1 : look.pen.widthF() + 1;
+        const QRectF reach = path.controlPointRect().adjusted(-margin, -margin, margin, margin) &
+                             QRectF(QPointF(0, 0), look.plot).adjusted(-1, -1, 1, 1);
+        look.pixels = reach.translated(look.dx, look.dy).toAlignedRect() & target->rect();
+        if (look.pixels.isEmpty()) {
+            drawDirect(painter);
+            return;
+        }
+        if (look == m_look && samePixels(*target, look.pixels, m_before)) {
+            painter->save();
+            painter->setWorldTransform(QTransform());
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            painter->drawImage(look.pixels.topLeft() - windowPixels, m_after);
+            painter->restore();
+            return;
+        }
+        // Kept only when the paint may reach every pixel of the piece (the clip in device pixels,
+        // allowing for its rounding to the painter's fractions of a pixel and back).
+        const bool whole = !painter->hasClipping() ||
+                           toDevice.map(painter->clipRegion()).contains(look.pixels.adjusted(-2, -2, 2, 2));
+        QImage before = whole ? target->copy(look.pixels) : QImage();
+        drawDirect(painter);
+        if (!whole || before.format() != target->format()) {
+            m_look = Look();
+            return;
+        }
+        m_look = std::move(look);
+        m_before = std::move(before);
+        m_after = target->copy(m_look.pixels);
+    }
+
+private:
+    // What drawing the piece depends on besides the pixels under it: the path's points, the
+    // series' pen and brush, the plot's size and the device place, and the pixels it can touch.
+    struct Look {
+        QList<QPointF> points;
+        QPen pen;
+        QBrush brush;
+        QSizeF plot;
+        double dx = 0, dy = 0;
+        QPainter::RenderHints hints;
+        QRect pixels;
+        bool operator==(const Look &other) const
+        {
+            return points.size() == other.points.size() &&
+                   std::equal(points.begin(), points.end(), other.points.begin(),
+                              [](QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }) &&
+                   pen == other.pen && brush == other.brush && plot == other.plot && dx == other.dx &&
+                   dy == other.dy && hints == other.hints && pixels == other.pixels;
+        }
+    };
+
+    // The 32-bit picture the painter's raster engine draws on, or none.
+    static const QImage *targetOf(QPainter *painter)
+    {
+        QPaintEngine *engine = painter->paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+            engine->paintDevice()->devType() != QInternal::Image)
+            return nullptr;
+        const auto *image = static_cast<const QImage *>(engine->paintDevice());
+        const QImage::Format format = image->format();
+        return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image
+                                                                                               : nullptr;
+    }
+
+    static bool samePixels(const QImage &target, const QRect &pixels, const QImage &kept)
+    {
+        if (kept.size() != pixels.size() || kept.format() != target.format())
+            return false;
+        const size_t bytes = size_t(pixels.width()) * 4;
+        for (int y = 0; y < pixels.height(); ++y) {
+            const uchar *line = target.constScanLine(pixels.y() + y) + size_t(pixels.x()) * 4;
+            if (std::memcmp(line, kept.constScanLine(y), bytes) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    void drawDirect(QPainter *painter)
+    {
+        if (m_banded)
+            drawBanded(painter);
+        else
+            drawSource(painter);
+    }
+
+    // Fills a series of bars drawn whole once per band of whole device pixel columns, clipped to
+    // the band and with only the bars that reach into it: antialiased coverage of a pixel depends
+    // only on the path inside it, so the picture is that of one fill, while the rasterizer, whose
+    // cost grows with the square of the edges on a row, sees a band's worth of them.
+    void drawBanded(QPainter *painter)
     {
         const QTransform toDevice = painter->deviceTransform();
         const QPainterPath path = m_item->shape();
@@ -141,12 +258,19 @@ protected:
         painter->restore();
     }
 
-private:
     QGraphicsItem *m_item;
     QAreaSeries *m_series;
     QChart *m_chart;
+    bool m_banded;
+    Look m_look;
+    QImage m_before, m_after; // the piece's pixels before and after it was drawn
 };
 
+// Markers of a scatter series larger than their points' spacing, so many that drawing each as
+// an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
+// series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
+// a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
+// a 32nd of a pixel, which shows only in the shading of their edges.
 class StampedMarkers : public QGraphicsObject {
 public:
     explicit StampedMarkers(QChart *chart)
@@ -866,17 +990,20 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             break;
         }
         }
-        // A fill of more bars than a group is filled whole: it is painted in bands.
+        // Bars drawn in pieces are painted through a picture of each piece; a fill of more bars
+        // than a group is filled whole, in bands.
+        const bool pictured = piece.kind == PieceKind::BarsFill || piece.kind == PieceKind::BarsOutline;
         const bool banded = piece.kind == PieceKind::BarsFill && piece.points.size() > BarsPerFill * 4;
-        const QList<QGraphicsItem *> before = banded ? chart->scene()->items() : QList<QGraphicsItem *>();
+        const QList<QGraphicsItem *> before = pictured ? chart->scene()->items() : QList<QGraphicsItem *>();
         chart->addSeries(series);
-        if (banded) {
+        if (pictured) {
             // The series' own item is the one its adding made.
             for (QGraphicsItem *item : chart->scene()->items()) {
                 QGraphicsObject *object = item->toGraphicsObject();
                 if (object && !before.contains(item) && !item->graphicsEffect() &&
                     qstrcmp(object->metaObject()->className(), "AreaChartItem") == 0)
-                    item->setGraphicsEffect(new BandedFill(item, qobject_cast<QAreaSeries *>(series), chart));
+                    item->setGraphicsEffect(
+                        new BarsPicture(item, qobject_cast<QAreaSeries *>(series), chart, banded));
             }
         }
         series->attachAxis(d->axisX);

@@ -148,6 +148,18 @@ Difference differenceOf(const QImage &first, const QImage &second)
     return difference;
 }
 
+// Of pictures that should each equal one expected, the one that differs most.
+Difference mostDifferent(std::initializer_list<QImage> pictures, const QImage &expected)
+{
+    Difference most;
+    for (const QImage &picture : pictures) {
+        const Difference difference = differenceOf(picture, expected);
+        if (difference.pixels > most.pixels)
+            most = difference;
+    }
+    return most;
+}
+
 // The bars drawn whole again: their fills taken away, each outline given the fill. Gives how
 // many fills were taken away (none if no bars were drawn in pieces).
 int drawBarsWhole(QChart *drawn)
@@ -1056,11 +1068,11 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
-        const QImage grouped = chart.grab().toImage();
+        // Drawn, then copied as drawn.
+        const QImage grouped = chart.grab().toImage(), copied = chart.grab().toImage();
         const int fills = drawBarsWhole(drawn);
         QVERIFY2(fills > 2, "the bars were not filled in groups");
-        const QImage whole = chart.grab().toImage();
-        const Difference difference = differenceOf(grouped, whole);
+        const Difference difference = mostDifferent({grouped, copied}, chart.grab().toImage());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
@@ -1101,14 +1113,77 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
-        const QImage banded = chart.grab().toImage();
+        // Drawn, then copied as drawn.
+        const QImage banded = chart.grab().toImage(), copied = chart.grab().toImage();
         const auto items = drawn->scene()->items();
         const auto effects = std::count_if(items.begin(), items.end(),
                                            [](QGraphicsItem *item) { return item->graphicsEffect(); });
         const int fills = drawBarsWhole(drawn);
-        QVERIFY2(fills > 0 && effects == fills, "the bars were not filled once each, in bands");
-        const QImage whole = chart.grab().toImage();
-        const Difference difference = differenceOf(banded, whole);
+        // Each fill and each outline is drawn through its effect.
+        QVERIFY2(fills > 0 && effects == 2 * fills, "the bars were not filled once each, in bands");
+        const Difference difference = mostDifferent({banded, copied}, chart.grab().toImage());
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+    }
+
+    // Bars once drawn are copied at later paints while their points and the pixels under them
+    // stay the same: a new table of the same scale that changes the bars, or only the series
+    // drawn under them, or neither, shows what a chart given that table from the start shows,
+    // in a window at an offset too.
+    void barsDrawnAgainWhenTheyOrWhatLiesUnderChange_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("changed"); // the series whose values change; 0: both
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("2-D bars, both series") << int(MSChart::Bar2d) << 60 << 0 << QPoint();
+        QTest::newRow("2-D bars, the first series, under the second's")
+            << int(MSChart::Bar2d) << 60 << 1 << QPoint();
+        QTest::newRow("2-D bars, the second series") << int(MSChart::Bar2d) << 60 << 2 << QPoint(37, 51);
+        QTest::newRow("combination, the bars") << int(MSChart::Combination2d) << 240 << 1 << QPoint(37, 51);
+        QTest::newRow("combination, the line over the bars")
+            << int(MSChart::Combination2d) << 240 << 2 << QPoint();
+        QTest::newRow("combination, 60 rows, both") << int(MSChart::Combination2d) << 60 << 0 << QPoint(5, 3);
+    }
+
+    void barsDrawnAgainWhenTheyOrWhatLiesUnderChange()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(int, changed);
+        QFETCH(QPoint, offset);
+        const VariantTable first = balanceChart(rows);
+        // The largest balance (the first row) and interest (the last) stay, and so does the scale.
+        VariantTable second = first;
+        for (int r = 1; r <= rows; ++r) {
+            if (changed != 2 && r > 1)
+                second.setCell(r, 2, first.cell(r, 2).toDouble() * 0.7);
+            if (changed != 1 && r < rows)
+                second.setCell(r, 3, first.cell(r, 3).toDouble() * 0.8);
+        }
+        struct Shown {
+            QWidget window;
+            MSChart *chart = new MSChart(&window);
+            Shown(int type, const VariantTable &table, QPoint offset)
+            {
+                window.resize(QSize(690, 520) + QSize(offset.x(), offset.y()) * 2);
+                chart->setGeometry(QRect(offset, QSize(690, 520)));
+                chart->setChartType(type);
+                chart->setChartData(table);
+                labelBalance(*chart);
+                draw(*chart);
+            }
+            QImage picture() { return window.grab().toImage(); }
+        };
+        Shown shown(type, first, offset);
+        const QImage drawn = shown.picture();
+        QCOMPARE(shown.picture(), drawn); // copied where it was drawn
+        shown.chart->setChartData(second);
+        draw(*shown.chart);
+        const QImage redrawn = shown.picture(), copied = shown.picture();
+        Shown fresh(type, second, offset);
+        const QImage expected = fresh.picture();
+        QVERIFY(expected != drawn);
+        const Difference difference = mostDifferent({redrawn, copied}, expected);
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
