@@ -131,10 +131,14 @@ bool hasControlCharacter(QStringView text)
 {
     // The control characters (Unicode's category Cc, which never changes) are these two
     // ranges: compared directly, as every path of an install is checked.
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t code = c.unicode();
-        return code < 0x20 || (code >= 0x7f && code <= 0x9f);
-    });
+    // Without an early exit the compiler checks several units at once; the usual path has none.
+    const char16_t *units = text.utf16();
+    unsigned found = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t code = units[at];
+        found |= (code < 0x20) | (char16_t(code - 0x7f) <= 0x9f - 0x7f);
+    }
+    return found != 0;
 }
 
 bool isSafePath(const QString &path)

@@ -116,11 +116,12 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
         if (!level.endsWith(u'/'))
             level += u'/';
         const bool existed = context.files->folderExists(level);
+        const bool layoutFolder = context.layout->isProtected(level);
         // Levels above the install folder are never logged; those made here are recorded, so
         // that the uninstall removes them again once they are empty.
-        const bool loggable = !context.layout->isProtected(level) &&
-                              !(context.installFolder.startsWith(level) && context.installFolder != level);
-        const bool recorded = !existed && !context.layout->isProtected(level) && context.record &&
+        const bool loggable =
+            !layoutFolder && !(context.installFolder.startsWith(level) && context.installFolder != level);
+        const bool recorded = !existed && !layoutFolder && context.record &&
                               context.record->add(InstallRecord::Kind::Folder, level);
         status = FileResult();
         if (context.overwriteExisting || !existed) {
@@ -136,7 +137,7 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
                     context.record->drop(InstallRecord::Kind::Folder, level);
                 if (status != FileError::AlreadyExists)
                     result.failed.append({level, status.text()});
-            } else if (context.log && !context.layout->isProtected(level)) {
+            } else if (context.log && !layoutFolder) {
                 // Only what this call made may be removed again with everything in it.
                 if (!context.log->writeLine(LogPrefix::Dir, level))
                     status = FileError::PathNotFound;

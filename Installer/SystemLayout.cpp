@@ -137,6 +137,9 @@ bool SystemLayout::isProtected(const QString &path) const
     // The install asks this of every folder it makes: the folders are looked at where they
     // are, without the list protectedFolders() builds.
     const auto protects = [&clean](const QString &folder) {
+        // Cleaning never makes a path longer: a shorter folder is neither the path nor in it.
+        if (folder.size() < clean.size())
+            return false;
         const QString protectedOne = cleanAbsolute(folder);
         return protectedOne.startsWith(clean) &&
                (protectedOne.size() == clean.size() || protectedOne[clean.size()] == u'/');

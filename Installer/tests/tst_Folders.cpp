@@ -29,6 +29,8 @@ private slots:
     void macros();
     void unknownFolderSkipsTheEntry();
     void layoutFromEnvironment();
+    void protectedAsWrittenOrCleaned_data();
+    void protectedAsWrittenOrCleaned();
     void cleanPaths_data();
     void cleanPaths();
 };
@@ -375,6 +377,35 @@ void TestFolders::layoutFromEnvironment()
     const SystemLayout user = SystemLayout::current();
     QCOMPARE(user.root, QDir::homePath());
     QVERIFY(user.startMenu.endsWith("/applications"));
+}
+
+void TestFolders::protectedAsWrittenOrCleaned_data()
+{
+    // A layout whose desktop is written with "..", "." and a closing '/', and one user
+    // folder longer as written than cleaned: each counts as the folder it names.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("protectedOne");
+    QTest::newRow("the desktop") << "/r/Desktop" << true;
+    QTest::newRow("the desktop with a closing slash") << "/r/Desktop/" << true;
+    QTest::newRow("above the desktop") << "/r" << true;
+    QTest::newRow("in the desktop") << "/r/Desktop/App" << false;
+    QTest::newRow("a level the desktop passes as written") << "/r/x" << false;
+    QTest::newRow("a name the desktop's starts with") << "/r/Desk" << false;
+    QTest::newRow("a name starting with the desktop's") << "/r/Desktop2" << false;
+    QTest::newRow("the user folder") << "/u/Music" << true;
+    QTest::newRow("beside the user folder, as written") << "/u/x/y/z" << false;
+    QTest::newRow("in the user folder") << "/u/Music/Album" << false;
+    QTest::newRow("elsewhere") << "/elsewhere" << false;
+}
+
+void TestFolders::protectedAsWrittenOrCleaned()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, protectedOne);
+    SystemLayout layout;
+    layout.desktop = "/r/x/../Desktop/./";
+    layout.userFolders = {"/u/x/y/z/../../../Music"};
+    QCOMPARE(layout.isProtected(path), protectedOne);
 }
 
 void TestFolders::cleanPaths_data()
