@@ -77,29 +77,43 @@ bool copyContent(int in, int out, off_t size)
     }
 }
 
-QStringList listed(const QString &folder, bool folders)
+// The regular files (a symbolic link counts as what it points to) and the real subfolders
+// (a link to a folder is not entered) of a folder, each in name order. The kind the folder
+// itself gives its entries is taken where there is one, so most entries need no look of
+// their own.
+FolderEntries listed(const QString &folder)
 {
-    QStringList names;
+    FolderEntries entries;
     const QByteArray path = encoded(folder);
     DIR *dir = ::opendir(path.constData());
     if (!dir)
-        return names;
+        return entries;
     const int fd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
+        mode_t type = DTTOIF(entry->d_type);
         struct stat st {};
-        // Folders are taken as they are (a link to a folder is not entered); files as what
-        // they point to.
-        if (::fstatat(fd, name, &st, folders ? AT_SYMLINK_NOFOLLOW : 0) != 0)
-            continue;
-        if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
-            names.append(QFile::decodeName(name));
+        if (entry->d_type == DT_UNKNOWN) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = st.st_mode & S_IFMT;
+        }
+        if (type == S_IFLNK) {
+            if (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            type = S_IFREG;
+        }
+        if (type == S_IFREG)
+            entries.files.append(QFile::decodeName(name));
+        else if (type == S_IFDIR)
+            entries.folders.append(QFile::decodeName(name));
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(entries.files.begin(), entries.files.end());
+    std::sort(entries.folders.begin(), entries.folders.end());
+    return entries;
 }
 
 struct Kept {
@@ -323,12 +337,17 @@ bool FileSystem::isWritableFolder(const QString &path) const
 
 QStringList FileSystem::listFiles(const QString &folder) const
 {
-    return listed(folder, false);
+    return listed(folder).files;
 }
 
 QStringList FileSystem::listFolders(const QString &folder) const
 {
-    return listed(folder, true);
+    return listed(folder).folders;
+}
+
+FolderEntries FileSystem::listEntries(const QString &folder) const
+{
+    return listed(folder);
 }
 
 FileResult FileSystem::createFolder(const QString &path)
@@ -596,7 +615,8 @@ FolderCopyResult copyFolderWithin(FileSystem &files, const QString &source, cons
         result.failed.append({target, made.text()});
         return result;
     }
-    for (const QString &name : files.listFiles(source)) {
+    const FolderEntries entries = files.listEntries(source);
+    for (const QString &name : entries.files) {
         const QString to = target + u'/' + name;
         const FileResult copied = copyPackageEntry(files, source + u'/' + name, to, overwrite, root);
         if (copied.ok())
@@ -606,7 +626,7 @@ FolderCopyResult copyFolderWithin(FileSystem &files, const QString &source, cons
         else
             result.failed.append({to, copied.text()});
     }
-    for (const QString &name : files.listFolders(source)) {
+    for (const QString &name : entries.folders) {
         const FolderCopyResult inner =
             copyFolderWithin(files, source + u'/' + name, target + u'/' + name, overwrite, root);
         result.copied += inner.copied;

@@ -62,6 +62,12 @@ std::optional<QByteArray> nativePath(const QString &path);
 // lies past it).
 enum class Way { Clear, Link, Unknown };
 
+// What a folder holds: its regular files and its real subfolders, each in name order.
+struct FolderEntries {
+    QStringList files;
+    QStringList folders;
+};
+
 // The file operations of the installer and the uninstaller. Paths use '/'. The real one
 // works on the disk; tests derive from it to make chosen operations fail. Every operation
 // refuses a path holding a NUL (as a missing path, or PathNotFound).
@@ -92,6 +98,8 @@ public:
     virtual QStringList listFiles(const QString &folder) const;
     // Names of the real subfolders (not symbolic links to folders), in name order.
     virtual QStringList listFolders(const QString &folder) const;
+    // Both of the above from one reading of the folder.
+    virtual FolderEntries listEntries(const QString &folder) const;
 
     virtual FileResult createFolder(const QString &path);
     // Copies the content, the mode and the access and modification times. The target is

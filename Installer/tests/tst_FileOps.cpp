@@ -165,10 +165,22 @@ void TestFileOps::listsInNameOrder()
     for (const char *name : {"b.txt", "a.txt", "C.txt", "sub/inner.txt", ".hidden"})
         write(dir.filePath(name), "x");
     QVERIFY(QDir().mkpath(dir.filePath("emptysub")));
+    // A link counts as the file it leads to; a link to a folder, a dangling link and a pipe
+    // are neither a file nor a folder.
+    QVERIFY(QFile::link("a.txt", dir.filePath("d-link")));
+    QVERIFY(QFile::link("sub", dir.filePath("e-link")));
+    QVERIFY(QFile::link("missing", dir.filePath("f-link")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("g-pipe")).constData(), 0600), 0);
     FileSystem files;
-    QCOMPARE(files.listFiles(dir.path()), (QStringList{".hidden", "C.txt", "a.txt", "b.txt"}));
-    QCOMPARE(files.listFolders(dir.path()), (QStringList{"emptysub", "sub"}));
+    const QStringList expectedFiles{".hidden", "C.txt", "a.txt", "b.txt", "d-link"};
+    const QStringList expectedFolders{"emptysub", "sub"};
+    QCOMPARE(files.listFiles(dir.path()), expectedFiles);
+    QCOMPARE(files.listFolders(dir.path()), expectedFolders);
+    const FolderEntries entries = files.listEntries(dir.path());
+    QCOMPARE(entries.files, expectedFiles);
+    QCOMPARE(entries.folders, expectedFolders);
     QVERIFY(files.listFiles(dir.filePath("missing")).isEmpty());
+    QVERIFY(files.listEntries(dir.filePath("missing")).folders.isEmpty());
 }
 
 void TestFileOps::failureKinds_data()
