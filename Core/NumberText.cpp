@@ -749,6 +749,42 @@ std::optional<QString> number(double value)
     return layOut(value < 0 ? t.minus : none, ascii, false, exponentText, t);
 }
 
+std::optional<QString> roundedNumber(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // The rounded value's exact digits, trailing zeros and point dropped. With at most fifteen
+    // significant digits they are what number() writes of the double they read as: that
+    // double lies within half a unit in the last place of them, far less than half a unit in
+    // the fifteenth digit, so its fifteen-digit text is these digits again.
+    decimals = clampDecimals(decimals);
+    Digits buffer;
+    std::string spill;
+    std::string_view digits = exactDigits(buffer, spill, std::fabs(value), decimals);
+    const auto point = digits.find('.');
+    if (point != std::string_view::npos) {
+        std::size_t end = digits.size();
+        while (end > point + 1 && digits[end - 1] == '0')
+            --end;
+        digits = digits.substr(0, end == point + 1 ? point : end);
+    }
+    const std::size_t intLength =
+        point == std::string_view::npos ? digits.size() : std::min(point, digits.size());
+    const std::size_t first = digits.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return number(0.0);
+    // number() writes without an exponent from 1e-5 to below 1e15.
+    const bool whole = digits[0] != '0';
+    const std::size_t significant =
+        whole ? digits.size() - (digits.size() > intLength ? 1 : 0) : digits.size() - first;
+    const int exponent = whole ? int(intLength) - 1 : -int(first - point);
+    if (significant > 15 || exponent < -5 || exponent >= 15)
+        return number(round(value, decimals));
+    const LocaleText &t = localeText();
+    static const QString none;
+    return layOut(value < 0 ? t.minus : none, digits, false, none, t);
+}
+
 std::optional<DecimalText> parseDecimal(const QString &text)
 {
     const LocaleText &t = localeText();

@@ -28,6 +28,10 @@ std::optional<QString> fixedGrouped(double value, int decimals);
 // decimal sign, no trailing zeros, no grouping, never "-0". nullopt when not finite.
 std::optional<QString> number(double value);
 
+// number(round(value, decimals)) in one step, without reading the rounded digits back into
+// a double where their text is already number()'s. nullopt when not finite.
+std::optional<QString> roundedNumber(double value, int decimals);
+
 // Reads what the functions above write, plain numbers in the locale and the locale's
 // negative forms (parentheses included). Where the decimal sign is ',' and '.' is not the
 // group separator, '.' is taken as a decimal sign too. Any other text (letters, empty,

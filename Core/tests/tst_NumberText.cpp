@@ -49,6 +49,8 @@ private slots:
     void wholeNumberText();
     void roundDecimals_data();
     void roundDecimals();
+    void roundedNumberIsNumberOfRound_data();
+    void roundedNumberIsNumberOfRound();
     void followsLocaleChanges();
     void dates_data();
     void dates();
@@ -483,6 +485,70 @@ void tst_NumberText::roundDecimals()
     const double rounded = NumberText::round(value, decimals);
     COMPARE_EXACTLY(rounded, expected);
     QVERIFY(!std::signbit(rounded) || expected < 0);
+}
+
+void tst_NumberText::roundedNumberIsNumberOfRound_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("en_ZA") << SouthAfrica;
+    QTest::newRow("de_DE") << Germany;
+    QTest::newRow("ar_EG, Arabic-Indic digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("ccp, digits beyond 16 bits") << QLocale(QLocale::Chakma, QLocale::Bangladesh);
+}
+
+void tst_NumberText::roundedNumberIsNumberOfRound()
+{
+    // The one-step text is the two-step one to the character: at the edges of fifteen digits,
+    // of the plain form (1e-5, 1e15), at ties and zeros of either sign, and over a sweep of
+    // magnitudes and decimals.
+    QFETCH(QLocale, locale);
+    LocaleGuard guard(locale);
+    QList<double> values = {0.0,
+                            -0.0,
+                            0.004,
+                            -0.004,
+                            0.005,
+                            0.015,
+                            1.005,
+                            -1.005,
+                            12.5,
+                            999.995,
+                            0.00001,
+                            0.000015,
+                            0.0000149,
+                            99999999999999.9,
+                            999999999999999.0,
+                            999999999999999.4,
+                            1e15,
+                            123456789012345.67,
+                            1234567890123.456,
+                            1e300,
+                            -1e-300,
+                            std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    quint64 seed = 0x2545F4914F6CDD1Dull;
+    for (int i = 0; i < 4000; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        const double mantissa = double(seed >> 11) / double(1ull << 53);
+        const int exponent = int(seed % 40) - 16;
+        values.append((seed & 1 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+    }
+    for (const double value : values) {
+        for (const int decimals : {0, 1, 2, 3, 6, 16, 20, -1}) {
+            const auto expected = NumberText::number(NumberText::round(value, decimals));
+            const auto actual = NumberText::roundedNumber(value, decimals);
+            if (actual != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 to %2 decimals: %3, not %4")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(decimals)
+                                     .arg(actual.value_or(QStringLiteral("nothing")))
+                                     .arg(expected.value_or(QStringLiteral("nothing")))));
+        }
+    }
 }
 
 void tst_NumberText::followsLocaleChanges()

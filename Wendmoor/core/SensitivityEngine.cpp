@@ -281,7 +281,7 @@ void FillRateGrid(Boxes &boxes, Grid &grid, double bond, double rate)
                          [](double value) -> std::optional<QString> {
                              if (std::isnan(value))
                                  return NotAvailable;
-                             const auto text = NumberText::number(NumberText::round(value, 2));
+                             const auto text = NumberText::roundedNumber(value, 2);
                              if (!text)
                                  return std::nullopt;
                              return *text + u'%';
