@@ -12,11 +12,14 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedLayout>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -71,6 +75,18 @@ Chart3dView::Shape shapeOf(int type)
     }
 }
 
+// The 32-bit premultiplied picture the painter's raster engine draws on, or none.
+const QImage *rasterTarget(QPainter *painter)
+{
+    QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    const auto *image = static_cast<const QImage *>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
+}
+
 // A piece of a bars series, drawn as the series draws itself (a fill of more bars than a group
 // in bands of pixel columns, see drawBanded) and then reused: drawing it is a function of the
 // pixels under it and of its points, look and place, so the device pixels it can touch are kept
@@ -97,7 +113,7 @@ protected:
         // transform it is given.
         const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
         const QPoint windowPixels = window.toPoint();
-        const QImage *target = targetOf(painter);
+        const QImage *target = rasterTarget(painter);
         if (!target || toDevice.type() > QTransform::TxTranslate || QPointF(windowPixels) != window ||
             painter->opacity() != 1 || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
             drawDirect(painter);
@@ -167,19 +183,6 @@ private:
                    dy == other.dy && hints == other.hints && pixels == other.pixels;
         }
     };
-
-    // The 32-bit picture the painter's raster engine draws on, or none.
-    static const QImage *targetOf(QPainter *painter)
-    {
-        QPaintEngine *engine = painter->paintEngine();
-        if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-            engine->paintDevice()->devType() != QInternal::Image)
-            return nullptr;
-        const auto *image = static_cast<const QImage *>(engine->paintDevice());
-        const QImage::Format format = image->format();
-        return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image
-                                                                                               : nullptr;
-    }
 
     static bool samePixels(const QImage &target, const QRect &pixels, const QImage &kept)
     {
@@ -374,6 +377,128 @@ private:
     QRectF m_bounds;
     std::map<std::tuple<QRgb, qreal, QRgb, qreal, int, int>, QImage> m_stamps;
     std::map<std::pair<qreal, qreal>, QPointF> m_centres;
+};
+
+// An area's translucent fill, painted once onto a transparent picture and laid over the plot
+// at each repaint until its path, colour or place changes. Qt's raster engine hands a
+// translucent fill of many spans to its thread pool in batches and waits for each: on a
+// repaint that waiting, more than the arithmetic, was most of an area chart's time. The pixels
+// are the same: the fill blends its colour times each pixel's coverage over the pixel, the
+// picture holds that product (blended over nothing) and is blended over the pixel with the
+// same arithmetic. The picture is painted with the device's own transform, its pixels the
+// device's from the top-left corner on: the engine rounds each point to its grid after the
+// transform, so a picture shifted by whole pixels may smooth an edge a level differently.
+class CachedFill : public QGraphicsEffect {
+public:
+    CachedFill(QGraphicsItem *item, const QBrush &brush, QChart *chart)
+        : m_item(item), m_brush(brush), m_chart(chart)
+    {
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QPainterPath path = m_item->shape();
+        const QRectF clip(QPointF(0, 0), m_chart->plotArea().size()); // as the series clips its path
+        painter->save();
+        painter->setClipRect(clip);
+        if (!layOver(painter, path, clip)) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(m_brush);
+            painter->drawPath(path);
+        }
+        painter->restore();
+        drawSource(painter); // the outline and the markers
+    }
+
+private:
+    // Paths of the same points, to the bit (QPainterPath's own comparison allows a little).
+    static bool samePath(const QPainterPath &a, const QPainterPath &b)
+    {
+        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+            return false;
+        for (int i = 0; i < a.elementCount(); ++i) {
+            const QPainterPath::Element e = a.elementAt(i), f = b.elementAt(i);
+            if (e.type != f.type || e.x != f.x || e.y != f.y)
+                return false;
+        }
+        return true;
+    }
+
+    // Lays the picture of the fill over the painter's device; false where it cannot give the
+    // fill's pixels.
+    bool layOver(QPainter *painter, const QPainterPath &path, const QRectF &clip)
+    {
+        const QTransform toDevice = painter->deviceTransform();
+        // The view's place in the window it is painted into: the painter adds it to whatever
+        // transform it is given.
+        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
+        const QImage *target = rasterTarget(painter);
+        if (!target || toDevice.type() > QTransform::TxTranslate || QPointF(window.toPoint()) != window ||
+            painter->opacity() != 1 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const QSize device = target->size();
+        if (!m_painted || !samePath(m_path, path) || m_clip != clip || m_dx != toDevice.dx() ||
+            m_dy != toDevice.dy() || m_device != device || m_hints != painter->renderHints()) {
+            m_painted = true;
+            m_path = path;
+            m_clip = clip;
+            m_dx = toDevice.dx();
+            m_dy = toDevice.dy();
+            m_device = device;
+            m_hints = painter->renderHints();
+            paintPicture();
+        }
+        if (!m_bounds.isEmpty()) {
+            painter->setWorldTransform(QTransform());
+            painter->drawImage(m_bounds.topLeft() - window.toPoint(), m_picture, m_bounds);
+        }
+        return true;
+    }
+
+    // The fill alone on transparent pixels of the device's grid, as far as it reaches on the
+    // device. Zeroed memory is transparent pixels: rows above the fill are never written, so
+    // the system gives them no memory.
+    void paintPicture()
+    {
+        const QTransform toDevice = QTransform::fromTranslate(m_dx, m_dy);
+        m_bounds = toDevice.mapRect(m_path.boundingRect() & m_clip)
+                       .toAlignedRect()
+                       .adjusted(-1, -1, 1, 1)
+                       .intersected(QRect(QPoint(0, 0), m_device));
+        m_picture = QImage();
+        if (m_path.isEmpty() || m_bounds.isEmpty())
+            return;
+        const int width = m_bounds.right() + 1, height = m_bounds.bottom() + 1;
+        const qsizetype perLine = qsizetype(width) * 4;
+        void *pixels = std::calloc(size_t(height), size_t(perLine));
+        if (!pixels) {
+            m_bounds = QRect();
+            return;
+        }
+        m_picture = QImage(
+            static_cast<uchar *>(pixels), width, height, perLine, QImage::Format_ARGB32_Premultiplied,
+            [](void *memory) { std::free(memory); }, pixels);
+        QPainter picture(&m_picture);
+        picture.setRenderHints(m_hints);
+        picture.setTransform(toDevice);
+        picture.setClipRect(m_clip);
+        picture.setPen(Qt::NoPen);
+        picture.setBrush(m_brush);
+        picture.drawPath(m_path);
+    }
+
+    QGraphicsItem *m_item;
+    QBrush m_brush;
+    QChart *m_chart;
+    bool m_painted = false;
+    QPainterPath m_path;
+    QRectF m_clip;
+    double m_dx = 0, m_dy = 0;
+    QSize m_device;
+    QPainter::RenderHints m_hints;
+    QImage m_picture;
+    QRect m_bounds; // of the picture's pixels that are laid over
 };
 
 // Category labels of one axis must differ; an invisible mark keeps equal texts apart.
@@ -741,6 +866,13 @@ void updatePiece(QAbstractSeries *series, const Piece &piece)
     }
 }
 
+// An area's fill: the series' colour, see-through.
+QColor areaFill(QColor colour)
+{
+    colour.setAlpha(150);
+    return colour;
+}
+
 // Markers of a few points are large; of many, small (and stamped).
 qreal scatterMarkerSize(bool markers)
 {
@@ -971,9 +1103,7 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
                 area->setBrush(colour.darker(125));
                 area->setPen(QPen(colour.darker(125), 1));
             } else {
-                QColor fill = colour;
-                fill.setAlpha(150);
-                area->setBrush(fill);
+                area->setBrush(areaFill(colour));
                 area->setPen(QPen(colour.darker(120), 1.5));
                 area->setPointsVisible(markers);
             }
@@ -991,19 +1121,27 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         }
         }
         // Bars drawn in pieces are painted through a picture of each piece; a fill of more bars
-        // than a group is filled whole, in bands.
+        // than a group is filled whole, in bands. An area's fill is laid over from a picture of it.
         const bool pictured = piece.kind == PieceKind::BarsFill || piece.kind == PieceKind::BarsOutline;
         const bool banded = piece.kind == PieceKind::BarsFill && piece.points.size() > BarsPerFill * 4;
-        const QList<QGraphicsItem *> before = pictured ? chart->scene()->items() : QList<QGraphicsItem *>();
+        const bool cached = piece.kind == PieceKind::Area;
+        const QList<QGraphicsItem *> before =
+            pictured || cached ? chart->scene()->items() : QList<QGraphicsItem *>();
         chart->addSeries(series);
-        if (pictured) {
+        if (pictured || cached) {
             // The series' own item is the one its adding made.
             for (QGraphicsItem *item : chart->scene()->items()) {
                 QGraphicsObject *object = item->toGraphicsObject();
-                if (object && !before.contains(item) && !item->graphicsEffect() &&
-                    qstrcmp(object->metaObject()->className(), "AreaChartItem") == 0)
-                    item->setGraphicsEffect(
-                        new BarsPicture(item, qobject_cast<QAreaSeries *>(series), chart, banded));
+                if (!object || before.contains(item) || item->graphicsEffect() ||
+                    qstrcmp(object->metaObject()->className(), "AreaChartItem") != 0)
+                    continue;
+                auto *area = qobject_cast<QAreaSeries *>(series);
+                if (pictured) {
+                    item->setGraphicsEffect(new BarsPicture(item, area, chart, banded));
+                } else {
+                    item->setGraphicsEffect(new CachedFill(item, area->brush(), chart));
+                    area->setBrush(Qt::NoBrush); // the effect fills; the series draws the outline
+                }
             }
         }
         series->attachAxis(d->axisX);
@@ -1016,6 +1154,8 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
                 marker->setBrush(colour); // the series' colour, as for bars of any width
             if (piece.kind == PieceKind::BarsFill)
                 marker->setBrush(colour); // as the bars drawn whole show it
+            if (piece.kind == PieceKind::Area)
+                marker->setBrush(areaFill(colour)); // the series' own brush is left to the effect
         }
         first = false;
         d->pieces.append(series);

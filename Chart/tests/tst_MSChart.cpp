@@ -49,6 +49,16 @@ VariantTable balanceChart(int rows)
     return table;
 }
 
+// The balance chart with a ripple on the balance, `wave` a share of it (above 1 the balance
+// dips below the base).
+VariantTable rippledBalanceChart(int rows, double wave)
+{
+    VariantTable table = balanceChart(rows);
+    for (int r = 1; r <= rows; ++r)
+        table.setCell(r, 2, table.cell(r, 2).toDouble() * (1 - wave * std::sin(r * 0.05)));
+    return table;
+}
+
 // The investment comparison: one row of five growth figures and an empty second row.
 VariantTable comparisonChart()
 {
@@ -946,9 +956,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QSize, size);
         QFETCH(double, wave);
-        VariantTable table = balanceChart(rows);
-        for (int r = 1; r <= rows; ++r)
-            table.setCell(r, 2, table.cell(r, 2).toDouble() * (1 - wave * std::sin(r * 0.05)));
+        const VariantTable table = rippledBalanceChart(rows, wave);
         MSChart chart;
         chart.resize(size);
         chart.setChartType(MSChart::Area2d);
@@ -984,6 +992,92 @@ private slots:
         const QRectF plot = chartOf(chart)->plotArea();
         QVERIFY2(difference.most <= 8, qPrintable(difference.text()));
         QVERIFY2(difference.pixels <= 2 * 4 * (plot.width() + plot.height()), qPrintable(difference.text()));
+    }
+
+    // An area's fill is laid over from a picture of it kept between repaints: the pixels of
+    // the series filling its own path, to the bit, painted afresh and again from the picture.
+    // On the chart's own pixels, inside a larger picture (a window), on pixels without alpha,
+    // after a new table (a picture kept from before would show), and where no picture can
+    // serve (twice the pixels, unpremultiplied alpha). The tall plot of rippled rows has edges
+    // that a picture on a grid shifted by whole pixels smooths a level differently.
+    void areaFillAsTheSeriesFillsIt_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("wave");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("newTable");
+        const QSize window(690, 520);
+        QTest::newRow("60 rows") << 60 << window << 0.0 << "chart" << false;
+        QTest::newRow("240 rows, in a window") << 240 << window << 0.0 << "window" << false;
+        QTest::newRow("30 rows, markers, no alpha") << 30 << window << 0.0 << "opaque" << false;
+        QTest::newRow("41 rows, rippled, tall") << 41 << QSize(424, 709) << 0.3 << "chart" << false;
+        QTest::newRow("333 rows, below the base, in a window")
+            << 333 << QSize(777, 431) << 1.7 << "window" << false;
+        QTest::newRow("1,300 rows, strip") << 1300 << QSize(785, 161) << 0.0 << "chart" << false;
+        QTest::newRow("new table") << 120 << window << 0.3 << "chart" << true;
+        QTest::newRow("ratio 2") << 240 << window << 0.3 << "ratio 2" << false;
+        QTest::newRow("unpremultiplied") << 240 << window << 0.3 << "unpremultiplied" << false;
+    }
+    void areaFillAsTheSeriesFillsIt()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        QFETCH(double, wave);
+        QFETCH(QString, target);
+        QFETCH(bool, newTable);
+        MSChart chart;
+        chart.resize(size);
+        chart.setChartType(MSChart::Area2d);
+        chart.setChartData(rippledBalanceChart(rows, newTable ? 0 : wave));
+        labelBalance(chart);
+        chart.show();
+        draw(chart);
+        if (newTable) { // the same plot, other points
+            chart.setChartData(rippledBalanceChart(rows, wave));
+            draw(chart);
+        }
+        auto paint = [&] {
+            if (target == u"chart")
+                return chart.grab().toImage();
+            QImage image;
+            QPoint at;
+            if (target == u"window") {
+                image = QImage(size + QSize(31, 47), QImage::Format_ARGB32_Premultiplied);
+                at = QPoint(17, 29);
+            } else if (target == u"opaque") {
+                image = QImage(size, QImage::Format_RGB32);
+            } else if (target == u"ratio 2") {
+                image = QImage(size * 2, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(2);
+            } else {
+                image = QImage(size, QImage::Format_ARGB32);
+            }
+            image.fill(QColor(200, 40, 90, 120));
+            chart.render(&image, at);
+            return image;
+        };
+        const QImage first = paint(), kept = paint();
+        // The series as Qt Charts fills it: no effect, the series given the legend's brush.
+        QChart *drawn = chartOf(chart);
+        int effects = 0;
+        for (QGraphicsItem *item : drawn->scene()->items()) {
+            if (item->graphicsEffect()) {
+                item->setGraphicsEffect(nullptr);
+                ++effects;
+            }
+        }
+        const auto series = drawn->series();
+        QCOMPARE(effects, series.size());
+        for (QAbstractSeries *s : series) {
+            auto *area = qobject_cast<QAreaSeries *>(s);
+            QVERIFY(area);
+            QCOMPARE(area->brush().style(), Qt::NoBrush);
+            area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
+        }
+        const QImage filled = paint();
+        QVERIFY2(first == filled, qPrintable(differenceOf(first, filled).text()));
+        QVERIFY2(kept == filled, qPrintable(differenceOf(kept, filled).text()));
     }
 
     // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
