@@ -54,6 +54,21 @@ struct Equation {
         double factorSlope; // its derivative
     };
 
+    // Near r = 0 the closed forms cancel, and the factor and its slope come from their series
+    // about 0, with these coefficients.
+    struct Series {
+        double a, b, c;
+    };
+    static bool nearZero(double r, double n) { return std::fabs(n * r) < 1e-5; }
+    static Series series(double n)
+    {
+        return {n * (n + 1) / 2, n * (n + 1) * (n + 2) / 6, n * (n + 1) * (n + 2) * (n + 3) / 24};
+    }
+    static double seriesFactor(const Series &s, double r, double n)
+    {
+        return n - s.a * r + s.b * r * r - s.c * r * r * r;
+    }
+
     static Terms terms(double r, double n)
     {
         const double logGrowth = std::log1p(r);
@@ -61,13 +76,10 @@ struct Equation {
         const double oneLessDiscount = -std::expm1(-n * logGrowth); // 1 - (1+r)^-n
         double factor;
         double factorSlope;
-        if (std::fabs(n * r) < 1e-5) {
-            // Series about 0, where the closed forms cancel.
-            const double a = n * (n + 1) / 2;
-            const double b = n * (n + 1) * (n + 2) / 6;
-            const double c = n * (n + 1) * (n + 2) * (n + 3) / 24;
-            factor = n - a * r + b * r * r - c * r * r * r;
-            factorSlope = -a + 2 * b * r - 3 * c * r * r;
+        if (nearZero(r, n)) {
+            const Series s = series(n);
+            factor = seriesFactor(s, r, n);
+            factorSlope = -s.a + 2 * s.b * r - 3 * s.c * r * r;
         } else {
             factor = oneLessDiscount / r;
             factorSlope = (n * discount * r / (1 + r) - oneLessDiscount) / (r * r);
@@ -95,6 +107,22 @@ struct Equation {
     }
 
     double value(double r) const { return valueFrom(r, terms(r, nper)); }
+
+    // The value for the sign and zero tests of a search, which read no sign of a zero: with
+    // no future value and (1+r)^-n finite, its term adds a zero and is left out; the rest is
+    // value()'s expression on the same parts.
+    double searchValue(double r) const
+    {
+        if (fv != 0.0)
+            return value(r);
+        const double n = nper;
+        const double logGrowth = std::log1p(r);
+        if (!(-n * logGrowth < 709.0)) // (1+r)^-n may overflow, or r is no rate
+            return value(r);
+        const double factor =
+            nearZero(r, n) ? seriesFactor(series(n), r, n) : -std::expm1(-n * logGrowth) / r;
+        return pv + pmt * (1 + r * t()) * factor;
+    }
 
     bool isRoot(double r) const
     {
@@ -146,7 +174,7 @@ std::optional<double> bisect(const Equation &eq, double a, double va, double b)
         const double mid = a + (b - a) / 2;
         if (mid == a || mid == b)
             break;
-        const double vm = eq.value(mid);
+        const double vm = eq.searchValue(mid);
         if (vm == 0.0)
             return mid;
         if (std::isnan(vm))

@@ -546,6 +546,7 @@ void tst_Annuity::rateSameBitsAsFullSearch_data()
     QTest::newRow("any signs, two roots possible") << 3;
     QTest::newRow("payments at the start, terms about one period") << 4;
     QTest::newRow("extreme sizes") << 5;
+    QTest::newRow("no value to come, rates about 0 and near -1") << 6;
 }
 
 void tst_Annuity::rateSameBitsAsFullSearch()
@@ -586,6 +587,13 @@ void tst_Annuity::rateSameBitsAsFullSearch()
             n = QList<double>{0.25, 0.5, 0.999, 1, 1.0000001, 1.001, 1.5, 2, 3}[random.bounded(9)];
             pmt = -std::round(random.bounded(pv) * 100) / 100;
             fv = random.bounded(2) ? 0.0 : -std::round(random.bounded(pv));
+            break;
+        case 6:
+            // About 0 the factor comes from its series; near -1 the discount nears overflow.
+            if (random.bounded(2))
+                pmt = -pv / n * (1 + (random.bounded(2.0) - 1.0) * std::ldexp(1.0, -int(random.bounded(40))));
+            else
+                pmt = -pv * std::ldexp(random.bounded(1.0), -int(random.bounded(1100)));
             break;
         default:
             n = std::ldexp(1.0, int(random.bounded(20)) - 4) * (1 + random.bounded(1.0));
