@@ -3,12 +3,14 @@
 #include "Chart/ChartLegend.h"
 
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,122 @@ void fillPolygon(QPainter &painter, const QList<QPointF> &points, const QColor &
     painter.setBrush(colour);
     painter.setPen(outline ? QPen(colour.darker(150), 0) : QPen(Qt::NoPen));
     painter.drawPolygon(points.constData(), int(points.size()));
+}
+
+// Where the raster engine puts the pixels of an aliased fill, worked out as its rasterizer does,
+// so that a plain rectangle fill can stand in for a face with the same pixels. Device pixels.
+struct RasterPixels {
+    QRect clip;    // what the rasterizer clips to: the device and the system clip's bounds
+    QPointF shift; // the painter's translation to the device
+
+    // The painter's, or nothing where its fills are not the raster engine's aliased ones as
+    // worked out here (another engine, antialiasing, scaling, a translation by part of a pixel).
+    static std::optional<RasterPixels> of(QPainter &painter)
+    {
+        const QPaintEngine *engine = painter.paintEngine();
+        const QTransform transform = painter.deviceTransform();
+        if (!engine || engine->type() != QPaintEngine::Raster ||
+            painter.testRenderHint(QPainter::Antialiasing) || transform.type() > QTransform::TxTranslate ||
+            transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy()) ||
+            painter.hasClipping() || !engine->paintDevice())
+            return std::nullopt;
+        // The device painted on, which a redirected painter's device() is not.
+        const QPaintDevice *device = engine->paintDevice();
+        QRect clip(0, 0, device->width(), device->height());
+        if (const QRegion system = engine->systemClip(); !system.isEmpty())
+            clip &= system.boundingRect();
+        return RasterPixels{clip, QPointF(transform.dx(), transform.dy())};
+    }
+
+    // The pixels of a rectangle's fill (drawPolygon takes four corners that make a rectangle
+    // for one, and draws it as a thick horizontal line): rows and columns, inclusive; empty
+    // when it draws nothing. Nothing when the rectangle reaches the clip, where the line is cut.
+    std::optional<QRect> rectangle(QPointF topLeft, QPointF bottomRight) const
+    {
+        const QRectF rect = QRectF(topLeft, bottomRight).normalized();
+        if (rect.isEmpty())
+            return QRect();
+        const QPointF a = (rect.topLeft() + rect.bottomLeft()) * 0.5f + shift;
+        const QPointF b = (rect.topRight() + rect.bottomRight()) * 0.5f + shift;
+        double width = rect.height() / rect.width();
+        if (a == b || !(width > 0.0) || clip.isEmpty())
+            return QRect();
+        const QPointF offset = QPointF(std::abs(b.y() - a.y()), std::abs(b.x() - a.x())) * width * 0.5;
+        const QRectF bounds(clip.topLeft() - offset, clip.bottomRight() + QPoint(1, 1) + offset);
+        if (!bounds.contains(a) || !bounds.contains(b))
+            return std::nullopt;
+        auto same26Dot6 = [](double p1, double p2) { return int((p2 - p1) * 64.) == 0; };
+        // The horizontal line turned upright, its width the rectangle's.
+        const double x = (a.x() + b.x()) * 0.5f;
+        const double dy = width * (std::abs(b.x() - a.x()) * 0.5f);
+        double topY = a.y() - dy, bottomY = a.y() + dy;
+        width = 1 / width;
+        const double halfWidth = 0.5f * width * (bottomY - topY);
+        const double left = std::clamp(x - halfWidth, double(clip.left()), double(clip.right() + 1));
+        const double right = std::clamp(x + halfWidth, double(clip.left()), double(clip.right() + 1));
+        topY = std::clamp(topY, double(clip.top()), double(clip.bottom() + 1));
+        bottomY = std::clamp(bottomY, double(clip.top()), double(clip.bottom() + 1));
+        if (same26Dot6(left, right) || same26Dot6(topY, bottomY))
+            return QRect();
+        const int top = int(topY + 0.5f);
+        const int bottom = bottomY < 0.5f ? -1 : int(bottomY - 0.5f);
+        const int first = int(left + 0.5f);
+        const int last = right < 0.5f ? -1 : int(right - 0.5f);
+        if (last < first || bottom < top)
+            return QRect();
+        return QRect(QPoint(first, top), QPoint(last, bottom));
+    }
+
+    // The first column right of a polygon's upright edge at `device` x, in whichever way the
+    // outline's 26.6 points are rounded; nothing where the two ways differ or the edge is near
+    // the clip.
+    std::optional<int> uprightEdge(double device) const
+    {
+        const double fixed = device * 64;
+        const int truncated = (int(fixed) + 32) >> 6, rounded = (qRound(fixed) + 32) >> 6;
+        if (truncated != rounded || truncated <= clip.left() + 1 || truncated >= clip.right())
+            return std::nullopt;
+        return truncated;
+    }
+};
+
+// A box's side on the screen: its two upright edges' columns and the rows where only they
+// bound it (device pixels; rows inclusive, the right column exclusive).
+struct SidePixels {
+    int left = 0, right = 0;
+    int firstRow = 0, lastRow = -1;
+};
+
+std::optional<SidePixels> sidePixels(const RasterPixels &raster, const BoxFront &box, QPointF back,
+                                     bool outlined)
+{
+    // An outlined polygon's fill has its corners rounded to whole pixels first, so that it
+    // meets its outline.
+    auto rounded = [](double device) { return std::floor(device + (0.5 - 1.0 / 64)); };
+    const double x = box.bottomRight.x() + raster.shift.x();
+    const auto left = raster.uprightEdge(outlined ? rounded(x) : x);
+    const auto right = raster.uprightEdge(outlined ? rounded(x + back.x()) : x + back.x());
+    if (!left || !right)
+        return std::nullopt;
+    // Rows whose centres are clear of the slanting top and bottom edges by more than the
+    // rasterizer's fixed-point steps.
+    const double margin = 0.1;
+    const double y[] = {box.topLeft.y() + raster.shift.y(), box.topLeft.y() + back.y() + raster.shift.y(),
+                        box.bottomRight.y() + raster.shift.y(),
+                        box.bottomRight.y() + back.y() + raster.shift.y()};
+    const double top = outlined ? std::max(rounded(y[0]), rounded(y[1])) : std::max(y[0], y[1]);
+    const double bottom = outlined ? std::min(rounded(y[2]), rounded(y[3])) : std::min(y[2], y[3]);
+    SidePixels side{*left, *right, int(std::floor(top + margin - 0.5)) + 1,
+                    int(std::ceil(bottom - margin - 0.5)) - 1};
+    side.firstRow = std::max(side.firstRow, raster.clip.top());
+    side.lastRow = std::min(side.lastRow, raster.clip.bottom());
+    return side;
+}
+
+void drawFace(QPainter &painter, QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    const QPointF points[] = {a, b, c, d};
+    painter.drawPolygon(points, 4);
 }
 
 // A box from `from` to `to` rows wide, between the value and the base, over a depth lane.
@@ -338,6 +456,92 @@ void drawFaces(QPainter &painter, const QPainterPath &faces)
     }
 }
 
+void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, const QColor &colour,
+               bool outlined)
+{
+    if (boxes.isEmpty())
+        return;
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    const QColor front = colour, top = colour.lighter(135), side = colour.darker(135);
+    auto edge = [outlined](const QColor &face) {
+        return outlined ? QPen(face.darker(150), 0) : QPen(Qt::NoPen);
+    };
+    const QPen frontEdge = edge(front), topEdge = edge(top), sideEdge = edge(side);
+    const std::optional<RasterPixels> raster = RasterPixels::of(painter);
+    // Each box's front and side pixels, where they can be worked out.
+    QVarLengthArray<std::optional<QRect>, 64> fronts;
+    QVarLengthArray<std::optional<SidePixels>, 64> sides;
+    for (const BoxFront &box : boxes) {
+        fronts.append(raster ? raster->rectangle(box.topLeft, box.bottomRight) : std::nullopt);
+        sides.append(raster ? sidePixels(*raster, box, back, outlined) : std::nullopt);
+    }
+    const QPoint shift = raster ? raster->shift.toPoint() : QPoint();
+    auto toLogical = [&](const QRect &pixels) { return pixels.translated(-shift); };
+    for (qsizetype k = 0; k < boxes.size(); ++k) {
+        const QPointF a = boxes.at(k).topLeft, c = boxes.at(k).bottomRight;
+        const QPointF b(c.x(), a.y()), d(a.x(), c.y());
+        painter.setPen(frontEdge);
+        if (fronts.at(k)) {
+            // The fill as its pixels, then the outline alone.
+            if (!fronts.at(k)->isEmpty())
+                painter.fillRect(toLogical(*fronts.at(k)), front);
+            if (outlined) {
+                painter.setBrush(Qt::NoBrush);
+                drawFace(painter, a, b, c, d);
+            }
+        } else {
+            painter.setBrush(front);
+            drawFace(painter, a, b, c, d);
+        }
+        painter.setPen(topEdge);
+        painter.setBrush(top);
+        drawFace(painter, a, b, b + back, a + back);
+        painter.setPen(sideEdge);
+        painter.setBrush(side);
+        // The rows of this side where the next box's front and side, drawn after it, cover all
+        // of it right of the next front: there only the columns between the fronts are filled
+        // (and outlined). An outline's slanting edges stay clear of those rows.
+        int firstRow = 0, lastRow = -1, gapEnd = 0;
+        if (k + 1 < boxes.size() && sides.at(k) && sides.at(k + 1) && fronts.at(k + 1) &&
+            !fronts.at(k + 1)->isEmpty()) {
+            const SidePixels &own = *sides.at(k), &next = *sides.at(k + 1);
+            const QRect &nextFront = *fronts.at(k + 1);
+            const int outlineRoom = outlined ? 2 : 0;
+            if (next.left <= nextFront.right() + 1 && next.right >= own.right + outlineRoom &&
+                nextFront.left() < own.right) {
+                firstRow = std::max({own.firstRow, next.firstRow, nextFront.top()}) + outlineRoom;
+                lastRow = std::min({own.lastRow, next.lastRow, nextFront.bottom()}) - outlineRoom;
+                gapEnd = nextFront.left();
+            }
+        }
+        if (lastRow - firstRow < 8) {
+            drawFace(painter, b, c, c + back, b + back);
+            continue;
+        }
+        const SidePixels &own = *sides.at(k);
+        const QRect &clip = raster->clip;
+        auto clipTo = [&](int left, int top, int right, int bottom) {
+            painter.setClipRect(toLogical(QRect(QPoint(left, top), QPoint(right, bottom))));
+        };
+        clipTo(clip.left(), clip.top(), clip.right(), firstRow - 1);
+        drawFace(painter, b, c, c + back, b + back);
+        clipTo(clip.left(), lastRow + 1, clip.right(), clip.bottom());
+        drawFace(painter, b, c, c + back, b + back);
+        painter.setClipping(false);
+        if (gapEnd > own.left)
+            painter.fillRect(toLogical(QRect(QPoint(own.left, firstRow), QPoint(gapEnd - 1, lastRow))), side);
+        if (outlined) {
+            clipTo(clip.left(), firstRow, gapEnd - 1, lastRow);
+            painter.setBrush(Qt::NoBrush);
+            drawFace(painter, b, c, c + back, b + back);
+            painter.setClipping(false);
+        }
+    }
+    painter.setPen(pen);
+    painter.setBrush(brush);
+}
+
 Chart3dView::Chart3dView(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
@@ -418,15 +622,31 @@ void Chart3dView::paintEvent(QPaintEvent *)
             if (boxes) {
                 const double gap = 0.15;
                 const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
+                const double front = clustered ? 0.1 : f0, rear = clustered ? 0.9 : f1;
+                const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+                // Boxes go in runs of one kind, outlined or not, so that each is drawn knowing the
+                // box after it.
+                QList<BoxFront> run;
+                bool outlined = false;
+                auto drawRun = [&] {
+                    drawBoxes(painter, run, p.depth * (rear - front), colour, outlined);
+                    run.clear();
+                };
                 for (const Sample &sample : samples) {
                     if (!sample.value)
                         continue;
                     const double span = sample.to - sample.from;
                     const double from = sample.from + gap * span + (clustered ? s * share : 0);
                     const double to = clustered ? from + share : sample.to - gap * span;
-                    drawBox(painter, p, from, to, *sample.value, clustered ? 0.1 : f0, clustered ? 0.9 : f1,
-                            colour);
+                    if (const bool wide = p.x(to) - p.x(from) >= 4; wide != outlined) {
+                        drawRun();
+                        outlined = wide;
+                    }
+                    const double value = *sample.value;
+                    run.append(
+                        {p.at(from, std::max(value, base), front), p.at(to, std::min(value, base), front)});
                 }
+                drawRun();
                 continue;
             }
             drawRibbons(painter, p, samples, f0, f1, colour, m_shape == Shape::Area);

@@ -13,6 +13,21 @@ class QPainterPath;
 // Where the faces are many and tall, filling them as one path costs several times as much.
 void drawFaces(QPainter &painter, const QPainterPath &faces);
 
+// A box's front on the screen, from its top-left to its bottom-right corner.
+struct BoxFront {
+    QPointF topLeft;
+    QPointF bottomRight;
+};
+
+// Boxes of one colour standing left to right in one depth lane, each drawn as its front, its
+// lit top and its shaded right side (reaching `back` deep) filled in turn with drawPolygon, each
+// face outlined a shade darker or not at all, without antialiasing: to the pixel that picture.
+// Where the raster engine's pixels can be worked out, a front's fill is a plain rectangle, and
+// of the rows of a side that the next box covers only the columns that show between the two
+// fronts are filled, a plain rectangle too (and outlined).
+void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, const QColor &colour,
+               bool outlined);
+
 // The three-dimensional chart types, drawn in an oblique projection: bars and steps as
 // boxes, lines as ribbons, areas as slabs, each series in its own depth lane (a few bars
 // of several series stand side by side instead).

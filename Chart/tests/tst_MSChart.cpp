@@ -452,6 +452,65 @@ void writeSmallPie(QImage &image, const QPointF &centre, double radius,
 
 } // namespace
 
+// Boxes of a bar chart's lane side by side on a floor at y 380.6, `pitch` pixels apart: heights
+// falling, rising, uneven or uneven on both sides of the floor.
+enum class Heights { Falling, Rising, Uneven, BothSides };
+
+QList<BoxFront> laneOfBoxes(Heights heights, double pitch)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> uneven(-300, 300);
+    QList<BoxFront> boxes;
+    const int count = int(560 / pitch);
+    for (int k = 0; k < count; ++k) {
+        const double from = 20.3 + k * pitch + 0.15 * pitch, to = from + 0.7 * pitch;
+        double height = 0;
+        switch (heights) {
+        case Heights::Falling: height = 330.0 * (count - k) / count; break;
+        case Heights::Rising: height = 330.0 * std::sqrt((k + 1.0) / count); break;
+        case Heights::Uneven: height = std::abs(uneven(random)); break;
+        case Heights::BothSides: height = uneven(random) / 3; break;
+        }
+        const double floor = 380.6;
+        boxes.append(
+            {QPointF(from, floor - std::max(height, 0.0)), QPointF(to, floor - std::min(height, 0.0))});
+    }
+    return boxes;
+}
+
+// Draws a lane of boxes, with drawBoxes or face by face as drawPolygon fills them.
+class LaneOfBoxes : public QWidget {
+public:
+    QList<BoxFront> boxes;
+    QPointF back;
+    bool outlined = false;
+    bool faceByFace = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const QColor colour = ChartModel::seriesColour(2);
+        if (!faceByFace) {
+            drawBoxes(painter, boxes, back, colour, outlined);
+            return;
+        }
+        auto face = [&](const QColor &fill, QPointF a, QPointF b, QPointF c, QPointF d) {
+            painter.setBrush(fill);
+            painter.setPen(outlined ? QPen(fill.darker(150), 0) : QPen(Qt::NoPen));
+            const QPointF points[] = {a, b, c, d};
+            painter.drawPolygon(points, 4);
+        };
+        for (const BoxFront &box : boxes) {
+            const QPointF a = box.topLeft, c = box.bottomRight, b(c.x(), a.y()), d(a.x(), c.y());
+            face(colour, a, b, c, d);
+            face(colour.lighter(135), a, b, b + back, a + back);
+            face(colour.darker(135), b, c, c + back, b + back);
+        }
+    }
+};
+
 class MSChartTest : public QObject {
     Q_OBJECT
 private slots:
@@ -1279,6 +1338,69 @@ private slots:
         QVERIFY(expected != drawn);
         const Difference difference = mostDifferent({redrawn, copied}, expected);
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+    }
+
+    // A lane of boxes drawn at once gives the picture of each box's front, top and side filled
+    // in turn, though it paints only what shows of most sides: narrow boxes pixels apart and
+    // wide outlined ones, heights falling (the rows of a side above the next box show), rising
+    // (little shows) and uneven, boxes below the floor, boxes a fraction of a pixel wide; on a
+    // painter moved by whole pixels and on one that paints only part of the picture.
+    void boxesDrawAsTheirFaces_data()
+    {
+        QTest::addColumn<int>("heights");
+        QTest::addColumn<double>("pitch");
+        QTest::addColumn<bool>("outlined");
+        QTest::addColumn<QPointF>("back");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QRegion>("exposed");
+        const QPointF lane(19.6, -14.7), deep(39.2, -29.4);
+        const QRegion all;
+        const QRegion part = QRegion(0, 0, 300, 200) + QRegion(380, 150, 200, 260);
+        auto row = [](const char *name, Heights heights, double pitch, bool outlined,
+                      QPointF back) -> QTestData & {
+            return QTest::newRow(name) << int(heights) << pitch << outlined << back;
+        };
+        row("narrow, falling", Heights::Falling, 2.33, false, lane) << QPoint() << all;
+        row("narrow, rising", Heights::Rising, 2.33, false, lane) << QPoint() << all;
+        row("narrow, uneven", Heights::Uneven, 2.33, false, deep) << QPoint() << all;
+        row("narrow, both sides of the floor", Heights::BothSides, 2.33, false, lane) << QPoint() << all;
+        row("a fraction of a pixel wide", Heights::Uneven, 0.93, false, lane) << QPoint() << all;
+        row("wide, outlined, falling", Heights::Falling, 9.33, true, lane) << QPoint() << all;
+        row("wide, outlined, rising", Heights::Rising, 9.33, true, deep) << QPoint() << all;
+        row("wide, outlined, both sides of the floor", Heights::BothSides, 9.33, true, lane)
+            << QPoint() << all;
+        row("narrow, moved, partly painted", Heights::Uneven, 2.33, false, lane) << QPoint(13, 27) << part;
+        row("outlined, moved, partly painted", Heights::Falling, 9.33, true, lane) << QPoint(5, 31) << part;
+    }
+
+    void boxesDrawAsTheirFaces()
+    {
+        QFETCH(int, heights);
+        QFETCH(double, pitch);
+        QFETCH(bool, outlined);
+        QFETCH(QPointF, back);
+        QFETCH(QPoint, offset);
+        QFETCH(QRegion, exposed);
+        LaneOfBoxes lane;
+        lane.resize(640, 400);
+        lane.boxes = laneOfBoxes(Heights(heights), pitch);
+        lane.back = back;
+        lane.outlined = outlined;
+        auto draw = [&](bool faceByFace) {
+            lane.faceByFace = faceByFace;
+            QImage image(lane.size() + QSize(20, 20), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            lane.render(&image, offset, exposed);
+            return image;
+        };
+        const QImage faces = draw(true);
+        const QImage drawn = draw(false);
+        const Difference difference = differenceOf(faces, drawn);
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+        QVERIFY(faces == drawn);
+        QImage blank(faces.size(), faces.format());
+        blank.fill(Qt::white);
+        QVERIFY(differenceOf(faces, blank).pixels > 10000);
     }
 
     // The faces of 3-D steps, each filled on its own and outlined together, give the pixels of
