@@ -51,16 +51,18 @@ struct RasterPixels {
     QRect clip;    // what the rasterizer clips to: the device and the system clip's bounds
     QPointF shift; // the painter's translation to the device
 
-    // The painter's, or nothing where its fills are not the raster engine's aliased ones as
-    // worked out here (another engine, antialiasing, scaling, a translation by part of a pixel).
+    // The painter's, or nothing where its fills are not the raster engine's aliased opaque ones
+    // as worked out here (another engine, antialiasing, blending, scaling, a translation by
+    // part of a pixel).
     static std::optional<RasterPixels> of(QPainter &painter)
     {
         const QPaintEngine *engine = painter.paintEngine();
         const QTransform transform = painter.deviceTransform();
         if (!engine || engine->type() != QPaintEngine::Raster ||
-            painter.testRenderHint(QPainter::Antialiasing) || transform.type() > QTransform::TxTranslate ||
-            transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy()) ||
-            painter.hasClipping() || !engine->paintDevice())
+            painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+            transform.dy() != std::floor(transform.dy()) || painter.hasClipping() || !engine->paintDevice())
             return std::nullopt;
         // The device painted on, which a redirected painter's device() is not.
         const QPaintDevice *device = engine->paintDevice();
@@ -161,20 +163,25 @@ void drawFace(QPainter &painter, QPointF a, QPointF b, QPointF c, QPointF d)
     painter.drawPolygon(points, 4);
 }
 
+// The front of a box from `from` to `to` rows wide, between the value and the base, at a depth.
+BoxFront boxFront(const Projection &p, double from, double to, double value, double depth)
+{
+    const double base = std::clamp(0.0, p.scale.min, p.scale.max);
+    return {p.at(from, std::max(value, base), depth), p.at(to, std::min(value, base), depth)};
+}
+
+// Whether boxes from `from` to `to` rows wide are wide enough to be told apart by outlines.
+bool outlinedBoxes(const Projection &p, double from, double to)
+{
+    return p.x(to) - p.x(from) >= 4;
+}
+
 // A box from `from` to `to` rows wide, between the value and the base, over a depth lane.
 void drawBox(QPainter &painter, const Projection &p, double from, double to, double value, double f0,
              double f1, const QColor &colour)
 {
-    const double base = std::clamp(0.0, p.scale.min, p.scale.max);
-    const double upper = std::max(value, base);
-    const double lower = std::min(value, base);
-    const bool outline = p.x(to) - p.x(from) >= 4;
-    const QPointF a = p.at(from, upper, f0), b = p.at(to, upper, f0);
-    const QPointF c = p.at(to, lower, f0), d = p.at(from, lower, f0);
-    const QPointF back = p.depth * (f1 - f0);
-    fillPolygon(painter, {a, b, c, d}, colour, outline);
-    fillPolygon(painter, {a, b, b + back, a + back}, colour.lighter(135), outline);
-    fillPolygon(painter, {b, c, c + back, b + back}, colour.darker(135), outline);
+    drawBoxes(painter, {boxFront(p, from, to, value, f0)}, p.depth * (f1 - f0), colour,
+              outlinedBoxes(p, from, to));
 }
 
 // What one series shows: a sample per row, or where many rows share a pixel column, one per
@@ -468,7 +475,8 @@ void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, co
         return outlined ? QPen(face.darker(150), 0) : QPen(Qt::NoPen);
     };
     const QPen frontEdge = edge(front), topEdge = edge(top), sideEdge = edge(side);
-    const std::optional<RasterPixels> raster = RasterPixels::of(painter);
+    const std::optional<RasterPixels> raster =
+        colour.alpha() == 255 ? RasterPixels::of(painter) : std::nullopt;
     // Each box's front and side pixels, where they can be worked out.
     QVarLengthArray<std::optional<QRect>, 64> fronts;
     QVarLengthArray<std::optional<SidePixels>, 64> sides;
@@ -623,7 +631,6 @@ void Chart3dView::paintEvent(QPaintEvent *)
                 const double gap = 0.15;
                 const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
                 const double front = clustered ? 0.1 : f0, rear = clustered ? 0.9 : f1;
-                const double base = std::clamp(0.0, p.scale.min, p.scale.max);
                 // Boxes go in runs of one kind, outlined or not, so that each is drawn knowing the
                 // box after it.
                 QList<BoxFront> run;
@@ -638,13 +645,11 @@ void Chart3dView::paintEvent(QPaintEvent *)
                     const double span = sample.to - sample.from;
                     const double from = sample.from + gap * span + (clustered ? s * share : 0);
                     const double to = clustered ? from + share : sample.to - gap * span;
-                    if (const bool wide = p.x(to) - p.x(from) >= 4; wide != outlined) {
+                    if (const bool wide = outlinedBoxes(p, from, to); wide != outlined) {
                         drawRun();
                         outlined = wide;
                     }
-                    const double value = *sample.value;
-                    run.append(
-                        {p.at(from, std::max(value, base), front), p.at(to, std::min(value, base), front)});
+                    run.append(boxFront(p, from, to, *sample.value, front));
                 }
                 drawRun();
                 continue;
