@@ -450,8 +450,6 @@ void writeSmallPie(QImage &image, const QPointF &centre, double radius,
 
 } // namespace reference
 
-} // namespace
-
 // Boxes of a bar chart's lane side by side on a floor at y 380.6, `pitch` pixels apart: heights
 // falling, rising, uneven or uneven on both sides of the floor.
 enum class Heights { Falling, Rising, Uneven, BothSides };
@@ -510,6 +508,8 @@ protected:
         }
     }
 };
+
+} // namespace
 
 class MSChartTest : public QObject {
     Q_OBJECT
