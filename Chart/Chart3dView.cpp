@@ -486,6 +486,21 @@ void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, co
     }
     const QPoint shift = raster ? raster->shift.toPoint() : QPoint();
     auto toLogical = [&](const QRect &pixels) { return pixels.translated(-shift); };
+    auto clipTo = [&](int left, int top, int right, int bottom) {
+        painter.setClipRect(toLogical(QRect(QPoint(left, top), QPoint(right, bottom))));
+    };
+    // Outlines are drawn clipped to what the raster engine clips to anyway, which changes no
+    // pixel: with a clip of its own the engine writes an outline's pixels straight to the device
+    // rather than as spans of one pixel each.
+    auto clipToAll = [&] {
+        if (!raster)
+            return;
+        if (outlined)
+            clipTo(raster->clip.left(), raster->clip.top(), raster->clip.right(), raster->clip.bottom());
+        else
+            painter.setClipping(false);
+    };
+    clipToAll();
     for (qsizetype k = 0; k < boxes.size(); ++k) {
         const QPointF a = boxes.at(k).topLeft, c = boxes.at(k).bottomRight;
         const QPointF b(c.x(), a.y()), d(a.x(), c.y());
@@ -529,23 +544,22 @@ void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, co
         }
         const SidePixels &own = *sides.at(k);
         const QRect &clip = raster->clip;
-        auto clipTo = [&](int left, int top, int right, int bottom) {
-            painter.setClipRect(toLogical(QRect(QPoint(left, top), QPoint(right, bottom))));
-        };
         clipTo(clip.left(), clip.top(), clip.right(), firstRow - 1);
         drawFace(painter, b, c, c + back, b + back);
         clipTo(clip.left(), lastRow + 1, clip.right(), clip.bottom());
         drawFace(painter, b, c, c + back, b + back);
-        painter.setClipping(false);
+        clipToAll();
         if (gapEnd > own.left)
             painter.fillRect(toLogical(QRect(QPoint(own.left, firstRow), QPoint(gapEnd - 1, lastRow))), side);
         if (outlined) {
             clipTo(clip.left(), firstRow, gapEnd - 1, lastRow);
             painter.setBrush(Qt::NoBrush);
             drawFace(painter, b, c, c + back, b + back);
-            painter.setClipping(false);
+            clipToAll();
         }
     }
+    if (raster)
+        painter.setClipping(false);
     painter.setPen(pen);
     painter.setBrush(brush);
 }
