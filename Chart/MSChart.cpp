@@ -32,6 +32,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -87,6 +88,34 @@ const QImage *rasterTarget(QPainter *painter)
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
 }
 
+// The view's place in the window it is painted into, in whole device pixels (the painter adds
+// it to whatever transform it is given); none where the painter scales or rotates or the view
+// stands at a fraction of a pixel, since then pixels cannot be copied as they are.
+std::optional<QPoint> windowPixels(const QPainter *painter)
+{
+    const QTransform toDevice = painter->deviceTransform();
+    const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
+    if (toDevice.type() > QTransform::TxTranslate || QPointF(window.toPoint()) != window)
+        return std::nullopt;
+    return window.toPoint();
+}
+
+// The device's pixels as a paint may read them and copy them back: the raster engine's 32-bit
+// picture and the view's whole-pixel place in it, with no opacity or other composition.
+struct DevicePixels {
+    const QImage *target;
+    QPoint window;
+};
+std::optional<DevicePixels> devicePixels(QPainter *painter)
+{
+    const QImage *target = rasterTarget(painter);
+    const std::optional<QPoint> window = windowPixels(painter);
+    if (!target || !window || painter->opacity() != 1 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    return DevicePixels{target, *window};
+}
+
 // A piece of a bars series, drawn as the series draws itself (a fill of more bars than a group
 // in bands of pixel columns, see drawBanded) and then reused: drawing it is a function of the
 // pixels under it and of its points, look and place, so the device pixels it can touch are kept
@@ -108,17 +137,13 @@ public:
 protected:
     void draw(QPainter *painter) override
     {
-        const QTransform toDevice = painter->deviceTransform();
-        // The view's place in the window it is painted into: the painter adds it to whatever
-        // transform it is given.
-        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
-        const QPoint windowPixels = window.toPoint();
-        const QImage *target = rasterTarget(painter);
-        if (!target || toDevice.type() > QTransform::TxTranslate || QPointF(windowPixels) != window ||
-            painter->opacity() != 1 || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        const std::optional<DevicePixels> device = devicePixels(painter);
+        if (!device) {
             drawDirect(painter);
             return;
         }
+        const QImage *target = device->target;
+        const QTransform toDevice = painter->deviceTransform();
         Look look{{},
                   m_series->pen(),
                   m_series->brush(),
@@ -144,7 +169,7 @@ protected:
             painter->save();
             painter->setWorldTransform(QTransform());
             painter->setCompositionMode(QPainter::CompositionMode_Source);
-            painter->drawImage(look.pixels.topLeft() - windowPixels, m_after);
+            painter->drawImage(look.pixels.topLeft() - device->window, m_after);
             painter->restore();
             return;
         }
@@ -292,12 +317,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QTransform toDevice = painter->deviceTransform();
-        // The view's place in the window it is painted into: the painter adds it to whatever
-        // transform it is given.
-        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
-        const QPoint windowPixels = window.toPoint();
         // Copies need whole device pixels: on a scaled screen every marker is drawn as it is.
-        const bool copies = toDevice.type() <= QTransform::TxTranslate && QPointF(windowPixels) == window;
+        const std::optional<QPoint> window = windowPixels(painter);
+        const bool copies = window.has_value();
         painter->save();
         painter->setClipRect(m_chart->plotArea(), Qt::IntersectClip); // as the series' markers
         if (copies)
@@ -323,7 +345,7 @@ public:
                 const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
                 const int wholeX = int(std::floor(x / Steps)), wholeY = int(std::floor(y / Steps));
                 const QImage &picture = stamp(look, int(x) - wholeX * Steps, int(y) - wholeY * Steps);
-                painter->drawImage(QPoint(wholeX - Margin, wholeY - Margin) - windowPixels, picture);
+                painter->drawImage(QPoint(wholeX - Margin, wholeY - Margin) - *window, picture);
             }
         }
         painter->restore();
@@ -429,15 +451,11 @@ private:
     // fill's pixels.
     bool layOver(QPainter *painter, const QPainterPath &path, const QRectF &clip)
     {
-        const QTransform toDevice = painter->deviceTransform();
-        // The view's place in the window it is painted into: the painter adds it to whatever
-        // transform it is given.
-        const QPointF window = toDevice.map(QPointF()) - painter->worldTransform().map(QPointF());
-        const QImage *target = rasterTarget(painter);
-        if (!target || toDevice.type() > QTransform::TxTranslate || QPointF(window.toPoint()) != window ||
-            painter->opacity() != 1 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        const std::optional<DevicePixels> pixels = devicePixels(painter);
+        if (!pixels)
             return false;
-        const QSize device = target->size();
+        const QTransform toDevice = painter->deviceTransform();
+        const QSize device = pixels->target->size();
         if (!m_painted || !samePath(m_path, path) || m_clip != clip || m_dx != toDevice.dx() ||
             m_dy != toDevice.dy() || m_device != device || m_hints != painter->renderHints()) {
             m_painted = true;
@@ -451,7 +469,7 @@ private:
         }
         if (!m_bounds.isEmpty()) {
             painter->setWorldTransform(QTransform());
-            painter->drawImage(m_bounds.topLeft() - window.toPoint(), m_picture, m_bounds);
+            painter->drawImage(m_bounds.topLeft() - pixels->window, m_picture, m_bounds);
         }
         return true;
     }
