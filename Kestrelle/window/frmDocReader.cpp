@@ -27,7 +27,9 @@ frmDocReader::frmDocReader(QWidget *owner, DocumentRequest request)
     setWindowTitle(QStringLiteral("TERMS AND CONDITIONS"));
     setWindowFlags(Platform::FixedWindowFlags | Qt::Dialog);
     setFont(arialFont(8.25));
-    setFixedSize(Platform::twipsSize(8535, 5895));
+    // Centred on the screen, frame and all, as every window of the suite (a dialog would
+    // otherwise place itself over its owner as Qt guesses the frame).
+    Platform::fixAndCentre(this, Platform::twipsSize(8535, 5895));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     // The background picture: a dark blue field under the white heading.

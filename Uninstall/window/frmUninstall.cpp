@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -207,6 +208,16 @@ void frmUninstall::cmdNo_Click()
     if (m_uninstaller && m_uninstaller->done() && !m_running)
         WriteSelfDeleteBatch();
     end();
+}
+
+void frmUninstall::closeEvent(QCloseEvent *event)
+{
+    // The close box is the Cancel or Exit button: after a completed run the script takes the
+    // uninstaller and its log; before or during a run everything stays for a run again.
+    // The button's own close comes here once it has ended the program.
+    if (!m_ended)
+        cmdNo_Click();
+    event->accept();
 }
 
 void frmUninstall::WriteSelfDeleteBatch()

@@ -19,7 +19,7 @@ class QProgressBar;
 
 // The uninstaller's one window: reads uninstall.log from the program's own folder, asks,
 // runs the removal and, on Exit, leaves the self-delete script behind when the
-// uninstaller's file is still there.
+// uninstaller's file is still there. The close box does what Cancel or Exit does.
 class frmUninstall final : public QWidget, public Installer::UninstallUi {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmUninstall)
@@ -41,6 +41,9 @@ public:
     void setBarValue(int value) override;
     void setPercentText(const QString &text) override;
     bool yield() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void cmdYes_Click();

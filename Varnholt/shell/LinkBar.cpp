@@ -178,7 +178,7 @@ void LinkBar::AddLinkLabel(int index, const QString &caption)
 void LinkBar::LoadLinkList()
 {
     LinkListPath = Platform::programFile(LinkListFileName);
-    m_list = loadLinkListRecord(LinkListPath, Platform::programFolder());
+    m_list = loadLinkListRecord(LinkListPath, Platform::programFolder(), &m_keepListFile);
     for (int i = 0; i < m_list.LinkCount; ++i)
         AddLinkLabel(i, m_list.LinkCaption.at(i));
     lblURLLink_Click(m_list.SelectedLink);
@@ -186,7 +186,8 @@ void LinkBar::LoadLinkList()
 
 void LinkBar::WriteLinkList()
 {
-    if (!LinkListPath.isEmpty())
+    // A file too long to read whole is the user's, not a list of ours: it keeps its bytes.
+    if (!LinkListPath.isEmpty() && !m_keepListFile)
         ::WriteLinkList(LinkListPath, m_list);
 }
 

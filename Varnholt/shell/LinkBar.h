@@ -24,7 +24,7 @@ public:
     // Start-up: the list from Af.dat (or the built-in entries), the affiliate files, the
     // footer labels, and the selected entry shown in the panel.
     void LoadLinkList();
-    // Closing the main window: the list back to Af.dat.
+    // Closing the main window: the list back to Af.dat, unless the file was over its limit.
     void WriteLinkList();
 
     // "Send to a Friend" (menu, label and picture): the maker's tell-a-friend page.
@@ -48,6 +48,7 @@ private:
 
     LinkListRecord m_list;
     QString LinkListPath;
+    bool m_keepListFile = false; // Af.dat was over its limit: never written
     QString ShownLinkAddress;
 
     QList<QLabel *> lblURLLink;

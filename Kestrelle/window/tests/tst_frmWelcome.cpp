@@ -4,6 +4,7 @@
 #include "Kestrelle/window/tests/WizardFixture.h"
 
 #include "Installer/AddRem.h"
+#include "Platform/FixedWindow.h"
 #include "Platform/Twips.h"
 #include "TestSupport/FileChecks.h"
 #include "TestSupport/StandardError.h"
@@ -57,6 +58,8 @@ private slots:
     void documentLinesShownUnchanged();
     void missingTermsOfferNothingToAgree();
     void readmeLinkShowsReadme();
+    void viewerCentredFrameAndAll_data();
+    void viewerCentredFrameAndAll();
     void installRunsAndRegistersEntry();
     void progressPageShowsTheRunsLastState();
     void failedInstallWritesNoEntry();
@@ -544,6 +547,62 @@ void tst_frmWelcome::readmeLinkShowsReadme()
     QCOMPARE(w.viewerHeadings, QStringList{"ReadMe"});
     QCOMPARE(w.viewerTexts, QStringList{"How to start\n"});
     QVERIFY(!w.window->TermsAgreed);
+}
+
+void tst_frmWelcome::viewerCentredFrameAndAll_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("terms"); // the terms at load, before the wizard shows; else the readme over it
+    // A small laptop and a common screen, each with a 30-pixel panel along the top.
+    for (const QRect &area : {QRect(0, 30, 1024, 570), QRect(0, 30, 1366, 738)}) {
+        QTest::addRow("terms on %dx%d", area.width(), area.bottom() + 1) << area << true;
+        QTest::addRow("readme on %dx%d", area.width(), area.bottom() + 1) << area << false;
+    }
+}
+
+// The viewer, once shown and framed, stands with its whole frame in the middle of the screen's
+// available area, as the wizard does.
+void tst_frmWelcome::viewerCentredFrameAndAll()
+{
+    QFETCH(QRect, available);
+    QFETCH(bool, terms);
+    Platform::setAvailableAreaForTests(available);
+    const auto restoreArea = qScopeGuard([] { Platform::setAvailableAreaForTests(QRect()); });
+
+    Wizard w;
+    w.package("TermsAndConditions.txt", "Terms\r\n");
+    w.package("Readme.txt", "How to start\r\n");
+    QRect frame;
+    bool wizardShown = false;
+    w.inViewer = [&](frmDocReader &reader) {
+        wizardShown = w.window->isVisible();
+        reader.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reader));
+        QTRY_VERIFY(reader.frameGeometry() != reader.geometry());
+        // Once framed, it is centred again on its real frame.
+        (void)QTest::qWaitFor([&] {
+            const QPoint off = reader.frameGeometry().center() - available.center();
+            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+        });
+        frame = reader.frameGeometry();
+        reader.reject();
+    };
+    QVERIFY(w.load(terms ? "" : NoTerms));
+    if (!terms) {
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.get<ClickLabel>("lblViewReadme")->Click();
+    }
+    QCOMPARE(wizardShown, !terms);
+    QVERIFY2(frame.isValid(), "no viewer shown");
+    QVERIFY2(std::abs(frame.center().x() - available.center().x()) <= 2 &&
+                 std::abs(frame.center().y() - available.center().y()) <= 2,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    QVERIFY(available.contains(frame));
 }
 
 void tst_frmWelcome::installRunsAndRegistersEntry()

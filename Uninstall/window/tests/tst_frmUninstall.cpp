@@ -34,6 +34,8 @@ private slots:
     void runAndExitLeavesTheScript();
     void cancelRemovesNothing();
     void exitDuringALongRun();
+    void closeBox_data();
+    void closeBox();
 
 private:
     void writeLog(const QByteArray &text);
@@ -210,6 +212,70 @@ void TestFrmUninstall::exitDuringALongRun()
     QVERIFY(QFileInfo::exists(m_folder + "/last"));
     QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
     QVERIFY(shell.started.isEmpty());
+}
+
+void TestFrmUninstall::closeBox_data()
+{
+    QTest::addColumn<QString>("when");       // "before", "during" or "after" the run
+    QTest::addColumn<bool>("scriptStarted"); // Del.sh started to take the uninstaller and its log
+
+    QTest::newRow("before a run") << "before" << false;
+    QTest::newRow("after a completed run") << "after" << true;
+    QTest::newRow("during a run, which it stops") << "during" << false;
+}
+
+// The close box does what the button beside Uninstall does: Cancel before a run, Exit after
+// it. Only a completed run lets the script take the uninstaller and its log; a run stopped by
+// the close box leaves both, and the rest of the run, for a run again.
+void TestFrmUninstall::closeBox()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, scriptStarted);
+
+    QFile program(m_folder + "/Uninstall");
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    // A run to stop is long enough to hand the window its events before its end.
+    QByteArray log;
+    for (int i = 0; i < (when == "during" ? 20000 : 0); ++i)
+        log += "DIR=" + m_folder.toUtf8() + "/gone" + QByteArray::number(i) + "/\r\n";
+    QDir().mkpath(m_folder + "/last");
+    log += "DIR=" + m_folder.toUtf8() + "/last/\r\nPROGRAMNAME=P\r\n";
+    writeLog(log);
+
+    TestSupport::LocaleGuard c(QLocale::c());
+    TestSupport::RecordingShell shell;
+    frmUninstall window;
+    int ended = 0;
+    window.endProgram = [&] { ++ended; };
+    QVERIFY(window.Form_Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (when == "during")
+        QTimer::singleShot(0, &window, [&] { window.close(); });
+    if (when != "before")
+        window.findChild<AdvButton *>("cmdYes")->click();
+    if (when == "after")
+        QCOMPARE(window.findChild<QLabel *>("Label1")->text(), QString("P was successfully uninstalled!"));
+    if (when != "during")
+        QVERIFY(window.close());
+
+    QVERIFY(!window.isVisible());
+    QCOMPARE(QFileInfo::exists(m_folder + "/last"), when != "after");
+    QVERIFY(QFile::exists(m_folder + "/Uninstall"));
+    QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
+    QCOMPARE(QFile::exists(m_folder + "/Del.sh"), scriptStarted);
+    if (scriptStarted) {
+        QCOMPARE(shell.started.size(), 1);
+        QCOMPARE(shell.started[0].program, QString("/bin/sh"));
+        QCOMPARE(shell.started[0].arguments,
+                 (QStringList{m_folder + "/Del.sh", QString::number(QCoreApplication::applicationPid()),
+                              m_folder + "/Uninstall", m_folder + "/uninstall.log", "--"}));
+    } else {
+        QVERIFY(shell.started.isEmpty());
+    }
+    // The program ends, as by the button.
+    QCOMPARE(ended, 1);
 }
 
 QTEST_MAIN(TestFrmUninstall)

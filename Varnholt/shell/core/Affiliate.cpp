@@ -132,9 +132,9 @@ void MergeAffiliateFiles(LinkListRecord &list, const QString &programFolder)
     }
 }
 
-LinkListRecord loadLinkListRecord(const QString &listPath, const QString &programFolder)
+LinkListRecord loadLinkListRecord(const QString &listPath, const QString &programFolder, bool *listOverLimit)
 {
-    LinkListRecord list = ReadLinkList(listPath);
+    LinkListRecord list = ReadLinkList(listPath, listOverLimit);
     if (list.LinkCount == 0)
         list = builtInLinkList();
     MergeAffiliateFiles(list, programFolder);

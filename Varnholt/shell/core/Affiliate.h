@@ -55,8 +55,9 @@ QString FileNameOfPath(const QString &path);
 void MergeAffiliateFiles(LinkListRecord &list, const QString &programFolder);
 
 // The list as start-up builds it: the file's, or the built-in entries when it is empty,
-// merged with the affiliate files.
-LinkListRecord loadLinkListRecord(const QString &listPath, const QString &programFolder);
+// merged with the affiliate files. `listOverLimit` as ReadLinkList's `overLimit`.
+LinkListRecord loadLinkListRecord(const QString &listPath, const QString &programFolder,
+                                  bool *listOverLimit = nullptr);
 
 // The address to hand to the desktop for a link from the list or an affiliate file: an http
 // or https address as it is, a bare host name (with an optional port and path) as an http

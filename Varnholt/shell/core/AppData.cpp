@@ -47,6 +47,9 @@ bool writeAppDataFile(const QString &path, const AppDataRecord &record)
     // The file is never shortened: what a longer record left after this one stays. The file
     // is replaced whole, so a link in its place is replaced rather than written through.
     const Core::FileReadResult old = readProgramFile(path, MaxSettingsFileSize);
+    // A file too big to read whole would lose its tail: left as it is, as a read-only one.
+    if (old.error == Core::FileError::TooBig)
+        return false;
     if (old && old.data.size() > bytes.size())
         bytes += old.data.mid(bytes.size());
     return Core::replaceFile(path, bytes).ok();

@@ -26,8 +26,9 @@ inline const QString DefaultSettingsFileName = QStringLiteral("QVINI.ini");
 // name bytes, two more 16-bit fields. Bytes beyond a record are never looked at.
 constexpr qsizetype MaxAppDataRecordSize = 12 + 0xFFFF;
 
-// The largest settings file a write keeps the tail of: the program never writes past
-// MaxAppDataRecordSize, so a bigger file is damaged, and only the record is written.
+// The largest settings file a write replaces: the program never writes past
+// MaxAppDataRecordSize, so a bigger file is not the program's, and a write, which keeps
+// what follows the record, leaves it as it is.
 constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
 
 // The record as stored: little-endian, packed in field order, the name as its 16-bit byte
@@ -46,8 +47,8 @@ AppDataRecord decodeAppData(QByteArrayView bytes);
 std::optional<AppDataRecord> readAppDataFile(const QString &path);
 
 // Writes the record over the start of the file, creating it when missing. The file is not
-// shortened: bytes after a shorter record stay and are ignored by the next read (unless the
-// file is over MaxSettingsFileSize). The file is replaced whole (a link in its place becomes
+// shortened: bytes after a shorter record stay and are ignored by the next read. A file over
+// MaxSettingsFileSize is left as it is (false). The file is replaced whole (a link in its place becomes
 // a file holding what was read through it and the record; its target is left as it is). Returns
 // false when the file could not be written. A file marked read-only (no owner write
 // permission), or one this user may not write, stays as it is, whatever the user's rights.

@@ -119,12 +119,17 @@ QStringList defaultPluginLines()
     };
 }
 
-bool WriteDefaultPluginDat(const QString &path)
+QByteArray defaultPluginFile()
 {
     QByteArray bytes;
     for (const QString &line : defaultPluginLines())
         bytes += Core::encode1252(line) + "\r\n";
-    return Core::replaceFile(path, bytes).ok();
+    return bytes;
+}
+
+bool WriteDefaultPluginDat(const QString &path)
+{
+    return Core::replaceFile(path, defaultPluginFile()).ok();
 }
 
 Core::FileReadResult readCalculatorListFile(const QString &path)
@@ -136,7 +141,10 @@ CalculatorList LoadCalculatorList(const QString &path)
 {
     CalculatorList list;
     Core::FileReadResult read = readCalculatorListFile(path);
-    if (!read) {
+    if (read.error == Core::FileError::TooBig) {
+        // The user's list, only too long to read: shown as the default lines, and kept.
+        read.data = defaultPluginFile();
+    } else if (!read) {
         WriteDefaultPluginDat(path);
         read = readCalculatorListFile(path);
         if (!read)

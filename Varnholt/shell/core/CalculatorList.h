@@ -46,17 +46,20 @@ CalculatorEntry calculatorEntryFromItem(const QString &item);
 
 // The seven lines written when the list file cannot be opened, in tab order.
 QStringList defaultPluginLines();
-// Writes those lines (code page 1252, CR LF after each) as the whole file, replacing what is
-// there (a link in its place is replaced, its target left alone).
+// Those lines as the file holds them: code page 1252, CR LF after each.
+QByteArray defaultPluginFile();
+// Writes them as the whole file, replacing what is there (a link in its place is replaced,
+// its target left alone).
 bool WriteDefaultPluginDat(const QString &path);
 
 // The list file's bytes, also through a link to a regular file; a file over
 // MaxPluginDatFileSize is refused unread (TooBig).
 Core::FileReadResult readCalculatorListFile(const QString &path);
 
-// Reads the list file item by item; a file that cannot be read (too big, a pipe or folder in
-// its place or behind a link) is first replaced by the default lines. A file that can
-// neither be read nor written gives the one empty entry. The entries are sorted.
+// Reads the list file item by item; a file that cannot be read (a pipe or folder in its place
+// or behind a link) is first replaced by the default lines. A file over the limit gives the
+// default lines too, but is left as it is: it is the user's list, never ours to overwrite. A
+// file that can neither be read nor written gives the one empty entry. The entries are sorted.
 CalculatorList LoadCalculatorList(const QString &path);
 
 // By name, by character codes (capitals before small letters); equal names keep their order.

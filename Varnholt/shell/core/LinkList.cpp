@@ -107,9 +107,11 @@ LinkListRecord decodeLinkList(QByteArrayView bytes)
     return record;
 }
 
-LinkListRecord ReadLinkList(const QString &path)
+LinkListRecord ReadLinkList(const QString &path, bool *overLimit)
 {
     const Core::FileReadResult read = readProgramFile(path, MaxLinkListFileSize, Core::OverLimit::ReadPrefix);
+    if (overLimit)
+        *overLimit = read.cut;
     // A missing file is created empty, as the next start expects to find one.
     if (read.error == Core::FileError::Missing)
         Core::createEmptyFile(path);

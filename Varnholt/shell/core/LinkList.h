@@ -31,7 +31,7 @@ inline const QString LinkListFileName = QStringLiteral("Af.dat");
 // The largest list the 16-bit count can hold.
 constexpr int MaxLinkCount = 32767;
 // Far more than any list the program writes; only this much of a file is read, so a bigger
-// record is cut and reads as damaged.
+// record is cut and reads as damaged. A bigger file is not the program's to replace.
 constexpr qsizetype MaxLinkListFileSize = 1024 * 1024;
 
 // The record as stored: six array blocks (dimension count, then for a non-empty array the
@@ -48,8 +48,9 @@ LinkListRecord decodeLinkList(QByteArrayView bytes);
 
 // Reads the file (also through a link to a regular file), creating a missing one empty; a
 // file that cannot be opened, and a pipe or folder in its place (or behind a link), reads as
-// the empty list.
-LinkListRecord ReadLinkList(const QString &path);
+// the empty list. `overLimit` (when given) tells whether the file was longer than
+// MaxLinkListFileSize: such a file is never to be written over.
+LinkListRecord ReadLinkList(const QString &path, bool *overLimit = nullptr);
 
 // Replaces the file with the record (atomically where the folder allows; a link in its place
 // is replaced, its target left alone). A read-only file keeps its contents. Returns whether

@@ -5,6 +5,7 @@
 #include "Platform/Environment.h"
 #include "TestSupport/FileChecks.h"
 #include "TestSupport/WindowTest.h"
+#include "Varnholt/shell/core/Affiliate.h"
 #include "Varnholt/shell/core/AppData.h"
 #include "Varnholt/shell/core/CalculatorList.h"
 #include "Varnholt/shell/core/LinkList.h"
@@ -12,6 +13,7 @@
 #include "Varnholt/shell/tests/ShellTestFiles.h"
 #include "Varnholt/shell/tests/ShellWindowFixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -25,6 +27,36 @@ namespace {
 const QByteArray Affiliate = "GIF89a<eM001>Hollow Homes</eM001><eM002>Homes.</eM002>"
                              "<eM003>www.hollow.example</eM003><eM005>LOGO</eM005>"
                              "<eM004>seminar.example.org</eM004>";
+
+// `unit` repeated up to exactly `size` bytes (the last copy cut).
+QByteArray repeatedTo(const QByteArray &unit, qint64 size)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size)
+        bytes += unit;
+    bytes.truncate(size);
+    return bytes;
+}
+
+// A valid link list of exactly `size` bytes: entries with long texts, the last one's text
+// making up the rest.
+QByteArray linkListOfSize(qint64 size)
+{
+    LinkListRecord record;
+    const auto encodedWith = [&record](qsizetype lastText) {
+        LinkListRecord whole = record;
+        whole.append(QStringLiteral("Last"), QString(lastText, u'x'), QStringLiteral("www.last.example"),
+                     QStringLiteral("16777215"));
+        whole.LinkCount = std::int16_t(whole.LinkCaption.size());
+        return encodeLinkList(whole);
+    };
+    while (encodedWith(0).size() + 0xFFFF < size) {
+        record.append(QStringLiteral("Entry %1").arg(record.LinkCaption.size()), QString(60000, u'x'),
+                      QStringLiteral("www.entry.example"), QStringLiteral("16777215"));
+    }
+    return encodedWith(size - encodedWith(0).size());
+}
 
 QByteArray defaultPluginBytes()
 {
@@ -49,6 +81,8 @@ private slots:
     void settingsBehindALinkAreRead();
     void pluginLinesBehindALinkSurviveAClose();
     void leftoversOfAKilledRunAreRemovedAtStart();
+    void fileOverItsLimitKeptThroughStartAndClose_data();
+    void fileOverItsLimitKeptThroughStartAndClose();
 
 private:
     QString programPath(const QString &name) const { return Platform::programFile(name); }
@@ -271,6 +305,93 @@ void TestProgramFiles::leftoversOfAKilledRunAreRemovedAtStart()
     QCOMPARE(programFolderEntries(), (QStringList{"Af.dat", "Af.dat.Ty90Ui", "Af.dat.old", "PluginDat.dat",
                                                   "QVINI.ini", "Readme.txt.Ab12Cd", "help"}));
     QCOMPARE(programFolderEntries(QStringLiteral("help")), QStringList{"Help.htm.Hp12Ab"});
+}
+
+void TestProgramFiles::fileOverItsLimitKeptThroughStartAndClose_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("labels");    // the labels whose texts the window shows; "": none looked at
+    QTest::addColumn<QStringList>("shown"); // their texts, in name order
+
+    // Each file one byte over what the program reads of it, written by the user or another
+    // program: a longer version of what the program would have written.
+    const QByteArray pluginLine =
+        "*Wendmoor-@-WendmoorHelp.htm-@-Wendmoor.exe-@-How the payment responds.\r\n";
+    AppDataRecord settings;
+    settings.HasRunBefore = -1;
+    settings.TipViewCount = 9;
+    const QByteArray affiliate = Affiliate + "\r\n";
+
+    // The calculator list shows the built-in entries, as for a list that cannot be read.
+    QTest::newRow("calculator list") << "PluginDat.dat" << repeatedTo(pluginLine, MaxPluginDatFileSize + 1)
+                                     << "lblMenu"
+                                     << QStringList{"Bond Monthly Payback Breakdown",
+                                                    "Bond Optimization",
+                                                    "Bond Payback Breakdown",
+                                                    "Bond and Transfer Costs",
+                                                    "Monthly Return",
+                                                    "Return on Investment",
+                                                    "Target Year Analysis"};
+    // Its first mebibyte is a record cut short: the footer shows the built-in entries.
+    QTest::newRow("link list") << "Af.dat" << linkListOfSize(MaxLinkListFileSize + 1) << "lblURLLink"
+                               << QStringList{"Brackenlow", "Marrowby"};
+    // The record at its start, zeros after it.
+    QTest::newRow("settings file") << "QVINI.ini"
+                                   << encodeAppData(settings).leftJustified(MaxSettingsFileSize + 1, '\0')
+                                   << "" << QStringList();
+    // Not merged: no footer link of its own.
+    QTest::newRow("affiliate file") << "a_vUrurivu.gif" << repeatedTo(affiliate, MaxAffiliateFileSize + 1)
+                                    << "lblURLLink" << QStringList{"Brackenlow", "Marrowby"};
+    QTest::newRow("affiliate logo") << "help/Mivo1Logo.jpg" << QByteArray(MaxLogoFileSize + 1, 'L') << ""
+                                    << QStringList();
+}
+
+// A file over its limit is not the program's to replace: after a start and a close it has its
+// bytes and its time of change as before, and the window shows what it shows for a file it
+// cannot read.
+void TestProgramFiles::fileOverItsLimitKeptThroughStartAndClose()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, labels);
+    QFETCH(QStringList, shown);
+
+    if (file == "help/Mivo1Logo.jpg") {
+        // A stored list whose entry shown at start has the logo.
+        LinkListRecord stored;
+        stored.append(QStringLiteral("Hollow Homes"), QStringLiteral("Homes."),
+                      QStringLiteral("www.hollow.example"), QStringLiteral("16777215"),
+                      QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("help"));
+        stored.LinkCount = 1;
+        QVERIFY(WriteLinkList(programPath(LinkListFileName), stored));
+    }
+    const QString path = programPath(file);
+    writeAll(path, bytes);
+    QCOMPARE(QFileInfo(path).size(), bytes.size());
+    // An hour old, so that a rewrite shows in the time even within the file system's resolution.
+    QVERIFY(TestSupport::setAge(path, 3600));
+    const QDateTime changed = QFileInfo(path).lastModified();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+
+    m_fixture.load();
+    m_fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fixture.window.get()));
+    if (!labels.isEmpty()) {
+        QStringList texts;
+        for (const QLabel *label : m_fixture.window->findChildren<QLabel *>(labels))
+            if (!label->isHidden())
+                texts.append(label->text());
+        texts.sort();
+        QCOMPARE(texts, shown);
+    }
+    if (file == "QVINI.ini") // the record was read: no first run, which would switch the tips on
+        QVERIFY(!TestSupport::control<QAction>(m_fixture.window.get(), "MnuFileShowTips")->isChecked());
+    QVERIFY(m_fixture.window->close());
+
+    QCOMPARE(kindAt(path), QStringLiteral("file"));
+    QCOMPARE(QFileInfo(path).lastModified(), changed);
+    QCOMPARE(QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256), digest);
 }
 
 QTEST_MAIN(TestProgramFiles)

@@ -241,7 +241,7 @@ void TestAppData::writeCreatesMissingFile()
 void TestAppData::fileOverItsLimit_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<bool>("tailKept");
+    QTest::addColumn<bool>("written");
     // A record takes at most 12 + 65535 bytes; the limit is a mebibyte.
     QTest::newRow("at the limit") << qint64(1024 * 1024) << true;
     QTest::newRow("one byte over") << qint64(1024 * 1024 + 1) << false;
@@ -251,7 +251,7 @@ void TestAppData::fileOverItsLimit_data()
 void TestAppData::fileOverItsLimit()
 {
     QFETCH(qint64, size);
-    QFETCH(bool, tailKept);
+    QFETCH(bool, written);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QVINI.ini"));
     const AppDataRecord stored = record(0, 0, -1, QStringLiteral("Office"), -1, 9);
@@ -265,11 +265,12 @@ void TestAppData::fileOverItsLimit()
     // Read as a damaged file is: the record's bytes as they stand, the rest unread.
     QCOMPARE(readAppDataFile(path), std::optional<AppDataRecord>(stored));
 
+    // A file the program could not have written is left as it is; one within the limit keeps
+    // its tail after the new record.
     const AppDataRecord next = record(0, 0, -1, QString(), -1, 10);
-    QVERIFY(writeAppDataFile(path, next));
-    const qint64 written = encodeAppData(next).size();
-    QCOMPARE(QFileInfo(path).size(), tailKept ? size : written);
-    QCOMPARE(readAppDataFile(path), std::optional<AppDataRecord>(next));
+    QCOMPARE(writeAppDataFile(path, next), written);
+    QCOMPARE(QFileInfo(path).size(), size);
+    QCOMPARE(readAppDataFile(path), std::optional<AppDataRecord>(written ? next : stored));
 }
 
 // A settings file as the program stores it: -1, 0, -1, the name "Büro" in code page 1252

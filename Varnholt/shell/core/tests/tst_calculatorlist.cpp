@@ -265,15 +265,16 @@ void TestCalculatorList::fileOverItsLimitIsNotRead()
         return;
     QCOMPARE(got.error, Core::FileError::TooBig);
 
-    // Treated as a file that cannot be read: the default lines take its place.
+    // Shown as a file that cannot be read is, with the default lines, but the user's file
+    // keeps its lines: nothing is written.
     const CalculatorList list = LoadCalculatorList(path);
     QCOMPARE(names(list), (QStringList{"Bond Monthly Payback Breakdown", "Bond Optimization",
                                        "Bond Payback Breakdown", "Bond and Transfer Costs", "Monthly Return",
                                        "Return on Investment", "Target Year Analysis"}));
-    QByteArray expected;
-    for (const char *defaultLine : DefaultFileLines)
-        expected += QByteArray(defaultLine) + "\r\n";
-    QCOMPARE(readAll(path), expected);
+    QCOMPARE(QFileInfo(path).size(), size);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(line.size() + 1), line + '\0');
 }
 
 void TestCalculatorList::scrollMaximum_data()
