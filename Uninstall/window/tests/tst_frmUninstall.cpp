@@ -39,6 +39,8 @@ private slots:
 
 private:
     void writeLog(const QByteArray &text);
+    void writeLogOfFolders(int missing);
+    QStringList selfDeleteArguments() const;
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_folder;
 };
@@ -64,6 +66,25 @@ void TestFrmUninstall::writeLog(const QByteArray &text)
     QFile file(m_folder + "/uninstall.log");
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// A log of `missing` folders that are not there (each one a step of the run that hands the
+// window its events), then the folder "last", which is, and the program's name.
+void TestFrmUninstall::writeLogOfFolders(int missing)
+{
+    QByteArray log;
+    for (int i = 0; i < missing; ++i)
+        log += "DIR=" + m_folder.toUtf8() + "/gone" + QByteArray::number(i) + "/\r\n";
+    QDir().mkpath(m_folder + "/last");
+    log += "DIR=" + m_folder.toUtf8() + "/last/\r\nPROGRAMNAME=P\r\n";
+    writeLog(log);
+}
+
+// What Del.sh is started with: its path, this process, the uninstaller, then its log.
+QStringList TestFrmUninstall::selfDeleteArguments() const
+{
+    return {m_folder + "/Del.sh", QString::number(QCoreApplication::applicationPid()),
+            m_folder + "/Uninstall", m_folder + "/uninstall.log", "--"};
 }
 
 void TestFrmUninstall::missingLogEndsBeforeTheWindow()
@@ -172,9 +193,7 @@ void TestFrmUninstall::runAndExitLeavesTheScript()
     QCOMPARE(ended, 1);
     QCOMPARE(shell.started.size(), 1);
     QCOMPARE(shell.started[0].program, QString("/bin/sh"));
-    QCOMPARE(shell.started[0].arguments,
-             (QStringList{m_folder + "/Del.sh", QString::number(QCoreApplication::applicationPid()),
-                          m_folder + "/Uninstall", m_folder + "/uninstall.log", "--"}));
+    QCOMPARE(shell.started[0].arguments, selfDeleteArguments());
 }
 
 void TestFrmUninstall::cancelRemovesNothing()
@@ -194,12 +213,7 @@ void TestFrmUninstall::cancelRemovesNothing()
 void TestFrmUninstall::exitDuringALongRun()
 {
     // A long log: Exit, clicked while the folders are removed, ends the run where it is.
-    QByteArray log;
-    for (int i = 0; i < 20000; ++i)
-        log += "DIR=" + m_folder.toUtf8() + "/gone" + QByteArray::number(i) + "/\r\n";
-    QDir().mkpath(m_folder + "/last");
-    log += "DIR=" + m_folder.toUtf8() + "/last/\r\nPROGRAMNAME=P\r\n";
-    writeLog(log);
+    writeLogOfFolders(20000);
     TestSupport::RecordingShell shell;
     frmUninstall window;
     int ended = 0;
@@ -236,12 +250,7 @@ void TestFrmUninstall::closeBox()
     QVERIFY(program.open(QIODevice::WriteOnly));
     program.close();
     // A run to stop is long enough to hand the window its events before its end.
-    QByteArray log;
-    for (int i = 0; i < (when == "during" ? 20000 : 0); ++i)
-        log += "DIR=" + m_folder.toUtf8() + "/gone" + QByteArray::number(i) + "/\r\n";
-    QDir().mkpath(m_folder + "/last");
-    log += "DIR=" + m_folder.toUtf8() + "/last/\r\nPROGRAMNAME=P\r\n";
-    writeLog(log);
+    writeLogOfFolders(when == "during" ? 20000 : 0);
 
     TestSupport::LocaleGuard c(QLocale::c());
     TestSupport::RecordingShell shell;
@@ -268,9 +277,7 @@ void TestFrmUninstall::closeBox()
     if (scriptStarted) {
         QCOMPARE(shell.started.size(), 1);
         QCOMPARE(shell.started[0].program, QString("/bin/sh"));
-        QCOMPARE(shell.started[0].arguments,
-                 (QStringList{m_folder + "/Del.sh", QString::number(QCoreApplication::applicationPid()),
-                              m_folder + "/Uninstall", m_folder + "/uninstall.log", "--"}));
+        QCOMPARE(shell.started[0].arguments, selfDeleteArguments());
     } else {
         QVERIFY(shell.started.isEmpty());
     }

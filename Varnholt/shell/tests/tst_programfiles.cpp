@@ -86,6 +86,16 @@ private slots:
 
 private:
     QString programPath(const QString &name) const { return Platform::programFile(name); }
+    // A stored link list whose entry shown at start has the logo.
+    void storeListShowingTheLogo()
+    {
+        LinkListRecord stored;
+        stored.append(QStringLiteral("Hollow Homes"), QStringLiteral("Homes."),
+                      QStringLiteral("www.hollow.example"), QStringLiteral("16777215"),
+                      QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("help"));
+        stored.LinkCount = 1;
+        QVERIFY(WriteLinkList(programPath(LinkListFileName), stored));
+    }
     QStringList programFolderEntries(const QString &folder = QString()) const
     {
         QStringList names =
@@ -199,15 +209,8 @@ void TestProgramFiles::pipeInPlaceOfAFileReadAtStart()
     QFETCH(bool, behindLink);
     QFETCH(QString, after);
 
-    if (file == "help/Mivo1Logo.jpg") {
-        // A stored list whose entry shown at start has the logo.
-        LinkListRecord stored;
-        stored.append(QStringLiteral("Hollow Homes"), QStringLiteral("Homes."),
-                      QStringLiteral("www.hollow.example"), QStringLiteral("16777215"),
-                      QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("help"));
-        stored.LinkCount = 1;
-        QVERIFY(WriteLinkList(programPath(QStringLiteral("Af.dat")), stored));
-    }
+    if (file == "help/Mivo1Logo.jpg")
+        storeListShowingTheLogo();
     const QString pipe = behindLink ? m_fixture.folder->filePath(QStringLiteral("pipe")) : programPath(file);
     QVERIFY(TestSupport::makeFifo(pipe));
     if (behindLink)
@@ -357,15 +360,8 @@ void TestProgramFiles::fileOverItsLimitKeptThroughStartAndClose()
     QFETCH(QString, labels);
     QFETCH(QStringList, shown);
 
-    if (file == "help/Mivo1Logo.jpg") {
-        // A stored list whose entry shown at start has the logo.
-        LinkListRecord stored;
-        stored.append(QStringLiteral("Hollow Homes"), QStringLiteral("Homes."),
-                      QStringLiteral("www.hollow.example"), QStringLiteral("16777215"),
-                      QStringLiteral("Mivo1Logo.jpg"), QStringLiteral("help"));
-        stored.LinkCount = 1;
-        QVERIFY(WriteLinkList(programPath(LinkListFileName), stored));
-    }
+    if (file == "help/Mivo1Logo.jpg")
+        storeListShowingTheLogo();
     const QString path = programPath(file);
     writeAll(path, bytes);
     QCOMPARE(QFileInfo(path).size(), bytes.size());
