@@ -50,7 +50,7 @@ struct Growth {
 
 struct Result {
     QString name;
-    double limit = 0; // 0: printed for information, no target
+    double limit = 0; // 0: printed for information ("info"), no target
     By by = By::Both;
     QString unit = QStringLiteral("ms"); // of ours and bare
     double ours = 0, bare = 0;
@@ -408,10 +408,7 @@ inline int report(int argc, char **argv)
         const QString ours = QStringLiteral("%1 %2").arg(r.ours, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
         const QString bare = QStringLiteral("%1 %2").arg(r.bare, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
         const QString limit = r.limit > 0 ? QString::asprintf("%5.2fx", r.limit) : QStringLiteral("-");
-        const char *verdict = r.limit <= 0 ? "information"
-                              : !measured  ? "not measured"
-                              : met        ? "met"
-                                           : "not met";
+        const char *verdict = r.limit <= 0 ? "info" : !measured ? "not measured" : met ? "met" : "not met";
         if (counts) {
             std::printf("%-62s %12s %12s %5.2fx %14.0f %14.0f %5.2fx %6s %-10s %s\n", qPrintable(r.name),
                         qPrintable(ours), qPrintable(bare), wallRatio, r.oursInstructions, r.bareInstructions,

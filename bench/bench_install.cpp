@@ -1,13 +1,16 @@
 // The setup wizard installing the suite's own package as a user does (the window shown, Next
-// on the options page, the files copied with the bar and its percentage moving), against
-// `cp -a` of the same files into an empty folder on the same disk, framed two ways:
-// - whole processes, both started by this program the same way and timed from the start to
-//   the end of the process: the wizard (this program run with --install-probe: a new
-//   application, the wizard loaded, shown and clicked through) against a `cp -a` process;
-// - both in this process: the wizard already on its options page against the same copy made
-//   with the standard library's recursive copy.
-// Each side's last file is synced the same way: the install syncs its Add/Remove record once
-// (fdatasync), the copy syncs its copy of the calculator list once.
+// on the options page, the files copied with the bar and its percentage moving):
+// - against the same install done by standard tools (bench/install_by_standard_tools.sh: cp -a,
+//   desktop-file-install, xdg-icon-resource, the log and records written by the shell), both
+//   whole processes started the same way in a fresh account (its own HOME) each run: the wizard
+//   is this program run with --install-probe (a new application, the wizard loaded, shown and
+//   clicked through). The two are first checked to leave the same tree. Instructions are those
+//   of every process each side starts;
+// - for information, against `cp -a` of the same files into an empty folder, as whole
+//   processes, and in this process (the wizard already on its options page against the same
+//   copy made with the standard library's recursive copy).
+// Each side's last file is synced: the install syncs its Add/Remove record once (fdatasync), as
+// the script does; the copy syncs its copy of the calculator list once.
 
 #include "Common/AdvButton.h"
 #include "Installer/RegistryStore.h"
@@ -17,19 +20,22 @@
 #include "TestSupport/TestSupport.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QProgressBar>
+#include <QSet>
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <memory>
 
 namespace {
 
 const QString PackageFolder = QStringLiteral(SUITE_PACKAGE_DIR);
+const QString StandardToolsScript = QStringLiteral(SUITE_STANDARD_TOOLS_SCRIPT);
 
 class NoLauncher : public Installer::Launcher {
 public:
@@ -37,20 +43,25 @@ public:
     bool openDocument(const QString &) override { return true; }
 };
 
-// One install: a fresh machine under `root` and the wizard up to its options page.
+// An account as a desktop session leaves it before any install: its desktop and menu folders.
+void prepareAccount(const QString &home)
+{
+    const Installer::SystemLayout layout = Installer::SystemLayout::underRoot(home);
+    QDir().mkpath(layout.desktop);
+    QDir().mkpath(layout.programs);
+}
+
+// One install into the account `layout` describes, the wizard brought up to its options page.
 struct WizardRun {
-    QString root;
-    Installer::SystemLayout layout = Installer::SystemLayout::underRoot(root);
+    Installer::SystemLayout layout;
     Installer::FileSystem disk;
     Installer::LedgerRegistrar ledger{layout.ledgerFile};
     Installer::FileRegistryStore registry{layout.registryFile};
     NoLauncher launcher;
     std::unique_ptr<frmWelcome> wizard;
 
-    explicit WizardRun(const QString &machine) : root(machine)
+    explicit WizardRun(Installer::SystemLayout account) : layout(std::move(account))
     {
-        QDir().mkpath(layout.desktop);
-        QDir().mkpath(layout.programs);
         WizardServices services{&layout, &disk, &ledger, &launcher, &registry};
         wizard = std::make_unique<frmWelcome>(PackageFolder, services);
         wizard->endProgram = [] {};
@@ -105,92 +116,251 @@ void copyInProcess(const QString &to)
     syncLastCopied(to);
 }
 
-// The install as a program of its own: a new application, the wizard loaded, shown and
-// clicked through to the end of the install; the process then ends at once.
-int installProbe(int argc, char *argv[], const QString &machine)
+// The install as a program of its own, as the installer runs: into the account of HOME, a new
+// application, the wizard loaded, shown and clicked through to the end of the install; the
+// process then ends at once.
+int installProbe(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     TestSupport::ScriptedMessageBoxes boxes;
-    WizardRun run(machine);
+    WizardRun run(Installer::SystemLayout::current());
     run.install();
     std::fflush(nullptr);
     ::_exit(0);
 }
 
-// A fresh machine (or an empty folder) for a whole-process run.
-struct WholeRun {
-    QTemporaryDir root;
+// The sides of the whole-process targets, each a program started in a fresh account.
+enum class Side { Wizard, StandardTools, Copy };
+
+struct Started {
     QString program;
     QStringList arguments;
 };
 
-std::unique_ptr<WholeRun> wholeInstall()
+Started startOf(Side side, const QString &home)
 {
-    auto run = std::make_unique<WholeRun>();
-    run->program = QCoreApplication::applicationFilePath();
-    run->arguments = {QStringLiteral("--install-probe"), run->root.path()};
-    return run;
+    switch (side) {
+    case Side::Wizard: return {QCoreApplication::applicationFilePath(), {QStringLiteral("--install-probe")}};
+    case Side::StandardTools: return {QStringLiteral("/bin/sh"), {StandardToolsScript, PackageFolder}};
+    case Side::Copy: break;
+    }
+    // Into the program folder, made empty beforehand.
+    const QString folder = home + QStringLiteral("/Varnholt");
+    QDir().mkpath(folder);
+    return {QStandardPaths::findExecutable(QStringLiteral("cp")), copyArguments(folder)};
 }
 
-std::unique_ptr<WholeRun> wholeCopy()
+// The environment every side starts in: this program's, with the account as HOME and the
+// account's own data and settings folders (no XDG_DATA_HOME or XDG_CONFIG_HOME elsewhere).
+QProcessEnvironment accountEnvironment(const QString &home)
 {
-    auto run = std::make_unique<WholeRun>();
-    run->program = QStandardPaths::findExecutable(QStringLiteral("cp"));
-    run->arguments = copyArguments(run->root.path());
-    return run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    return environment;
 }
 
-void runWhole(const WholeRun &run)
+// Starts `program` in the account and waits for its end.
+void runIn(const QString &home, const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(run.program, run.arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(accountEnvironment(home));
+    process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
-        qFatal("%s failed", qPrintable(run.program));
+        qFatal("%s %s failed", qPrintable(program), qPrintable(arguments.join(u' ')));
+}
+
+// One run of a side in a fresh account, timed from the start to the end of the process (and
+// the copy's sync); milliseconds.
+double timeWhole(Side side)
+{
+    QTemporaryDir home;
+    prepareAccount(home.path());
+    const Started started = startOf(side, home.path());
+    QElapsedTimer timer;
+    timer.start();
+    runIn(home.path(), started.program, started.arguments);
+    if (side == Side::Copy)
+        syncLastCopied(home.path() + QStringLiteral("/Varnholt"));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The instructions of a side's run in a fresh account: every process it starts counted under
+// callgrind (--trace-children=yes, one output file per process) and summed. A child that a
+// shell forks without a new program would carry its parent's count so far, so each process
+// dumps its count (which zeroes it) as it enters fork (--dump-before=*fork*): every instruction
+// is in exactly one file. Also gives the number of processes. Nothing without valgrind.
+struct ProcessTreeCount {
+    double instructions = 0;
+    int processes = 0;
+};
+std::optional<ProcessTreeCount> countWhole(Side side)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    QTemporaryDir home, out;
+    if (valgrind.isEmpty() || !home.isValid() || !out.isValid() ||
+        qEnvironmentVariableIsSet("BENCH_NO_CALLGRIND"))
+        return std::nullopt;
+    prepareAccount(home.path());
+    const Started started = startOf(side, home.path());
+    const QStringList arguments{QStringLiteral("-q"),
+                                QStringLiteral("--tool=callgrind"),
+                                QStringLiteral("--trace-children=yes"),
+                                QStringLiteral("--dump-before=*fork*"),
+                                QStringLiteral("--callgrind-out-file=") +
+                                    out.filePath(QStringLiteral("cg.%p")),
+                                started.program};
+    runIn(home.path(), valgrind, arguments + started.arguments);
+    ProcessTreeCount count;
+    QSet<QByteArray> processes;
+    for (QDirIterator files(out.path(), QDir::Files); files.hasNext();) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray text = file.readAll();
+        const std::optional<double> total = Bench::totalOf(text);
+        if (!total)
+            return std::nullopt;
+        count.instructions += *total;
+        for (const QByteArray &line : text.split('\n')) {
+            if (line.startsWith("pid:")) {
+                processes.insert(line);
+                break;
+            }
+        }
+    }
+    count.processes = int(processes.size());
+    return count;
+}
+
+// What an install leaves in an account, by path under the home folder: each entry's kind and
+// mode, and a file's contents or a link's text.
+struct Entry {
+    mode_t mode = 0;
+    QByteArray data;
+    bool operator==(const Entry &) const = default;
+};
+using Tree = std::map<QString, Entry>;
+
+Tree treeOf(const QString &home)
+{
+    Tree tree;
+    for (QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            qFatal("%s could not be read", qPrintable(path));
+        Entry entry{st.st_mode, {}};
+        if (S_ISREG(st.st_mode)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("%s could not be read", qPrintable(path));
+            entry.data = file.readAll();
+        } else if (S_ISLNK(st.st_mode)) {
+            entry.data = QFile::encodeName(it.fileInfo().symLinkTarget());
+        }
+        tree[path.mid(home.size())] = entry;
+    }
+    return tree;
+}
+
+// Both sides install into an account at the same path, one after the other; their trees must
+// be the same entry for entry (times left out: each side stamps the folders and files it
+// writes when it writes them). Prints what was compared.
+void checkSameInstall()
+{
+    QTemporaryDir base;
+    const QString home = base.filePath(QStringLiteral("home"));
+    const auto installBy = [&home](Side side) {
+        QDir(home).removeRecursively();
+        prepareAccount(home);
+        const Started started = startOf(side, home);
+        runIn(home, started.program, started.arguments);
+        return treeOf(home);
+    };
+    const Tree wizard = installBy(Side::Wizard);
+    const Tree tools = installBy(Side::StandardTools);
+    QStringList differences;
+    for (const auto &[path, entry] : wizard) {
+        const auto other = tools.find(path);
+        if (other == tools.end())
+            differences << QStringLiteral("only the wizard's: ") + path;
+        else if (!(other->second == entry))
+            differences << QStringLiteral("not the same: ") + path;
+    }
+    for (const auto &[path, entry] : tools) {
+        if (!wizard.count(path))
+            differences << QStringLiteral("only the standard tools': ") + path;
+    }
+    const auto log = wizard.find(QStringLiteral("/Varnholt/uninstall.log"));
+    if (log == wizard.end())
+        differences << QStringLiteral("no install log");
+    if (!differences.isEmpty())
+        qFatal("the standard tools' install is not the wizard's:\n%s", qPrintable(differences.join(u'\n')));
+    std::printf("standard tools: the same %zu folders, files and records as the wizard's (kinds, modes and "
+                "contents); the install log the same byte for byte (%lld bytes)\n",
+                wizard.size(), static_cast<long long>(log->second.data.size()));
+}
+
+// The whole-process targets: each side's median over interleaved runs, each in a fresh account,
+// and each side's instructions counted once.
+void measureWhole()
+{
+    std::vector<double> wizardTimes, toolTimes, copyTimes;
+    for (int i = 0; i < 11; ++i) {
+        wizardTimes.push_back(timeWhole(Side::Wizard));
+        toolTimes.push_back(timeWhole(Side::StandardTools));
+        copyTimes.push_back(timeWhole(Side::Copy));
+    }
+    // The middle run of each: a run the disk or the machine held up does not move it.
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const std::optional<ProcessTreeCount> wizard = countWhole(Side::Wizard);
+    const std::optional<ProcessTreeCount> tools = countWhole(Side::StandardTools);
+    const std::optional<ProcessTreeCount> copy = countWhole(Side::Copy);
+    Bench::Result result{QStringLiteral("standard tools"), 1.0, Bench::By::Both};
+    result.ours = median(wizardTimes);
+    result.bare = median(toolTimes);
+    if (wizard && tools) {
+        result.oursInstructions = wizard->instructions;
+        result.bareInstructions = tools->instructions;
+        std::printf("standard tools: instructions summed over every process each side ran: %d processes "
+                    "(the wizard: %d)\n",
+                    tools->processes, wizard->processes);
+    }
+    Bench::record(result);
+    Bench::Result copied{QStringLiteral("Kestrelle install, whole processes: wizard vs cp -a"), 0,
+                         Bench::By::Both};
+    copied.ours = result.ours;
+    copied.bare = median(copyTimes);
+    if (wizard && copy) {
+        copied.oursInstructions = wizard->instructions;
+        copied.bareInstructions = copy->instructions;
+    }
+    Bench::record(copied);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && qstrcmp(argv[1], "--install-probe") == 0)
-        return installProbe(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--install-probe") == 0)
+        return installProbe(argc, argv);
     QApplication app(argc, argv);
     TestSupport::ScriptedMessageBoxes boxes;
 
-    // Whole processes: this program, which counts no instructions of its own here, starts both.
+    // Whole processes: this program, which counts no instructions of its own here, starts them.
     if (!Bench::underCallgrind()) {
-        std::unique_ptr<WholeRun> ours, bare;
-        Bench::Result result{QStringLiteral("Kestrelle install, whole processes: wizard vs cp -a"), 1.2,
-                             Bench::By::Both};
-        std::vector<double> oursTimes, bareTimes;
-        QElapsedTimer timer;
-        for (int i = 0; i < 11; ++i) {
-            ours = wholeInstall();
-            timer.start();
-            runWhole(*ours);
-            oursTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-            bare = wholeCopy();
-            timer.start();
-            runWhole(*bare);
-            syncLastCopied(bare->root.path());
-            bareTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        // The middle run of each: a run the disk held up does not move it.
-        std::sort(oursTimes.begin(), oursTimes.end());
-        std::sort(bareTimes.begin(), bareTimes.end());
-        result.ours = oursTimes[oursTimes.size() / 2];
-        result.bare = bareTimes[bareTimes.size() / 2];
-        ours = wholeInstall();
-        bare = wholeCopy();
-        const auto oursCount = Bench::instructionsOf(ours->program, ours->arguments);
-        const auto bareCount = Bench::instructionsOf(bare->program, bare->arguments);
-        if (oursCount && bareCount) {
-            result.oursInstructions = *oursCount;
-            result.bareInstructions = *bareCount;
-        }
-        Bench::record(result);
+        checkSameInstall();
+        measureWhole();
     }
 
     // Both in this process.
@@ -198,18 +368,19 @@ int main(int argc, char *argv[])
     std::unique_ptr<WizardRun> wizard;
     std::unique_ptr<QTemporaryDir> copy;
     Bench::Options options{.repetitions = 11, .by = Bench::By::Both, .median = true};
-    // A fresh machine and wizard (or an empty folder) before each run.
+    // A fresh account and wizard (or an empty folder) before each run.
     options.prepare = [&](bool ours) {
         if (ours) {
             wizard.reset();
             machine = std::make_unique<QTemporaryDir>();
-            wizard = std::make_unique<WizardRun>(machine->path());
+            prepareAccount(machine->path());
+            wizard = std::make_unique<WizardRun>(Installer::SystemLayout::underRoot(machine->path()));
         } else {
             copy = std::make_unique<QTemporaryDir>();
         }
     };
     Bench::measure(
-        QStringLiteral("Kestrelle install, in-process: wizard (shown) vs the same copy"), 1.2,
+        QStringLiteral("Kestrelle install, in-process: wizard (shown) vs the same copy"), 0,
         [&wizard] { wizard->install(); }, [&copy] { copyInProcess(copy->path()); }, options);
     return Bench::report(argc, argv);
 }
