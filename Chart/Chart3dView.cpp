@@ -330,9 +330,18 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
     drawFaces(painter, front);
 }
 
+// A label in its box, unless the box lies outside the part being painted: shaping the text
+// would cost more than the boxes there.
+void drawLabel(QPainter &painter, const QRectF &box, int flags, const QString &text, const QRectF &exposed)
+{
+    if (box.intersects(exposed))
+        painter.drawText(box, flags, text);
+}
+
 // The back, left and floor walls, with the value grid and its labels on the back and left
 // walls, and the front edges.
-void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int labelWidth, int lineHeight)
+void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int labelWidth, int lineHeight,
+               const QRectF &exposed)
 {
     const QLocale locale;
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -350,8 +359,8 @@ void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int la
         painter.drawLine(front + D, p.at(p.rows + 0.5, value, 1));
         painter.setPen(Qt::black);
         const QString text = locale.toString(value, 'f', p.scale.decimals);
-        painter.drawText(QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        drawLabel(painter, QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
+                  Qt::AlignRight | Qt::AlignVCenter, text, exposed);
     }
     painter.setPen(QColor(120, 120, 130));
     painter.drawLine(tl, fl);
@@ -360,7 +369,7 @@ void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int la
 
 // The category labels under the front edge of the floor (at `floorY`).
 void drawCategoryLabels(QPainter &painter, const Projection &p, const ChartModel::Data &data,
-                        const QFontMetrics &metrics, double floorY)
+                        const QFontMetrics &metrics, double floorY, const QRectF &exposed)
 {
     const auto labels =
         ChartModel::axisLabels(ChartModel::labelRuns(data.rowLabels), data.rows, p.width, metrics);
@@ -370,7 +379,8 @@ void drawCategoryLabels(QPainter &painter, const Projection &p, const ChartModel
         const int w = metrics.horizontalAdvance(label.text) + 4;
         if (!labels.centred)
             painter.drawLine(QPointF(x, floorY), QPointF(x, floorY + 3));
-        painter.drawText(QRectF(x - w / 2.0, floorY + 2, w, metrics.height()), Qt::AlignCenter, label.text);
+        drawLabel(painter, QRectF(x - w / 2.0, floorY + 2, w, metrics.height()), Qt::AlignCenter, label.text,
+                  exposed);
     }
 }
 
@@ -564,9 +574,8 @@ void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, co
     painter.setBrush(brush);
 }
 
-Chart3dView::Chart3dView(QWidget *parent) : QWidget(parent)
+Chart3dView::Chart3dView(QWidget *parent) : ChartCanvas(parent)
 {
-    setAutoFillBackground(false);
 }
 
 void Chart3dView::setContent(const ChartModel::Data &data, const QStringList &seriesLabels, Shape shape)
@@ -577,7 +586,7 @@ void Chart3dView::setContent(const ChartModel::Data &data, const QStringList &se
     update();
 }
 
-void Chart3dView::paintEvent(QPaintEvent *)
+void Chart3dView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -611,10 +620,11 @@ void Chart3dView::paintEvent(QPaintEvent *)
     if (area.width() < 40 || area.height() < 30)
         return;
 
-    drawWalls(painter, p, area, labelWidth, lineHeight);
+    const QRectF exposed = event->rect();
+    drawWalls(painter, p, area, labelWidth, lineHeight, exposed);
     const QPointF fl = p.at(0.5, p.scale.min, 0);
 
-    drawCategoryLabels(painter, p, m_data, metrics, fl.y());
+    drawCategoryLabels(painter, p, m_data, metrics, fl.y(), exposed);
 
     if (seriesCount == 0 || m_data.rows == 0)
         return;
@@ -663,7 +673,16 @@ void Chart3dView::paintEvent(QPaintEvent *)
                         drawRun();
                         outlined = wide;
                     }
-                    run.append(boxFront(p, from, to, *sample.value, front));
+                    // A box wholly outside the part being painted (with a pixel's margin for its
+                    // edges) is left out; its run ends there, so the box before it is drawn whole.
+                    const BoxFront box = boxFront(p, from, to, *sample.value, front);
+                    const QPointF back = p.depth * (rear - front);
+                    const QRectF face(box.topLeft, box.bottomRight);
+                    if (!face.united(face.translated(back)).adjusted(-2, -2, 2, 2).intersects(exposed)) {
+                        drawRun();
+                        continue;
+                    }
+                    run.append(box);
                 }
                 drawRun();
                 continue;
