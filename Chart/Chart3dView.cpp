@@ -445,6 +445,52 @@ void drawRibbons(QPainter &painter, const Projection &p, const QList<Sample> &sa
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
+// The room a box leaves on each side of its row, a share of the row.
+constexpr double BoxGap = 0.15;
+
+// Where a series' boxes stand: in depth from `front` to `rear`, and across the row what the
+// gaps leave, or where the bars of several series stand side by side, `share` of a row
+// `offset` rows past the gap.
+struct BoxLane {
+    double front, rear;
+    bool sideBySide = false;
+    double share = 0, offset = 0;
+};
+
+// A series' boxes, in runs of one kind, outlined or not, so that each is drawn knowing the box
+// after it. A box wholly outside the part being painted (with a pixel's margin for its edges)
+// is left out; its run ends there, so the box before it is drawn whole.
+void drawBoxLane(QPainter &painter, const Projection &p, const QList<Sample> &samples, const BoxLane &lane,
+                 const QColor &colour, const QRectF &exposed)
+{
+    const QPointF back = p.depth * (lane.rear - lane.front);
+    QList<BoxFront> run;
+    bool outlined = false;
+    auto drawRun = [&] {
+        drawBoxes(painter, run, back, colour, outlined);
+        run.clear();
+    };
+    for (const Sample &sample : samples) {
+        if (!sample.value)
+            continue;
+        const double span = sample.to - sample.from;
+        const double from = sample.from + BoxGap * span + lane.offset;
+        const double to = lane.sideBySide ? from + lane.share : sample.to - BoxGap * span;
+        if (const bool wide = outlinedBoxes(p, from, to); wide != outlined) {
+            drawRun();
+            outlined = wide;
+        }
+        const BoxFront box = boxFront(p, from, to, *sample.value, lane.front);
+        const QRectF face(box.topLeft, box.bottomRight);
+        if (!face.united(face.translated(back)).adjusted(-2, -2, 2, 2).intersects(exposed)) {
+            drawRun();
+            continue;
+        }
+        run.append(box);
+    }
+    drawRun();
+}
+
 } // namespace
 
 void drawFaces(QPainter &painter, const QPainterPath &faces)
@@ -652,39 +698,9 @@ void Chart3dView::paintEvent(QPaintEvent *event)
                 continue;
             }
             if (boxes) {
-                const double gap = 0.15;
-                const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
-                const double front = clustered ? 0.1 : f0, rear = clustered ? 0.9 : f1;
-                // Boxes go in runs of one kind, outlined or not, so that each is drawn knowing the
-                // box after it.
-                QList<BoxFront> run;
-                bool outlined = false;
-                auto drawRun = [&] {
-                    drawBoxes(painter, run, p.depth * (rear - front), colour, outlined);
-                    run.clear();
-                };
-                for (const Sample &sample : samples) {
-                    if (!sample.value)
-                        continue;
-                    const double span = sample.to - sample.from;
-                    const double from = sample.from + gap * span + (clustered ? s * share : 0);
-                    const double to = clustered ? from + share : sample.to - gap * span;
-                    if (const bool wide = outlinedBoxes(p, from, to); wide != outlined) {
-                        drawRun();
-                        outlined = wide;
-                    }
-                    // A box wholly outside the part being painted (with a pixel's margin for its
-                    // edges) is left out; its run ends there, so the box before it is drawn whole.
-                    const BoxFront box = boxFront(p, from, to, *sample.value, front);
-                    const QPointF back = p.depth * (rear - front);
-                    const QRectF face(box.topLeft, box.bottomRight);
-                    if (!face.united(face.translated(back)).adjusted(-2, -2, 2, 2).intersects(exposed)) {
-                        drawRun();
-                        continue;
-                    }
-                    run.append(box);
-                }
-                drawRun();
+                const double share = (1 - 2 * BoxGap) / seriesCount;
+                const BoxLane lane = clustered ? BoxLane{0.1, 0.9, true, share, s * share} : BoxLane{f0, f1};
+                drawBoxLane(painter, p, samples, lane, colour, exposed);
                 continue;
             }
             drawRibbons(painter, p, samples, f0, f1, colour, m_shape == Shape::Area);
