@@ -803,14 +803,11 @@ private slots:
             {140, 110, 330, 250}, {37, 300, 61, 203}, {520, 0, 170, 90}, {301, 20, 7, 480}};
         QImage painted(whole.size(), QImage::Format_ARGB32_Premultiplied);
         painted.fill(Qt::black);
-        int differing = 0;
         for (const QRect &part : parts) {
             chart.render(&painted, part.topLeft(), part);
-            for (int y = part.top(); y <= part.bottom(); ++y)
-                for (int x = part.left(); x <= part.right(); ++x)
-                    differing += painted.pixel(x, y) != whole.pixel(x, y);
+            const Difference difference = differenceOf(painted.copy(part), whole.copy(part));
+            QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
         }
-        QCOMPARE(differing, 0);
     }
 
     // Bars narrower than a pixel show only their outline's colour: each pixel column is drawn
