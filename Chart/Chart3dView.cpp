@@ -514,7 +514,14 @@ void drawFaces(QPainter &painter, const QPainterPath &faces)
     if (pen.style() != Qt::NoPen) {
         const QBrush brush = painter.brush();
         painter.setBrush(Qt::NoBrush);
+        // A clip to the whole view changes no pixel, but where the painter has no clip of its
+        // own, Qt's raster engine writes a thin outline a pixel at a time.
+        const bool clipped = painter.hasClipping();
+        if (!clipped)
+            painter.setClipRect(painter.window());
         painter.drawPath(faces);
+        if (!clipped)
+            painter.setClipping(false);
         painter.setBrush(brush);
     }
 }
