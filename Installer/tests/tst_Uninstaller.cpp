@@ -520,11 +520,11 @@ void TestUninstaller::editedLogInsideTheInstallFolder()
     f.package("Extra/readme.txt", "readme");
     f.script(
         "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\n"
-        "SHORTCUTS:AUTO\r\n");
+        "SHORTCUTS:AUTO\r\n<WRITTEN FILES>\r\nProg\\settings.ini\r\n</WRITTEN FILES>\r\n");
     const InstallOutcome outcome = f.run(0, false, true, true);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.failures(), 0);
-    // The program made a settings file beside its own files at run time.
+    // The program made a settings file beside its own files at run time, as its script says.
     writeFile(f.inst + "Prog/settings.ini", "made by the program");
     if (!withRecord)
         QVERIFY(InstallRecord(f.layout, f.inst).erase());

@@ -200,6 +200,8 @@ void frmUninstall::cmdYes_Click()
     pbar1->show();
     m_uninstaller->RunUninstall(chkShared->isChecked());
     m_running = false;
+    // The window says how many items were left; standard error says which and why.
+    Installer::writeFailures(u"Uninstall", m_uninstaller->failures());
 }
 
 void frmUninstall::cmdNo_Click()
