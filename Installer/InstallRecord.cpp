@@ -49,12 +49,14 @@ QStringList levelsOf(const QString &folder)
     return levels;
 }
 
-// What a run stopped while making or removing the folders of the records' way left beside
-// them: only ever folders of ours.
-void removeLeftovers(const QString &recordsFolder)
+// What a run stopped while making or removing the folders of the records' way (below the
+// layout's home) left beside them: only ever folders of ours.
+void removeLeftovers(const QString &recordsFolder, const QString &home)
 {
     FileSystem &files = diskFileSystem();
     for (const QString &level : levelsOf(recordsFolder)) {
+        if (home.isEmpty() || !level.startsWith(home + u'/'))
+            break;
         for (const QString &suffix : {MakingSuffix, RemovingSuffix}) {
             if (isFolder(level + suffix))
                 files.removeTree(level + suffix);
@@ -91,9 +93,11 @@ int createWithFolders(const QString &file, QStringList *made)
     }
     if (missing.isEmpty())
         return -1;
-    removeLeftovers(folder);
     const QString first = missing.first();
     const QString staged = first + MakingSuffix;
+    // What a stopped run left under that name.
+    if (isFolder(staged))
+        diskFileSystem().removeTree(staged);
     const auto inStage = [&](const QString &path) { return staged + path.mid(first.size()); };
     bool ok = true;
     for (const QString &level : missing)
@@ -143,6 +147,7 @@ InstallRecord::InstallRecord(const SystemLayout &layout, const QString &installF
     if (key.isEmpty() || layout.recordsFolder.isEmpty())
         return;
     const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
+    m_home = cleanAbsolute(layout.root);
     m_file = layout.recordsFolder + u'/' + QString::fromLatin1(hash.left(32)) + QStringLiteral(".record");
 
     // Only a regular file of the store is read, never through a link.
@@ -219,7 +224,7 @@ bool InstallRecord::eraseWithItsFolders()
     if (!isValid())
         return true;
     const QString recordsFolder = QFileInfo(m_file).path();
-    removeLeftovers(recordsFolder);
+    removeLeftovers(recordsFolder, m_home);
     // The outermost folder the install made on the way that holds nothing but the record.
     QString outermost;
     for (const QString &level : levelsOf(recordsFolder)) {

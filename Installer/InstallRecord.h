@@ -96,6 +96,7 @@ private:
     const QSet<QString> &set(Kind kind) const { return m_sets[int(kind)]; }
 
     QString m_file;
+    QString m_home; // the layout's home: the leftovers of its record's folders lie below it
     Journal m_journal;
     bool m_found = false;
     QSet<QString> m_sets[3];

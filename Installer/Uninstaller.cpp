@@ -99,20 +99,27 @@ QString Uninstaller::closingText() const
     const int n = left();
     if (n == 0 && m_usersFolders.isEmpty() && !m_refusedOwnFolder)
         return m_log.programName + QStringLiteral(" was successfully uninstalled!");
+    const QString items =
+        n == 1 ? QStringLiteral("1 item was") : QString::number(n) + QStringLiteral(" items were");
     QStringList text;
+    if (m_refusedOwnFolder) {
+        // Nothing of the install was taken from there: it is not uninstalled.
+        text.append(
+            QStringLiteral("Nothing in '%1' was removed: it holds your own files, and no record of the "
+                           "install shows what it put there.")
+                .arg(m_ownFolder));
+        if (n > 0)
+            text.append(items + QStringLiteral(" left in place."));
+        return text.join(u' ');
+    }
     if (n == 0)
         text.append(m_log.programName + QStringLiteral(" was uninstalled."));
     else
-        text.append(m_log.programName + QStringLiteral(" was uninstalled, but ") + QString::number(n) +
-                    (n == 1 ? QStringLiteral(" item was") : QStringLiteral(" items were")) +
+        text.append(m_log.programName + QStringLiteral(" was uninstalled, but ") + items +
                     QStringLiteral(" left in place."));
     for (const auto &[folder, count] : m_usersFolders)
         text.append(count == 1 ? QStringLiteral("Your file in '%1' was kept.").arg(folder)
                                : QStringLiteral("Your %1 files in '%2' were kept.").arg(count).arg(folder));
-    if (m_refusedOwnFolder)
-        text.append(QStringLiteral("Nothing in '%1' was removed: it holds your own files, and no record of "
-                                   "the install shows what it put there.")
-                        .arg(m_ownFolder));
     return text.join(u' ');
 }
 
