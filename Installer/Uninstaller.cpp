@@ -264,15 +264,20 @@ std::optional<QString> Uninstaller::shortcutFolder(const QString &linkFolder) co
     return text.isEmpty() ? base : base + u'/' + text;
 }
 
-void Uninstaller::tally(const FileResult &result, const QString &path)
+bool Uninstaller::failedAt(const FileResult &result, const QString &path)
 {
-    // An entry that is already gone counts as removed.
-    if (result == FileError::None || result == FileError::PathNotFound) {
-        ++m_removed;
-        return;
-    }
+    // An entry that is already gone is no failure.
+    if (result == FileError::None || result == FileError::PathNotFound)
+        return false;
     ++m_failed;
     m_failures.append({path, result.text()});
+    return true;
+}
+
+void Uninstaller::tally(const FileResult &result, const QString &path)
+{
+    if (!failedAt(result, path))
+        ++m_removed;
 }
 
 void Uninstaller::skip(const QString &entry, const QString &reason)
@@ -453,24 +458,15 @@ int Uninstaller::clearFolder(const QString &folder)
             ++kept;
             continue;
         }
-        const FileResult removed = files.removeFile(path);
-        if (!removed.ok() && removed != FileError::PathNotFound) {
-            ++m_failed;
-            m_failures.append({path, removed.text()});
-        }
+        failedAt(files.removeFile(path), path);
     }
     for (const QString &name : entries.folders) {
         const QString inner = folder + u'/' + name;
         kept +=
             m_record.contains(InstallRecord::Kind::Folder, inner) ? clearFolder(inner) : usersEntries(inner);
     }
-    if (kept == 0 && !m_ownExecutable.startsWith(folder + u'/')) {
-        const FileResult removed = files.removeFolder(folder);
-        if (!removed.ok() && removed != FileError::PathNotFound) {
-            ++m_failed;
-            m_failures.append({folder, removed.text()});
-        }
-    }
+    if (kept == 0 && !m_ownExecutable.startsWith(folder + u'/'))
+        failedAt(files.removeFolder(folder), folder);
     return kept;
 }
 

@@ -112,6 +112,7 @@ private:
                      std::optional<QString> (Uninstaller::*check)(const QString &) const);
     // Counts the outcome of a removal; a failure is listed with its reason.
     void tally(const FileResult &result, const QString &path);
+    bool failedAt(const FileResult &result, const QString &path);
     void skip(const QString &entry, const QString &reason);
     bool DeleteWrittenFiles();
     // Inside the own folder with a record: removes what the install made in the folder made
