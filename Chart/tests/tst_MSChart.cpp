@@ -1278,6 +1278,99 @@ private slots:
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
+    // A chart given a new table and then painted in parts, as a window paints the rectangles
+    // uncovered on it, shows the new table in every pixel it paints: what a chart that never had
+    // the old table shows. The balance alone, halved in the old table but for its first row (the
+    // scale stays); first a part where neither table draws anything (above the bars of a row
+    // further on, within the piece's bounds), then a part of row `row` that only the new table
+    // fills. Qt's own clip smooths an edge crossing a part's border a level or two differently
+    // (a bare line series does the same), so the pixels on the border are allowed that.
+    void paintInPartsShowsTheNewTable_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("further"); // the rows to the part painted first
+        QTest::newRow("2-D bars, 25 rows, grouped") << int(MSChart::Bar2d) << 25 << 7 << 2;
+        QTest::newRow("2-D bars, 150 rows, banded") << int(MSChart::Bar2d) << 150 << 40 << 15;
+        QTest::newRow("2-D area, 120 rows") << int(MSChart::Area2d) << 120 << 40 << 12;
+        QTest::newRow("2-D area, 30 rows, markers") << int(MSChart::Area2d) << 30 << 10 << 3;
+        QTest::newRow("combination, 240 rows") << int(MSChart::Combination2d) << 240 << 80 << 24;
+        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20 << 7 << 2;
+        QTest::newRow("2-D line, 240 rows") << int(MSChart::Line2d) << 240 << 80 << 24;
+        QTest::newRow("2-D step, 60 rows") << int(MSChart::Step2d) << 60 << 22 << 6;
+        QTest::newRow("X Y, 1,300 rows") << int(MSChart::XY2d) << 1300 << 400 << 130;
+    }
+    void paintInPartsShowsTheNewTable()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(int, row);
+        QFETCH(int, further);
+        auto balance = [rows](double share) {
+            VariantTable table(rows, 2);
+            for (int r = 1; r <= rows; ++r) {
+                table.setCell(r, 1, QStringLiteral(" %1").arg(2004 + (r - 1) / 12));
+                table.setCell(r, 2, 400000.0 * (rows - r) / (rows - 1) * (r == 1 ? 1 : share));
+            }
+            return table;
+        };
+        auto drawn = [&](MSChart &chart, const VariantTable &table) {
+            chart.resize(690, 520);
+            chart.setChartType(type);
+            chart.setChartData(table);
+            chart.setColumn(1);
+            chart.setColumnLabel(QStringLiteral("Balance"));
+            return draw(chart).convertToFormat(QImage::Format_RGB32);
+        };
+        MSChart fresh;
+        const QImage expected = drawn(fresh, balance(1));
+        MSChart chart;
+        QImage picture = drawn(chart, balance(0.5));
+        chart.render(&picture); // once more, as a window paints it again
+        // Where a row's value is drawn, in the chart's pixels.
+        QChart *plot = chartOf(chart);
+        auto *view = chart.findChild<QChartView *>();
+        auto at = [&](double r, double value) {
+            const QPointF position = plot->mapToPosition(QPointF(r, value), plot->series().constFirst());
+            return view->mapFromScene(plot->mapToScene(position));
+        };
+        const double perRow = 400000.0 / (rows - 1);
+        const double value = (rows - row) * perRow, later = (rows - row - further) * perRow;
+        const QRect parts[] = {
+            // Above the row further on, below the top of `row`: in the bounds, nothing drawn.
+            QRect(at(row + further - 0.2, value - 0.2 * (value - later)),
+                  at(row + further + 0.2, later + 0.2 * (value - later))),
+            // Between the old top of `row` and the new.
+            QRect(at(row - 0.3, value * 0.9), at(row + 0.3, value * 0.6))};
+        QVERIFY(!parts[0].isEmpty() && !parts[1].isEmpty());
+        chart.setChartData(balance(1));
+        QCoreApplication::processEvents(); // the new table is set and laid out, not yet painted
+        QCoreApplication::processEvents();
+        for (const QRect &part : parts)
+            chart.render(&picture, part.topLeft(), part); // the part at its place
+        int stale = 0, area = 0;
+        for (const QRect &part : parts) {
+            area += part.width() * part.height();
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    const bool border =
+                        x == part.left() || x == part.right() || y == part.top() || y == part.bottom();
+                    const QRgb a = picture.pixel(x, y), b = expected.pixel(x, y);
+                    const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                               std::abs(qBlue(a) - qBlue(b))});
+                    stale += most > (border ? 2 : 0);
+                }
+            }
+        }
+        if (type == MSChart::Bar2d || type == MSChart::Combination2d)
+            QEXPECT_FAIL("", "bars copy the pixels they kept over a part painted anew", Continue);
+        QVERIFY2(stale == 0,
+                 qPrintable(QStringLiteral("%1 of the %2 pixels painted differ from the new table's")
+                                .arg(stale)
+                                .arg(area)));
+    }
+
     // Bars once drawn are copied at later paints while their points and the pixels under them
     // stay the same: a new table of the same scale that changes the bars, or only the series
     // drawn under them, or neither, shows what a chart given that table from the start shows,
