@@ -70,8 +70,9 @@ struct Axes {
 };
 
 // A bare Qt Charts chart of `size` with two line series (balance and interest) on a category
-// and a value axis, legend on the right; shown, empty or with the table's columns 2 and 3 and
-// the axes of a 2-D line of ours drawn from the same table.
+// and a value axis, legend on the right; shown (a window of its own, or a child of the shown
+// `window`, which must outlive it), empty or with the table's columns 2 and 3 and the axes of a
+// 2-D line of ours drawn from the same table.
 struct BareLineChart {
     QChart *chart = new QChart;
     std::unique_ptr<QChartView> view;
@@ -79,30 +80,53 @@ struct BareLineChart {
     QCategoryAxis *axisX = new QCategoryAxis;
     QValueAxis *axisY = new QValueAxis;
 
-    explicit BareLineChart(QSize size)
+    explicit BareLineChart(QSize size, QWidget *window = nullptr)
     {
-        view = std::make_unique<QChartView>(chart);
+        view = std::make_unique<QChartView>(chart, window);
         view->setRenderHint(QPainter::Antialiasing, true);
         chart->layout()->setContentsMargins(0, 0, 0, 0);
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->addAxis(axisX, Qt::AlignBottom);
         chart->addAxis(axisY, Qt::AlignLeft);
-        for (int c = 0; c < 2; ++c) {
-            series[c]->setName(c == 0 ? QStringLiteral("Balance") : QStringLiteral("Accumulative interest"));
-            series[c]->setPen(QPen(c == 0 ? QColor(52, 93, 170) : QColor(214, 96, 48), 2));
-            chart->addSeries(series[c]);
-            series[c]->attachAxis(axisX);
-            series[c]->attachAxis(axisY);
-        }
+        for (int c = 0; c < 2; ++c)
+            addSeries(c);
         view->resize(size);
-        Bench::showExposed(*view);
+        if (window)
+            view->show();
+        else
+            Bench::showExposed(*view);
     }
-    BareLineChart(const VariantTable &table, const MSChart &like, QSize size) : BareLineChart(size)
+    BareLineChart(const VariantTable &table, const MSChart &like, QSize size, QWidget *window = nullptr)
+        : BareLineChart(size, window)
     {
         series[0]->replace(column(table, 2));
         series[1]->replace(column(table, 3));
         setAxes(Axes::of(like));
         QCoreApplication::processEvents();
+    }
+
+    // Series c (0: balance, 1: interest) on both axes.
+    void addSeries(int c)
+    {
+        series[c]->setName(c == 0 ? QStringLiteral("Balance") : QStringLiteral("Accumulative interest"));
+        series[c]->setPen(QPen(c == 0 ? QColor(52, 93, 170) : QColor(214, 96, 48), 2));
+        chart->addSeries(series[c]);
+        series[c]->attachAxis(axisX);
+        series[c]->attachAxis(axisY);
+    }
+
+    // Both series taken out of the chart and new ones put in with the same points, as a change
+    // of chart type rebuilds them.
+    void rebuildSeries()
+    {
+        for (int c = 0; c < 2; ++c) {
+            const QList<QPointF> points = series[c]->points();
+            chart->removeSeries(series[c]);
+            delete series[c];
+            series[c] = new QLineSeries;
+            series[c]->replace(points);
+            addSeries(c);
+        }
     }
 
     void setAxes(const Axes &axes)

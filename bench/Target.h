@@ -50,7 +50,7 @@ struct Growth {
 
 struct Result {
     QString name;
-    double limit = 0; // 0: printed for information, no target
+    double limit = 0; // 0: printed for information ("info"), no target
     By by = By::Both;
     QString unit = QStringLiteral("ms"); // of ours and bare
     double ours = 0, bare = 0;
@@ -170,6 +170,9 @@ struct Options {
     // or wait on the disk, whose fastest run is luck rather than cost.
     bool median = false;
     Growth growth = {};
+    // Runs of each side counted under callgrind (their mean is the figure): one where a run
+    // costs the same every time and callgrind would take long.
+    int counted = 2;
 };
 
 // Measures one target. `ours` and `bare` each do one run of the visible work; their set-up is
@@ -190,7 +193,7 @@ inline void measure(const QString &name, double limit, const std::function<void(
     }
     if (underCallgrind()) {
         static int dumps = 0;
-        const int count = 2;
+        const int count = std::max(1, options.counted);
         double *totals[] = {&result.oursInstructions, &result.bareInstructions};
         int which = 0;
         for (const auto *side : {&ours, &bare}) {
@@ -311,8 +314,11 @@ inline void printGrowth()
     }
     if (works.empty())
         return;
-    std::printf("\n%-46s %10s %11s %11s %14s %12s %11s %12s\n", "growth (ours, then bare per unit)", "size",
-                "ours", "per unit", "ours instr", "per unit", "bare/unit", "bare instr/u");
+    int width = 46;
+    for (const QString &work : works)
+        width = std::max(width, int(work.size()));
+    std::printf("\n%-*s %10s %11s %11s %14s %12s %11s %12s\n", width, "growth (ours, then bare per unit)",
+                "size", "ours", "per unit", "ours instr", "per unit", "bare/unit", "bare instr/u");
     for (const QString &work : works) {
         std::vector<const Result *> sizes;
         for (const Result &r : results()) {
@@ -324,8 +330,8 @@ inline void printGrowth()
         for (const Result *r : sizes) {
             const double n = r->growth.size;
             const QString size = QStringLiteral("%1 %2").arg(n, 0, 'f', 0).arg(r->growth.unit);
-            std::printf("%-46s %10s %8.2f ms %8.2f us %14.0f %12.0f %8.2f us %12.0f\n", qPrintable(work),
-                        qPrintable(size), r->ours, r->ours / n * 1000, r->oursInstructions,
+            std::printf("%-*s %10s %8.2f ms %8.2f us %14.0f %12.0f %8.2f us %12.0f\n", width,
+                        qPrintable(work), qPrintable(size), r->ours, r->ours / n * 1000, r->oursInstructions,
                         r->oursInstructions / n, r->bare / n * 1000, r->bareInstructions / n);
         }
         if (sizes.size() < 2)
@@ -336,11 +342,22 @@ inline void printGrowth()
             return from > 0 && to > 0 ? QString::asprintf("%.2f", std::log(to / from) / sizes_)
                                       : QStringLiteral("-");
         };
-        std::printf("%-46s %10s exponent by wall %s (bare %s), by instructions %s (bare %s)\n",
-                    qPrintable(work), "", qPrintable(exponent(small.ours, large.ours)),
+        // Whether a smaller size ever costs more than a larger one (ours): fixed costs aside,
+        // fewer units must not cost more.
+        auto rises = [&](double Result::*figure) {
+            for (size_t i = 1; i < sizes.size(); ++i) {
+                if (sizes[i - 1]->*figure > sizes[i]->*figure * 1.05)
+                    return "rises as size falls";
+            }
+            return "falls with size";
+        };
+        std::printf("%-*s %10s exponent by wall %s (bare %s), by instructions %s (bare %s); wall %s, "
+                    "instructions %s\n",
+                    width, qPrintable(work), "", qPrintable(exponent(small.ours, large.ours)),
                     qPrintable(exponent(small.bare, large.bare)),
                     qPrintable(exponent(small.oursInstructions, large.oursInstructions)),
-                    qPrintable(exponent(small.bareInstructions, large.bareInstructions)));
+                    qPrintable(exponent(small.bareInstructions, large.bareInstructions)),
+                    rises(&Result::ours), rises(&Result::oursInstructions));
     }
 }
 
@@ -377,7 +394,10 @@ inline int report(int argc, char **argv)
         }
     }
     int status = 0;
-    std::printf("%-62s %12s %12s %6s %14s %14s %6s %6s %-10s %s\n", "target", "ours", "bare", "ratio",
+    int width = 62;
+    for (const Result &r : results())
+        width = std::max(width, int(r.name.size()));
+    std::printf("%-*s %12s %12s %6s %14s %14s %6s %6s %-10s %s\n", width, "target", "ours", "bare", "ratio",
                 "ours instr", "bare instr", "ratio", "limit", "by", "");
     for (Result &r : results()) {
         if (const auto it = counted.find(r.name); it != counted.end()) {
@@ -408,16 +428,13 @@ inline int report(int argc, char **argv)
         const QString ours = QStringLiteral("%1 %2").arg(r.ours, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
         const QString bare = QStringLiteral("%1 %2").arg(r.bare, 0, 'f', r.unit == u"ms" ? 2 : 0).arg(r.unit);
         const QString limit = r.limit > 0 ? QString::asprintf("%5.2fx", r.limit) : QStringLiteral("-");
-        const char *verdict = r.limit <= 0 ? "information"
-                              : !measured  ? "not measured"
-                              : met        ? "met"
-                                           : "not met";
+        const char *verdict = r.limit <= 0 ? "info" : !measured ? "not measured" : met ? "met" : "not met";
         if (counts) {
-            std::printf("%-62s %12s %12s %5.2fx %14.0f %14.0f %5.2fx %6s %-10s %s\n", qPrintable(r.name),
-                        qPrintable(ours), qPrintable(bare), wallRatio, r.oursInstructions, r.bareInstructions,
-                        instructionRatio, qPrintable(limit), qPrintable(by), verdict);
+            std::printf("%-*s %12s %12s %5.2fx %14.0f %14.0f %5.2fx %6s %-10s %s\n", width,
+                        qPrintable(r.name), qPrintable(ours), qPrintable(bare), wallRatio, r.oursInstructions,
+                        r.bareInstructions, instructionRatio, qPrintable(limit), qPrintable(by), verdict);
         } else {
-            std::printf("%-62s %12s %12s %5.2fx %14s %14s %6s %6s %-10s %s\n", qPrintable(r.name),
+            std::printf("%-*s %12s %12s %5.2fx %14s %14s %6s %6s %-10s %s\n", width, qPrintable(r.name),
                         qPrintable(ours), qPrintable(bare), wallRatio, "-", "-", "-", qPrintable(limit),
                         qPrintable(by), verdict);
         }

@@ -8,18 +8,20 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
+#include <QImage>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTest>
 #include <QValueAxis>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
-// The chart component's paints of every type against a bare Qt Charts line chart of the same
-// rows, size and axes, each a repaint of a chart already drawn (what a user waits for when the
-// window is uncovered or resized), and the strip's refill after a Calculate; each at a small,
-// a middling and a long schedule.
+// The chart component's first paint of every type, 2-D and 3-D, after what a user does (new
+// data, a change of type, a resize) and its repaint when part of it is uncovered, each against a
+// bare Qt Charts line chart of the same rows, size and axes doing the same; and the strip's
+// refill after a Calculate; each at a small, a middling and a long schedule.
 namespace {
 
 // A schedule's balance chart: the balance falling from 400 000 to 0 and the interest paid so
@@ -39,10 +41,74 @@ VariantTable balanceTable(int rows, double shift)
 }
 
 constexpr QSize ChartSize(690, 520);
+constexpr QSize OtherSize(620, 470);           // the size a resize starts from
+constexpr QRect Uncovered(140, 110, 330, 250); // the part of the chart an expose repaints
 
-std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table)
+// The window a chart sits in, as in a program's window: a change of the chart's size or data
+// only asks for a repaint, which the window's backing store carries out.
+struct Window {
+    QWidget window;
+    Window()
+    {
+        window.resize(ChartSize);
+        Bench::showExposed(window);
+    }
+};
+
+// Holds back a window's update requests while the events a change posted are processed, so
+// that the window paints once, when everything the change set going has run.
+class HeldUpdates : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
+// The first paint a user sees after a change: the events it posted processed (our chart
+// rebuilds on a queued call, Qt Charts lays out and updates its scene on posted events, each
+// pass running what the one before posted), then the window's update request, which paints
+// what the change made dirty into the window's backing store.
+void firstPaint(QWidget &window)
 {
-    auto chart = std::make_unique<MSChart>();
+    HeldUpdates held;
+    window.installEventFilter(&held);
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+    window.removeEventFilter(&held);
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &request);
+}
+
+// Paint events that reach a widget and its children while this lives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget &widget) : m_widget(widget) { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType() &&
+            (object == &m_widget || m_widget.isAncestorOf(static_cast<QWidget *>(object))))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget &m_widget;
+};
+
+// The first paint after `change`, which must paint the chart, or a row would time nothing.
+void checkedFirstPaint(
+    QWidget &window, QWidget &chart, const std::function<void()> &change = [] {})
+{
+    PaintCount paints(chart);
+    change();
+    firstPaint(window);
+    if (paints.count == 0)
+        qFatal("a first paint left the chart unpainted");
+}
+
+std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table, QWidget *window = nullptr)
+{
+    auto chart = std::make_unique<MSChart>(window);
     chart->setChartType(type);
     chart->setChartData(table);
     chart->setColumn(1);
@@ -50,7 +116,12 @@ std::unique_ptr<MSChart> drawnChart(int type, const VariantTable &table)
     chart->setColumn(2);
     chart->setColumnLabel(QStringLiteral("Accumulative interest"));
     chart->resize(ChartSize);
-    Bench::showExposed(*chart);
+    if (window) {
+        chart->show();
+        checkedFirstPaint(*window, *chart);
+    } else {
+        Bench::showExposed(*chart);
+    }
     return chart;
 }
 
@@ -75,20 +146,96 @@ Bench::Growth growthOf(const QString &work, int rows)
     return {work, double(rows), QStringLiteral("rows")};
 }
 
-// Every type's repaint at `rows` within twice the bare 2-D line's.
-void measurePaints(int rows)
+// One chart of ours and the bare line chart, each in a window of its own, drawn from the same
+// table; what each side does before a run (not measured) and in it.
+struct Sides {
+    Window oursWindow, bareWindow;
+    std::unique_ptr<MSChart> ours;
+    std::unique_ptr<Bench::BareLineChart> bare;
+    QList<QPointF> points[2][2]; // [table][column]: the bare side's points of either table
+};
+
+// Every row of one type at `rows`: ours against the bare 2-D line doing the same, each the
+// first paint after the change (or the repaint of the uncovered part), limit 2x by wall and by
+// instructions; and, for information, the grab of the unchanged chart.
+void measureType(int rows, int type, const char *typeName)
 {
-    const VariantTable table = balanceTable(rows, 0);
-    const auto like = drawnChart(MSChart::Line2d, table);
-    Bench::BareLineChart line(table, *like, ChartSize);
-    for (const auto &t : Types) {
-        auto chart = drawnChart(t.type, table);
-        const QString work = QStringLiteral("chart paint, %1").arg(QLatin1String(t.name));
+    const VariantTable tables[] = {balanceTable(rows, 0), balanceTable(rows, 0.01)};
+    Sides s;
+    s.ours = drawnChart(type, tables[0], &s.oursWindow.window);
+    const auto like = drawnChart(MSChart::Line2d, tables[0]);
+    s.bare = std::make_unique<Bench::BareLineChart>(tables[0], *like, ChartSize, &s.bareWindow.window);
+    checkedFirstPaint(s.bareWindow.window, *s.bare->view);
+    for (int t = 0; t < 2; ++t) {
+        for (int c = 0; c < 2; ++c)
+            s.points[t][c] = Bench::column(tables[t], c + 2);
+    }
+    const int otherType = type == MSChart::Line2d ? MSChart::Bar2d : MSChart::Line2d;
+    auto oursPaint = [&] { firstPaint(s.oursWindow.window); };
+    auto barePaint = [&] { firstPaint(s.bareWindow.window); };
+    auto replace = [&](int t) {
+        s.bare->series[0]->replace(s.points[t][0]);
+        s.bare->series[1]->replace(s.points[t][1]);
+    };
+    const struct {
+        const char *row;
+        std::function<void(bool ours)> before; // the state the change starts from
+        std::function<void()> ours, bare;      // the change
+    } rowsOfType[] = {
+        {"first paint after new data",
+         [&](bool ours) { ours ? s.ours->setChartData(tables[1]) : replace(1); },
+         [&] { s.ours->setChartData(tables[0]); }, [&] { replace(0); }},
+        {"first paint after a type change",
+         [&](bool ours) {
+             if (ours)
+                 s.ours->setChartType(otherType);
+         },
+         [&] { s.ours->setChartType(type); }, [&] { s.bare->rebuildSeries(); }},
+        {"first paint after a resize",
+         [&](bool ours) {
+             (ours ? static_cast<QWidget *>(s.ours.get()) : s.bare->view.get())->resize(OtherSize);
+         },
+         [&] { s.ours->resize(ChartSize); }, [&] { s.bare->view->resize(ChartSize); }},
+    };
+    for (const auto &row : rowsOfType) {
+        const QString work = QStringLiteral("%1, %2").arg(QLatin1String(row.row), QLatin1String(typeName));
+        Bench::Options options{.repetitions = 9, .growth = growthOf(work, rows), .counted = 1};
+        options.prepare = [&](bool ours) {
+            row.before(ours);
+            ours ? oursPaint() : barePaint();
+        };
+        if (!Bench::underCallgrind()) { // the same runs, counted the same way there
+            for (bool ours : {true, false}) {
+                options.prepare(ours);
+                ours ? checkedFirstPaint(s.oursWindow.window, *s.ours, row.ours)
+                     : checkedFirstPaint(s.bareWindow.window, *s.bare->view, row.bare);
+            }
+        }
         Bench::measure(
             QStringLiteral("%1, %2 rows vs bare 2-D line").arg(work).arg(rows), 2.0,
-            [&] { Bench::paint(*chart); }, [&] { Bench::paint(*line.view); },
-            {.growth = growthOf(work, rows)});
+            [&] {
+                row.ours();
+                oursPaint();
+            },
+            [&] {
+                row.bare();
+                barePaint();
+            },
+            options);
     }
+    // Every widget under the uncovered part drawn into a picture of the window, as the backing
+    // store repaints a part whose pixels were lost.
+    QImage picture(ChartSize, QImage::Format_ARGB32_Premultiplied);
+    const QString expose = QStringLiteral("repaint after an expose, %1").arg(QLatin1String(typeName));
+    Bench::measure(
+        QStringLiteral("%1, %2 rows vs bare 2-D line").arg(expose).arg(rows), 2.0,
+        [&] { s.ours->render(&picture, Uncovered.topLeft(), Uncovered); },
+        [&] { static_cast<QWidget &>(*s.bare->view).render(&picture, Uncovered.topLeft(), Uncovered); },
+        {.repetitions = 9, .growth = growthOf(expose, rows), .counted = 1});
+    const QString grab = QStringLiteral("grab of an unchanged chart, %1").arg(QLatin1String(typeName));
+    Bench::measure(
+        QStringLiteral("%1, %2 rows vs bare 2-D line").arg(grab).arg(rows), 0, [&] { Bench::paint(*s.ours); },
+        [&] { Bench::paint(*s.bare->view); }, {.repetitions = 9, .counted = 1});
 }
 
 // The strip after a Calculate: a new table given and drawn, against a bare chart of the same
@@ -124,8 +271,10 @@ void measureSetAndDraw(int rows)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    for (int rows : {60, 240, 1300})
-        measurePaints(rows);
+    for (int rows : {60, 240, 1300}) {
+        for (const auto &t : Types)
+            measureType(rows, t.type, t.name);
+    }
     for (int rows : {60, 240, 1300})
         measureSetAndDraw(rows);
     return Bench::report(argc, argv);
