@@ -170,31 +170,24 @@ Difference mostDifferent(std::initializer_list<QImage> pictures, const QImage &e
     return most;
 }
 
-// The bars drawn whole again: their fills taken away, each outline given the fill. Gives how
-// many fills were taken away (none if no bars were drawn in pieces).
+// The bars drawn whole again: each fill drawn apart from its series hidden, and the series it
+// stands under (an outline without a fill) given the fill. Gives how many fills were hidden.
 int drawBarsWhole(QChart *drawn)
 {
-    QList<QAreaSeries *> outlines;
-    QMap<QAreaSeries *, QBrush> fillOf;
-    QBrush fill;
     int fills = 0;
-    for (QAbstractSeries *series : drawn->series()) {
-        auto *area = qobject_cast<QAreaSeries *>(series);
-        if (!area)
-            continue;
-        if (area->pen().style() == Qt::NoPen) {
-            fill = area->brush();
-            drawn->removeSeries(area);
-            delete area;
+    for (QGraphicsItem *item : drawn->scene()->items()) {
+        QGraphicsObject *object = item->toGraphicsObject();
+        if (object && object->objectName() == u"barsFill" && object->isVisible()) {
+            object->hide();
             ++fills;
-        } else if (area->brush().style() == Qt::NoBrush) {
-            fillOf[area] = fill;
-            outlines.append(area);
         }
     }
-    for (QAreaSeries *area : outlines)
-        area->setBrush(fillOf.value(area));
-    return outlines.isEmpty() ? 0 : fills;
+    for (QAbstractSeries *series : drawn->series()) {
+        auto *area = qobject_cast<QAreaSeries *>(series);
+        if (area && area->brush().style() == Qt::NoBrush)
+            area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
+    }
+    return fills;
 }
 
 // The small-pie writer as it was before it was unrolled per number of slices, every pixel of
@@ -1053,12 +1046,10 @@ private slots:
         QVERIFY2(difference.pixels <= 2 * 4 * (plot.width() + plot.height()), qPrintable(difference.text()));
     }
 
-    // An area's fill is laid over from a picture of it kept between repaints: the pixels of
-    // the series filling its own path, to the bit, painted afresh and again from the picture.
-    // On the chart's own pixels, inside a larger picture (a window), on pixels without alpha,
-    // after a new table (a picture kept from before would show), and where no picture can
-    // serve (twice the pixels, unpremultiplied alpha). The tall plot of rippled rows has edges
-    // that a picture on a grid shifted by whole pixels smooths a level differently.
+    // An area's fill is the series' own, drawn afresh at every paint: on the chart's own pixels,
+    // inside a larger picture (a window), on pixels without alpha, after a new table (what a
+    // chart given that table from the start shows), at twice the pixels and on unpremultiplied
+    // alpha; a second paint gives the first one's pixels.
     void areaFillAsTheSeriesFillsIt_data()
     {
         QTest::addColumn<int>("rows");
@@ -1085,18 +1076,21 @@ private slots:
         QFETCH(double, wave);
         QFETCH(QString, target);
         QFETCH(bool, newTable);
+        auto shown = [&](MSChart &chart, double wave) {
+            chart.resize(size);
+            chart.setChartType(MSChart::Area2d);
+            chart.setChartData(rippledBalanceChart(rows, wave));
+            labelBalance(chart);
+            chart.show();
+            draw(chart);
+        };
         MSChart chart;
-        chart.resize(size);
-        chart.setChartType(MSChart::Area2d);
-        chart.setChartData(rippledBalanceChart(rows, newTable ? 0 : wave));
-        labelBalance(chart);
-        chart.show();
-        draw(chart);
+        shown(chart, newTable ? 0 : wave);
         if (newTable) { // the same plot, other points
             chart.setChartData(rippledBalanceChart(rows, wave));
             draw(chart);
         }
-        auto paint = [&] {
+        auto paint = [&](MSChart &chart) {
             if (target == u"chart")
                 return chart.grab().toImage();
             QImage image;
@@ -1116,27 +1110,22 @@ private slots:
             chart.render(&image, at);
             return image;
         };
-        const QImage first = paint(), kept = paint();
-        // The series as Qt Charts fills it: no effect, the series given the legend's brush.
+        const QImage first = paint(chart), again = paint(chart);
         QChart *drawn = chartOf(chart);
-        int effects = 0;
-        for (QGraphicsItem *item : drawn->scene()->items()) {
-            if (item->graphicsEffect()) {
-                item->setGraphicsEffect(nullptr);
-                ++effects;
-            }
-        }
-        const auto series = drawn->series();
-        QCOMPARE(effects, series.size());
-        for (QAbstractSeries *s : series) {
+        for (QGraphicsItem *item : drawn->scene()->items())
+            QVERIFY(!item->graphicsEffect());
+        for (QAbstractSeries *s : drawn->series()) {
             auto *area = qobject_cast<QAreaSeries *>(s);
             QVERIFY(area);
-            QCOMPARE(area->brush().style(), Qt::NoBrush);
-            area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
+            QCOMPARE(area->brush(), drawn->legend()->markers(area).constFirst()->brush());
         }
-        const QImage filled = paint();
-        QVERIFY2(first == filled, qPrintable(differenceOf(first, filled).text()));
-        QVERIFY2(kept == filled, qPrintable(differenceOf(kept, filled).text()));
+        QVERIFY2(again == first, qPrintable(differenceOf(again, first).text()));
+        if (newTable) {
+            MSChart fresh;
+            shown(fresh, wave);
+            const QImage expected = paint(fresh);
+            QVERIFY2(first == expected, qPrintable(differenceOf(first, expected).text()));
+        }
     }
 
     // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
@@ -1221,11 +1210,11 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
-        // Drawn, then copied as drawn.
-        const QImage grouped = chart.grab().toImage(), copied = chart.grab().toImage();
+        // Drawn, then drawn again.
+        const QImage grouped = chart.grab().toImage(), again = chart.grab().toImage();
         const int fills = drawBarsWhole(drawn);
-        QVERIFY2(fills > 2, "the bars were not filled in groups");
-        const Difference difference = mostDifferent({grouped, copied}, chart.grab().toImage());
+        QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
+        const Difference difference = mostDifferent({grouped, again}, chart.grab().toImage());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
@@ -1266,15 +1255,11 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
-        // Drawn, then copied as drawn.
-        const QImage banded = chart.grab().toImage(), copied = chart.grab().toImage();
-        const auto items = drawn->scene()->items();
-        const auto effects = std::count_if(items.begin(), items.end(),
-                                           [](QGraphicsItem *item) { return item->graphicsEffect(); });
+        // Drawn, then drawn again.
+        const QImage banded = chart.grab().toImage(), again = chart.grab().toImage();
         const int fills = drawBarsWhole(drawn);
-        // Each fill and each outline is drawn through its effect.
-        QVERIFY2(fills > 0 && effects == 2 * fills, "the bars were not filled once each, in bands");
-        const Difference difference = mostDifferent({banded, copied}, chart.grab().toImage());
+        QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
+        const Difference difference = mostDifferent({banded, again}, chart.grab().toImage());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
@@ -1363,8 +1348,6 @@ private slots:
                 }
             }
         }
-        if (type == MSChart::Bar2d || type == MSChart::Combination2d)
-            QEXPECT_FAIL("", "bars copy the pixels they kept over a part painted anew", Continue);
         QVERIFY2(stale == 0,
                  qPrintable(QStringLiteral("%1 of the %2 pixels painted differ from the new table's")
                                 .arg(stale)
