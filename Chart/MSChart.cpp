@@ -196,6 +196,12 @@ private:
     bool m_banded = false;
 };
 
+// The outline of a scatter series' markers (the series has none while the chart stamps them).
+QPen markerPen(const QScatterSeries *scatter)
+{
+    return scatter->property("markerPen").value<QPen>();
+}
+
 // Markers of a scatter series larger than their points' spacing, so many that drawing each as
 // an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
 // series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
@@ -231,17 +237,17 @@ public:
             if (!scatter || scatter->pointsVisible() || !scatter->isVisible())
                 continue;
             const qreal size = scatter->markerSize();
-            const QPointF half = centreOf(scatter->pen(), size);
+            const QPointF half = centreOf(markerPen(scatter), size);
             const QList<QPointF> points = scatter->points();
             if (!copies) {
-                painter->setPen(scatter->pen());
+                painter->setPen(markerPen(scatter));
                 painter->setBrush(scatter->brush());
                 for (const QPointF &point : points)
                     painter->drawEllipse(
                         QRectF(m_chart->mapToPosition(point, scatter) - half, QSizeF(size, size)));
                 continue;
             }
-            const Look look{scatter->pen(), scatter->brush().color(), size};
+            const Look look{markerPen(scatter), scatter->brush().color(), size};
             for (const QPointF &point : points) {
                 const QPointF corner = toDevice.map(m_chart->mapToPosition(point, scatter) - half);
                 const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
@@ -660,10 +666,20 @@ QColor areaFill(QColor colour)
     return colour;
 }
 
-// Markers of a few points are large; of many, small (and stamped).
-qreal scatterMarkerSize(bool markers)
+// Markers of a few points are large and the series' own; of many, small and stamped by the
+// chart. Qt Charts makes an item for every point whatever it shows, and an item with an outline
+// works its bounds out by stroking it: with stamped markers the series has no pen. Only what
+// differs is set, as each setting lays the points out again.
+void setScatterMarkers(QScatterSeries *scatter, bool markers)
 {
-    return markers ? 9 : 5;
+    const qreal size = markers ? 9 : 5;
+    const QPen pen = markers ? markerPen(scatter) : QPen(Qt::NoPen);
+    if (scatter->markerSize() != size)
+        scatter->setMarkerSize(size);
+    if (scatter->pointsVisible() != markers)
+        scatter->setPointsVisible(markers);
+    if (scatter->pen() != pen)
+        scatter->setPen(pen);
 }
 
 PieceKind kindOf(const QAbstractSeries *series)
@@ -675,17 +691,16 @@ PieceKind kindOf(const QAbstractSeries *series)
     return PieceKind::Line;
 }
 
-// A new series drawing `piece` in the series' colour.
+// A new series of `piece`'s kind in the series' colour, without points: they are given once
+// the series is on the chart's axes, as a series lays its points out again at each step there.
 QAbstractSeries *newSeries(const Piece &piece, const QColor &colour, bool markers)
 {
     if (piece.kind == PieceKind::Scatter) {
         auto *scatter = new QScatterSeries;
-        scatter->setMarkerSize(scatterMarkerSize(markers));
-        // Without markers of its own, the chart's stamped markers draw it.
-        scatter->setPointsVisible(markers);
         scatter->setColor(colour);
         scatter->setBorderColor(colour.darker(130));
-        scatter->replace(piece.points);
+        scatter->setProperty("markerPen", scatter->pen());
+        setScatterMarkers(scatter, markers);
         return scatter;
     }
     if (piece.kind == PieceKind::Line) {
@@ -693,16 +708,11 @@ QAbstractSeries *newSeries(const Piece &piece, const QColor &colour, bool marker
         line->setPen(QPen(colour, 2));
         line->setPointsVisible(markers);
         line->setMarkerSize(8);
-        line->replace(piece.points);
         return line;
     }
     auto *area = new QAreaSeries;
-    auto *upper = new QLineSeries(area);
-    upper->replace(piece.points);
-    auto *lower = new QLineSeries(area);
-    lower->replace(baseOf(piece.points));
-    area->setUpperSeries(upper);
-    area->setLowerSeries(lower);
+    area->setUpperSeries(new QLineSeries(area));
+    area->setLowerSeries(new QLineSeries(area));
     area->setProperty("kind", int(piece.kind));
     if (piece.kind == PieceKind::Area) {
         area->setBrush(areaFill(colour));
@@ -858,16 +868,15 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
         bool first = true;
         for (const Piece &piece : pieces.at(s)) {
             QAbstractSeries *series = d->pieces.at(i++);
+            // Each change of a marker or the legend lays the chart out again: only what
+            // differs is set. A scatter's markers before its points (see there).
+            if (auto *scatter = qobject_cast<QScatterSeries *>(series))
+                setScatterMarkers(scatter, markers);
+            else if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
+                xy->setPointsVisible(markers);
             updatePiece(series, piece);
             if (BarsFill *fill = d->fills.value(series))
                 fill->setBars(piece.points, piece.kind == PieceKind::BandedBars);
-            // Each change of a marker or the legend lays the chart out again: only what
-            // differs is set.
-            if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
-                xy->setPointsVisible(markers);
-            if (auto *scatter = qobject_cast<QScatterSeries *>(series);
-                scatter && scatter->markerSize() != scatterMarkerSize(markers))
-                scatter->setMarkerSize(scatterMarkerSize(markers));
             if (auto *area = qobject_cast<QAreaSeries *>(series);
                 area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                 area->setPointsVisible(markers);
@@ -908,10 +917,13 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         chart->addSeries(series);
         series->attachAxis(d->axisX);
         series->attachAxis(d->axisY);
+        updatePiece(series, piece);
         // One legend entry per labelled series, whatever pieces draw it.
         for (QLegendMarker *marker : chart->legend()->markers(series)) {
             marker->setVisible(first && !label.isEmpty());
             marker->setLabel(label);
+            if (auto *scatter = qobject_cast<QScatterSeries *>(series))
+                marker->setPen(markerPen(scatter)); // whether the series or the chart draws them
             if (piece.kind == PieceKind::Columns)
                 marker->setBrush(colour); // the series' colour, as for bars of any width
             if (filled) {                 // as the fill shows it
