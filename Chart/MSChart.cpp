@@ -196,12 +196,6 @@ private:
     bool m_banded = false;
 };
 
-// The outline of a scatter series' markers (the series has none while the chart stamps them).
-QPen markerPen(const QScatterSeries *scatter)
-{
-    return scatter->property("markerPen").value<QPen>();
-}
-
 // Markers of a scatter series larger than their points' spacing, so many that drawing each as
 // an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
 // series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
@@ -237,17 +231,17 @@ public:
             if (!scatter || scatter->pointsVisible() || !scatter->isVisible())
                 continue;
             const qreal size = scatter->markerSize();
-            const QPointF half = centreOf(markerPen(scatter), size);
+            const QPointF half = centreOf(scatter->pen(), size);
             const QList<QPointF> points = scatter->points();
             if (!copies) {
-                painter->setPen(markerPen(scatter));
+                painter->setPen(scatter->pen());
                 painter->setBrush(scatter->brush());
                 for (const QPointF &point : points)
                     painter->drawEllipse(
                         QRectF(m_chart->mapToPosition(point, scatter) - half, QSizeF(size, size)));
                 continue;
             }
-            const Look look{markerPen(scatter), scatter->brush().color(), size};
+            const Look look{scatter->pen(), scatter->brush().color(), size};
             for (const QPointF &point : points) {
                 const QPointF corner = toDevice.map(m_chart->mapToPosition(point, scatter) - half);
                 const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
@@ -667,19 +661,14 @@ QColor areaFill(QColor colour)
 }
 
 // Markers of a few points are large and the series' own; of many, small and stamped by the
-// chart. Qt Charts makes an item for every point whatever it shows, and an item with an outline
-// works its bounds out by stroking it: with stamped markers the series has no pen. Only what
-// differs is set, as each setting lays the points out again.
+// chart. Only what differs is set, as each setting lays the points out again.
 void setScatterMarkers(QScatterSeries *scatter, bool markers)
 {
     const qreal size = markers ? 9 : 5;
-    const QPen pen = markers ? markerPen(scatter) : QPen(Qt::NoPen);
     if (scatter->markerSize() != size)
         scatter->setMarkerSize(size);
     if (scatter->pointsVisible() != markers)
         scatter->setPointsVisible(markers);
-    if (scatter->pen() != pen)
-        scatter->setPen(pen);
 }
 
 PieceKind kindOf(const QAbstractSeries *series)
@@ -699,7 +688,6 @@ QAbstractSeries *newSeries(const Piece &piece, const QColor &colour, bool marker
         auto *scatter = new QScatterSeries;
         scatter->setColor(colour);
         scatter->setBorderColor(colour.darker(130));
-        scatter->setProperty("markerPen", scatter->pen());
         setScatterMarkers(scatter, markers);
         return scatter;
     }
@@ -869,7 +857,7 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
         for (const Piece &piece : pieces.at(s)) {
             QAbstractSeries *series = d->pieces.at(i++);
             // Each change of a marker or the legend lays the chart out again: only what
-            // differs is set. A scatter's markers before its points (see there).
+            // differs is set.
             if (auto *scatter = qobject_cast<QScatterSeries *>(series))
                 setScatterMarkers(scatter, markers);
             else if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
@@ -922,8 +910,6 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         for (QLegendMarker *marker : chart->legend()->markers(series)) {
             marker->setVisible(first && !label.isEmpty());
             marker->setLabel(label);
-            if (auto *scatter = qobject_cast<QScatterSeries *>(series))
-                marker->setPen(markerPen(scatter)); // whether the series or the chart draws them
             if (piece.kind == PieceKind::Columns)
                 marker->setBrush(colour); // the series' colour, as for bars of any width
             if (filled) {                 // as the fill shows it

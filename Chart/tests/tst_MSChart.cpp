@@ -824,9 +824,7 @@ private slots:
             auto *scatter = qobject_cast<QScatterSeries *>(s);
             QVERIFY(scatter);
             QVERIFY(!scatter->pointsVisible());
-            // The series' own markers, with the outline the legend shows, and no copies.
-            scatter->setPen(chartOf(chart)->legend()->markers(scatter).constFirst()->pen());
-            scatter->setPointsVisible(true);
+            scatter->setPointsVisible(true); // the series' own markers, and no copies
         }
         const QImage drawn = window.grab().toImage();
         QVERIFY(seriesPixels(drawn, 1) > 100);
