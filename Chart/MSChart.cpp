@@ -104,8 +104,6 @@ public:
     {
         setObjectName(QStringLiteral("barsFill"));
         setZValue(chart->legend()->zValue() - 1);
-        // A repaint of the same bars (a part of the window uncovered) copies Qt's picture of them.
-        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
             prepareGeometryChange();
             m_bounds = plot;
