@@ -1193,15 +1193,20 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("rows");
-        QTest::newRow("2-D bars, 60 rows") << int(MSChart::Bar2d) << 60;
-        QTest::newRow("2-D bars, 25 rows") << int(MSChart::Bar2d) << 25;
-        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20;
+        QTest::addColumn<double>("ratio"); // device pixels to a pixel of the chart
+        QTest::newRow("2-D bars, 60 rows") << int(MSChart::Bar2d) << 60 << 1.0;
+        QTest::newRow("2-D bars, 25 rows") << int(MSChart::Bar2d) << 25 << 1.0;
+        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20 << 1.0;
+        // On a scaled screen, bars apart and close.
+        QTest::newRow("2-D bars, 60 rows, ratio 2") << int(MSChart::Bar2d) << 60 << 2.0;
+        QTest::newRow("combination, 240 rows, ratio 1.5") << int(MSChart::Combination2d) << 240 << 1.5;
     }
 
     void barsFilledInGroupsAsDrawnWhole()
     {
         QFETCH(int, type);
         QFETCH(int, rows);
+        QFETCH(double, ratio);
         MSChart chart;
         chart.resize(690, 520);
         chart.setChartType(type);
@@ -1210,11 +1215,18 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
+        auto paint = [&] {
+            QImage image((QSizeF(chart.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            chart.render(&image);
+            return image;
+        };
         // Drawn, then drawn again.
-        const QImage grouped = chart.grab().toImage(), again = chart.grab().toImage();
+        const QImage grouped = paint(), again = paint();
         const int fills = drawBarsWhole(drawn);
         QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
-        const Difference difference = mostDifferent({grouped, again}, chart.grab().toImage());
+        const Difference difference = mostDifferent({grouped, again}, paint());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
