@@ -330,9 +330,18 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
     drawFaces(painter, front);
 }
 
+// A label in its box, unless the box lies outside the part being painted: shaping the text
+// would cost more than the boxes there.
+void drawLabel(QPainter &painter, const QRectF &box, int flags, const QString &text, const QRectF &exposed)
+{
+    if (box.intersects(exposed))
+        painter.drawText(box, flags, text);
+}
+
 // The back, left and floor walls, with the value grid and its labels on the back and left
 // walls, and the front edges.
-void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int labelWidth, int lineHeight)
+void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int labelWidth, int lineHeight,
+               const QRectF &exposed)
 {
     const QLocale locale;
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -350,8 +359,8 @@ void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int la
         painter.drawLine(front + D, p.at(p.rows + 0.5, value, 1));
         painter.setPen(Qt::black);
         const QString text = locale.toString(value, 'f', p.scale.decimals);
-        painter.drawText(QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        drawLabel(painter, QRectF(area.left(), front.y() - lineHeight / 2.0, labelWidth, lineHeight),
+                  Qt::AlignRight | Qt::AlignVCenter, text, exposed);
     }
     painter.setPen(QColor(120, 120, 130));
     painter.drawLine(tl, fl);
@@ -360,7 +369,7 @@ void drawWalls(QPainter &painter, const Projection &p, const QRect &area, int la
 
 // The category labels under the front edge of the floor (at `floorY`).
 void drawCategoryLabels(QPainter &painter, const Projection &p, const ChartModel::Data &data,
-                        const QFontMetrics &metrics, double floorY)
+                        const QFontMetrics &metrics, double floorY, const QRectF &exposed)
 {
     const auto labels =
         ChartModel::axisLabels(ChartModel::labelRuns(data.rowLabels), data.rows, p.width, metrics);
@@ -370,7 +379,8 @@ void drawCategoryLabels(QPainter &painter, const Projection &p, const ChartModel
         const int w = metrics.horizontalAdvance(label.text) + 4;
         if (!labels.centred)
             painter.drawLine(QPointF(x, floorY), QPointF(x, floorY + 3));
-        painter.drawText(QRectF(x - w / 2.0, floorY + 2, w, metrics.height()), Qt::AlignCenter, label.text);
+        drawLabel(painter, QRectF(x - w / 2.0, floorY + 2, w, metrics.height()), Qt::AlignCenter, label.text,
+                  exposed);
     }
 }
 
@@ -435,6 +445,52 @@ void drawRibbons(QPainter &painter, const Projection &p, const QList<Sample> &sa
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
+// The room a box leaves on each side of its row, a share of the row.
+constexpr double BoxGap = 0.15;
+
+// Where a series' boxes stand: in depth from `front` to `rear`, and across the row what the
+// gaps leave, or where the bars of several series stand side by side, `share` of a row
+// `offset` rows past the gap.
+struct BoxLane {
+    double front, rear;
+    bool sideBySide = false;
+    double share = 0, offset = 0;
+};
+
+// A series' boxes, in runs of one kind, outlined or not, so that each is drawn knowing the box
+// after it. A box wholly outside the part being painted (with a pixel's margin for its edges)
+// is left out; its run ends there, so the box before it is drawn whole.
+void drawBoxLane(QPainter &painter, const Projection &p, const QList<Sample> &samples, const BoxLane &lane,
+                 const QColor &colour, const QRectF &exposed)
+{
+    const QPointF back = p.depth * (lane.rear - lane.front);
+    QList<BoxFront> run;
+    bool outlined = false;
+    auto drawRun = [&] {
+        drawBoxes(painter, run, back, colour, outlined);
+        run.clear();
+    };
+    for (const Sample &sample : samples) {
+        if (!sample.value)
+            continue;
+        const double span = sample.to - sample.from;
+        const double from = sample.from + BoxGap * span + lane.offset;
+        const double to = lane.sideBySide ? from + lane.share : sample.to - BoxGap * span;
+        if (const bool wide = outlinedBoxes(p, from, to); wide != outlined) {
+            drawRun();
+            outlined = wide;
+        }
+        const BoxFront box = boxFront(p, from, to, *sample.value, lane.front);
+        const QRectF face(box.topLeft, box.bottomRight);
+        if (!face.united(face.translated(back)).adjusted(-2, -2, 2, 2).intersects(exposed)) {
+            drawRun();
+            continue;
+        }
+        run.append(box);
+    }
+    drawRun();
+}
+
 } // namespace
 
 void drawFaces(QPainter &painter, const QPainterPath &faces)
@@ -458,7 +514,14 @@ void drawFaces(QPainter &painter, const QPainterPath &faces)
     if (pen.style() != Qt::NoPen) {
         const QBrush brush = painter.brush();
         painter.setBrush(Qt::NoBrush);
+        // A clip to the whole view changes no pixel, but where the painter has no clip of its
+        // own, Qt's raster engine writes a thin outline a pixel at a time.
+        const bool clipped = painter.hasClipping();
+        if (!clipped)
+            painter.setClipRect(painter.window());
         painter.drawPath(faces);
+        if (!clipped)
+            painter.setClipping(false);
         painter.setBrush(brush);
     }
 }
@@ -564,9 +627,8 @@ void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, co
     painter.setBrush(brush);
 }
 
-Chart3dView::Chart3dView(QWidget *parent) : QWidget(parent)
+Chart3dView::Chart3dView(QWidget *parent) : ChartCanvas(parent)
 {
-    setAutoFillBackground(false);
 }
 
 void Chart3dView::setContent(const ChartModel::Data &data, const QStringList &seriesLabels, Shape shape)
@@ -577,7 +639,7 @@ void Chart3dView::setContent(const ChartModel::Data &data, const QStringList &se
     update();
 }
 
-void Chart3dView::paintEvent(QPaintEvent *)
+void Chart3dView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -611,10 +673,11 @@ void Chart3dView::paintEvent(QPaintEvent *)
     if (area.width() < 40 || area.height() < 30)
         return;
 
-    drawWalls(painter, p, area, labelWidth, lineHeight);
+    const QRectF exposed = event->rect();
+    drawWalls(painter, p, area, labelWidth, lineHeight, exposed);
     const QPointF fl = p.at(0.5, p.scale.min, 0);
 
-    drawCategoryLabels(painter, p, m_data, metrics, fl.y());
+    drawCategoryLabels(painter, p, m_data, metrics, fl.y(), exposed);
 
     if (seriesCount == 0 || m_data.rows == 0)
         return;
@@ -642,30 +705,9 @@ void Chart3dView::paintEvent(QPaintEvent *)
                 continue;
             }
             if (boxes) {
-                const double gap = 0.15;
-                const double share = clustered ? (1 - 2 * gap) / seriesCount : 1 - 2 * gap;
-                const double front = clustered ? 0.1 : f0, rear = clustered ? 0.9 : f1;
-                // Boxes go in runs of one kind, outlined or not, so that each is drawn knowing the
-                // box after it.
-                QList<BoxFront> run;
-                bool outlined = false;
-                auto drawRun = [&] {
-                    drawBoxes(painter, run, p.depth * (rear - front), colour, outlined);
-                    run.clear();
-                };
-                for (const Sample &sample : samples) {
-                    if (!sample.value)
-                        continue;
-                    const double span = sample.to - sample.from;
-                    const double from = sample.from + gap * span + (clustered ? s * share : 0);
-                    const double to = clustered ? from + share : sample.to - gap * span;
-                    if (const bool wide = outlinedBoxes(p, from, to); wide != outlined) {
-                        drawRun();
-                        outlined = wide;
-                    }
-                    run.append(boxFront(p, from, to, *sample.value, front));
-                }
-                drawRun();
+                const double share = (1 - 2 * BoxGap) / seriesCount;
+                const BoxLane lane = clustered ? BoxLane{0.1, 0.9, true, share, s * share} : BoxLane{f0, f1};
+                drawBoxLane(painter, p, samples, lane, colour, exposed);
                 continue;
             }
             drawRibbons(painter, p, samples, f0, f1, colour, m_shape == Shape::Area);

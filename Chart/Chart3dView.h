@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Chart/ChartCanvas.h"
 #include "Chart/ChartModel.h"
 
 #include <QWidget>
@@ -31,7 +32,7 @@ void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, co
 // The three-dimensional chart types, drawn in an oblique projection: bars and steps as
 // boxes, lines as ribbons, areas as slabs, each series in its own depth lane (a few bars
 // of several series stand side by side instead).
-class Chart3dView : public QWidget {
+class Chart3dView : public ChartCanvas {
     Q_OBJECT
 public:
     enum class Shape { Bar, Line, Area, Step, Combination };

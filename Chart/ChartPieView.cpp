@@ -2,6 +2,7 @@
 
 #include "Chart/ChartLegend.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -388,7 +389,7 @@ void ChartPieView::writeSmallPie(QImage &image, const QPointF &centre, double ra
     }
 }
 
-ChartPieView::ChartPieView(QWidget *parent) : QWidget(parent)
+ChartPieView::ChartPieView(QWidget *parent) : ChartCanvas(parent)
 {
 }
 
@@ -429,6 +430,15 @@ struct PieLayout {
         return QRectF(cell.center().x() - diameter / 2, pieTop, diameter, diameter);
     }
 
+    // A row label cut to the cell's width; rows share a few labels, each cut once.
+    QString elided(const QString &label) const
+    {
+        auto it = elidedLabels.constFind(label);
+        if (it == elidedLabels.constEnd())
+            it = elidedLabels.insert(label, metrics.elidedText(label, Qt::ElideRight, cellWidth));
+        return *it;
+    }
+
     QRectF area;
     QSize grid;
     QFontMetricsF metrics;
@@ -436,6 +446,7 @@ struct PieLayout {
     bool rowLabels;
     bool values = false; // the slices' values beside the pies
     double diameter = 0;
+    mutable QHash<QString, QString> elidedLabels;
 };
 
 double totalOf(const ChartModel::Pie &pie)
@@ -448,7 +459,7 @@ double totalOf(const ChartModel::Pie &pie)
 
 // Every pie too small for paths, written pixel by pixel into one picture of the area.
 void writeSmallPies(QPainter &painter, const QList<ChartModel::Pie> &pies, const PieLayout &layout,
-                    qreal ratio)
+                    qreal ratio, const QRectF &exposed)
 {
     const QRect bounds = layout.area.toAlignedRect();
     QImage image(bounds.size() * ratio, QImage::Format_RGB32);
@@ -458,6 +469,8 @@ void writeSmallPies(QPainter &painter, const QList<ChartModel::Pie> &pies, const
         const ChartModel::Pie &pie = pies.at(i);
         const double total = totalOf(pie);
         if (total <= 0)
+            continue;
+        if (!layout.circleOf(i).adjusted(-2, -2, 2, 2).intersects(exposed))
             continue;
         const QPointF centre = layout.circleOf(i).center();
         QVarLengthArray<double, 8> starts;
@@ -514,14 +527,13 @@ void paintPie(QPainter &painter, const ChartModel::Pie &pie, const PieLayout &la
     if (layout.rowLabels) {
         painter.setPen(Qt::black);
         const QRectF line(cell.left(), circle.bottom() + 1, cell.width(), metrics.height());
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop,
-                         metrics.elidedText(pie.label, Qt::ElideRight, cell.width()));
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, layout.elided(pie.label));
     }
 }
 
 } // namespace
 
-void ChartPieView::paintEvent(QPaintEvent *)
+void ChartPieView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -540,8 +552,13 @@ void ChartPieView::paintEvent(QPaintEvent *)
     const qreal ratio = painter.device()->devicePixelRatioF();
     const bool written =
         !layout.values && layout.diameter * ratio < WrittenBelowDiameter && m_seriesCount <= MostSlices;
+    // Pies wholly outside the part being painted are left out (with a margin for their edges);
+    // values beside large pies may reach beyond their cells, so those are all drawn.
+    const QRectF exposed = event->rect();
     if (written)
-        writeSmallPies(painter, m_pies, layout, ratio);
-    for (int i = 0; i < m_pies.size(); ++i)
-        paintPie(painter, m_pies.at(i), layout, i, written);
+        writeSmallPies(painter, m_pies, layout, ratio, exposed);
+    for (int i = 0; i < m_pies.size(); ++i) {
+        if (layout.values || layout.cellOf(i).adjusted(-2, -2, 2, 2).intersects(exposed))
+            paintPie(painter, m_pies.at(i), layout, i, written);
+    }
 }

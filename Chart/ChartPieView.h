@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Chart/ChartCanvas.h"
 #include "Chart/ChartModel.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ class QImage;
 // The 2-D pie type: one pie per row of the data, in a grid, each labelled by its row's text
 // when there is room; a slice per series; the slice values, all in one number format, when the
 // pies are large enough to carry them.
-class ChartPieView : public QWidget {
+class ChartPieView : public ChartCanvas {
     Q_OBJECT
 public:
     explicit ChartPieView(QWidget *parent = nullptr);

@@ -469,6 +469,18 @@ QList<BoxFront> laneOfBoxes(Heights heights, double pitch)
     return boxes;
 }
 
+// The paint events a widget receives while this watches it.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 // Draws a lane of boxes, with drawBoxes or face by face as drawPolygon fills them.
 class LaneOfBoxes : public QWidget {
 public:
@@ -706,6 +718,89 @@ private slots:
         QVERIFY(chart.findChild<QStackedLayout *>()->currentWidget() == chart.findChild<Chart3dView *>());
         QVERIFY(inkPixels(deepImage) > 1000);
         QVERIFY(flatImage != deepImage);
+    }
+
+    // In a shown window the pie and each 3-D view paint once for what a user does: the window
+    // shown, the type chosen (from a 2-D one, so the view itself is shown), a new table, a new
+    // size; each followed by the event loop's passes until nothing is left to do.
+    void threeDAndPieViewsPaintOncePerChange_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("change");
+        for (int type : {MSChart::Pie2d, MSChart::Bar3d, MSChart::Line3d, MSChart::Area3d, MSChart::Step3d,
+                         MSChart::Combination3d}) {
+            for (const char *change : {"shown", "type chosen", "new table", "resized"})
+                QTest::addRow("%d, %s", type, change) << type << QString::fromLatin1(change);
+        }
+    }
+
+    void threeDAndPieViewsPaintOncePerChange()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, change);
+        QWidget window;
+        window.resize(720, 560);
+        auto *chart = new MSChart(&window);
+        chart->setGeometry(10, 12, 690, 520);
+        chart->setChartType(change == u"type chosen" ? MSChart::Line2d : type);
+        chart->setChartData(balanceChart(240));
+        labelBalance(*chart);
+        QWidget *view = type == MSChart::Pie2d ? static_cast<QWidget *>(chart->findChild<ChartPieView *>())
+                                               : chart->findChild<Chart3dView *>();
+        PaintCount paints(*view);
+        auto settle = [] {
+            for (int pass = 0; pass < 10; ++pass)
+                QCoreApplication::processEvents();
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
+        if (change != u"shown") {
+            paints.count = 0;
+            if (change == u"type chosen")
+                chart->setChartType(type);
+            else if (change == u"new table")
+                chart->setChartData(rippledBalanceChart(240, 0.1));
+            else
+                chart->resize(640, 480);
+            settle();
+        }
+        QCOMPARE(paints.count, 1);
+    }
+
+    // The pie and the 3-D views painted in parts, as a window repaints what was uncovered,
+    // give in those parts the pixels of the whole picture: boxes and pies in and around the
+    // parts, at widths from outlined boxes and pies with values to columns and written pies.
+    void partsPaintedAsTheWholePicture_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        for (int type : {MSChart::Pie2d, MSChart::Bar3d, MSChart::Combination3d}) {
+            for (int rows : {2, 60, 240, 1300})
+                QTest::addRow("%d, %d rows", type, rows) << type << rows;
+        }
+    }
+
+    void partsPaintedAsTheWholePicture()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(type);
+        chart.setChartData(rippledBalanceChart(rows, 1.3));
+        labelBalance(chart);
+        const QImage whole = draw(chart).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Each part painted on its own: a window repaints each uncovered rectangle.
+        const QRect parts[] = {
+            {140, 110, 330, 250}, {37, 300, 61, 203}, {520, 0, 170, 90}, {301, 20, 7, 480}};
+        QImage painted(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::black);
+        for (const QRect &part : parts) {
+            chart.render(&painted, part.topLeft(), part);
+            const Difference difference = differenceOf(painted.copy(part), whole.copy(part));
+            QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+        }
     }
 
     // Bars narrower than a pixel show only their outline's colour: each pixel column is drawn
