@@ -8,18 +8,15 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsEffect>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
-#include <QGraphicsScene>
+#include <QHash>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedLayout>
@@ -28,11 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <tuple>
 #include <vector>
 
@@ -76,18 +72,6 @@ Chart3dView::Shape shapeOf(int type)
     }
 }
 
-// The 32-bit premultiplied picture the painter's raster engine draws on, or none.
-const QImage *rasterTarget(QPainter *painter)
-{
-    QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return nullptr;
-    const auto *image = static_cast<const QImage *>(engine->paintDevice());
-    const QImage::Format format = image->format();
-    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
-}
-
 // The view's place in the window it is painted into, in whole device pixels (the painter adds
 // it to whatever transform it is given); none where the painter scales or rotates or the view
 // stands at a fraction of a pixel, since then pixels cannot be copied as they are.
@@ -100,198 +84,114 @@ std::optional<QPoint> windowPixels(const QPainter *painter)
     return window.toPoint();
 }
 
-// The device's pixels as a paint may read them and copy them back: the raster engine's 32-bit
-// picture and the view's whole-pixel place in it, with no opacity or other composition.
-struct DevicePixels {
-    const QImage *target;
-    QPoint window;
-};
-std::optional<DevicePixels> devicePixels(QPainter *painter)
-{
-    const QImage *target = rasterTarget(painter);
-    const std::optional<QPoint> window = windowPixels(painter);
-    if (!target || !window || painter->opacity() != 1 ||
-        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return std::nullopt;
-    return DevicePixels{target, *window};
-}
+// Bars no more than this many to a fill: the rasterizer's cost grows with the square of the
+// edges on a pixel row of one fill.
+constexpr qsizetype BarsPerFill = 3;
 
-// A piece of a bars series, drawn as the series draws itself (a fill of more bars than a group
-// in bands of pixel columns, see drawBanded) and then reused: drawing it is a function of the
-// pixels under it and of its points, look and place, so the device pixels it can touch are kept
-// as they were before and after it was drawn, and while its points, look and place and the
-// pixels under it stay the same, a paint copies the pixels after. A repaint of bars then costs a
-// comparison and a copy, where the rasterizer's cost grows with the square of the edges on a row.
-// Where pixels cannot be read or copied as they are (a scaled or rotated painter, a window at a
-// fraction of a pixel, an opacity, another paint engine or pixel format, a paint clipped within
-// the piece) it is drawn as before.
-class BarsPicture : public QGraphicsEffect {
+// The fill of a series of bars, drawn under the series (which draws their outline only) a few
+// bars at a time: bars pixels apart in fills of BarsPerFill (no pixel has two fills' edges),
+// closer bars once per band of whole device pixel columns, clipped to the band and with only
+// the bars that reach into it. A pixel's coverage depends only on the path inside it, so the
+// picture is that of one fill of all the bars. An item of the chart among the series, in the
+// order they are added (the series' items stand one above the legend).
+class BarsFill : public QGraphicsObject {
 public:
-    static constexpr int BandWidth = 32; // device pixels
+    static constexpr int BandWidth = 16; // device pixels
 
-    BarsPicture(QGraphicsItem *item, QAreaSeries *series, QChart *chart, bool banded)
-        : m_item(item), m_series(series), m_chart(chart), m_banded(banded)
+    BarsFill(QChart *chart, QAbstractSeries *series, const QColor &colour)
+        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_colour(colour),
+          m_bounds(chart->plotArea())
     {
+        setObjectName(QStringLiteral("barsFill"));
+        setZValue(chart->legend()->zValue() - 1);
+        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+            prepareGeometryChange();
+            m_bounds = plot;
+        });
     }
 
-protected:
-    void draw(QPainter *painter) override
+    // The series' points (four corners a bar, left to right); `banded` for bars closer than
+    // a pixel or two.
+    void setBars(const QList<QPointF> &points, bool banded)
     {
-        const std::optional<DevicePixels> device = devicePixels(painter);
-        if (!device) {
-            drawDirect(painter);
-            return;
-        }
-        const QImage *target = device->target;
-        const QTransform toDevice = painter->deviceTransform();
-        Look look{{},
-                  m_series->pen(),
-                  m_series->brush(),
-                  m_chart->plotArea().size(),
-                  toDevice.dx(),
-                  toDevice.dy(),
-                  painter->renderHints(),
-                  {}};
-        const QPainterPath path = m_item->shape();
-        look.points.reserve(path.elementCount());
-        for (int e = 0; e < path.elementCount(); ++e)
-            look.points.append(path.elementAt(e));
-        // The pixels the piece can touch: its path and outline, within the plot it is clipped to.
-        const double margin = look.pen.style() == Qt::NoPen ? 1 : look.pen.widthF() + 1;
-        const QRectF reach = path.controlPointRect().adjusted(-margin, -margin, margin, margin) &
-                             QRectF(QPointF(0, 0), look.plot).adjusted(-1, -1, 1, 1);
-        look.pixels = reach.translated(look.dx, look.dy).toAlignedRect() & target->rect();
-        if (look.pixels.isEmpty()) {
-            drawDirect(painter);
-            return;
-        }
-        if (look == m_look && samePixels(*target, look.pixels, m_before)) {
-            painter->save();
-            painter->setWorldTransform(QTransform());
-            painter->setCompositionMode(QPainter::CompositionMode_Source);
-            painter->drawImage(look.pixels.topLeft() - device->window, m_after);
-            painter->restore();
-            return;
-        }
-        // Kept only when the paint may reach every pixel of the piece (the clip in device pixels,
-        // allowing for its rounding to the painter's fractions of a pixel and back).
-        const bool whole = !painter->hasClipping() ||
-                           toDevice.map(painter->clipRegion()).contains(look.pixels.adjusted(-2, -2, 2, 2));
-        QImage before = whole ? target->copy(look.pixels) : QImage();
-        drawDirect(painter);
-        if (!whole || before.format() != target->format()) {
-            m_look = Look();
-            return;
-        }
-        m_look = std::move(look);
-        m_before = std::move(before);
-        m_after = target->copy(m_look.pixels);
+        m_points = points;
+        m_banded = banded;
+        update();
     }
 
-private:
-    // What drawing the piece depends on besides the pixels under it: the path's points, the
-    // series' pen and brush, the plot's size and the device place, and the pixels it can touch.
-    struct Look {
-        QList<QPointF> points;
-        QPen pen;
-        QBrush brush;
-        QSizeF plot;
-        double dx = 0, dy = 0;
-        QPainter::RenderHints hints;
-        QRect pixels;
-        bool operator==(const Look &other) const
-        {
-            return points.size() == other.points.size() &&
-                   std::equal(points.begin(), points.end(), other.points.begin(),
-                              [](QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }) &&
-                   pen == other.pen && brush == other.brush && plot == other.plot && dx == other.dx &&
-                   dy == other.dy && hints == other.hints && pixels == other.pixels;
-        }
-    };
+    QRectF boundingRect() const override { return m_bounds; }
 
-    static bool samePixels(const QImage &target, const QRect &pixels, const QImage &kept)
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        if (kept.size() != pixels.size() || kept.format() != target.format())
-            return false;
-        const size_t bytes = size_t(pixels.width()) * 4;
-        for (int y = 0; y < pixels.height(); ++y) {
-            const uchar *line = target.constScanLine(pixels.y() + y) + size_t(pixels.x()) * 4;
-            if (std::memcmp(line, kept.constScanLine(y), bytes) != 0)
-                return false;
+        // The corners where the series puts them: a bar's x from its top corner, y from its own.
+        QPolygonF corners(m_points.size());
+        for (qsizetype b = 0; b + 3 < m_points.size(); b += 4) {
+            const QPointF top = m_chart->mapToPosition(m_points.at(b + 1), m_series);
+            const QPointF base = m_chart->mapToPosition(m_points.at(b + 3), m_series);
+            corners[b] = QPointF(top.x(), base.y());
+            corners[b + 1] = top;
+            corners[b + 2] = QPointF(base.x(), top.y());
+            corners[b + 3] = base;
         }
-        return true;
-    }
-
-    void drawDirect(QPainter *painter)
-    {
-        if (m_banded)
-            drawBanded(painter);
-        else
-            drawSource(painter);
-    }
-
-    // Fills a series of bars drawn whole once per band of whole device pixel columns, clipped to
-    // the band and with only the bars that reach into it: antialiased coverage of a pixel depends
-    // only on the path inside it, so the picture is that of one fill, while the rasterizer, whose
-    // cost grows with the square of the edges on a row, sees a band's worth of them.
-    void drawBanded(QPainter *painter)
-    {
-        const QTransform toDevice = painter->deviceTransform();
-        const QPainterPath path = m_item->shape();
-        // The series' path: the bars' corners from left to right (a corner that repeats the one
-        // before is left out), then the base back to the first. Every bar starts and ends on the
-        // base, so a run of corners between two on the base, closed along it, is a run of bars.
-        int count = path.elementCount();
-        while (count > 1 && path.elementAt(count - 1).x < path.elementAt(count - 2).x)
-            --count;
-        if (toDevice.type() > QTransform::TxTranslate || count < 2) {
-            drawSource(painter);
-            return;
-        }
-        const double dx = toDevice.dx();
-        const double base = path.elementAt(0).y;
-        std::vector<int> onBase;
-        for (int e = 0; e < count; ++e) {
-            if (path.elementAt(e).y == base)
-                onBase.push_back(e);
-        }
-        auto xOf = [&](int e) { return path.elementAt(e).x + dx; };
         painter->save();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_series->brush());
-        painter->setClipRect(QRectF(QPointF(0, 0), m_chart->plotArea().size())); // as the series
-        const int from = int(std::floor(xOf(0))), to = int(std::ceil(xOf(count - 1)));
-        for (int x = from; x <= to; x += BandWidth) {
-            // The corners from the last on the base left of the band's pixels and those touching
-            // its edges to the first on the base right of them.
-            auto after =
-                std::partition_point(onBase.begin(), onBase.end(), [&](int e) { return xOf(e) <= x - 1; });
-            const int first = after == onBase.begin() ? 0 : *(after - 1);
-            auto past = std::partition_point(onBase.begin(), onBase.end(),
-                                             [&](int e) { return xOf(e) < x + BandWidth + 1; });
-            const int last = past == onBase.end() ? count - 1 : *past;
-            if (last <= first)
-                continue;
-            QPolygonF polygon;
-            for (int e = first; e <= last; ++e)
-                polygon << QPointF(path.elementAt(e).x, path.elementAt(e).y);
-            QPainterPath band;
-            band.addPolygon(polygon);
-            band.closeSubpath();
-            painter->save();
-            painter->setClipRect(QRectF(x - dx, -1e6, BandWidth, 2e6), Qt::IntersectClip);
-            painter->drawPath(band);
-            painter->restore();
-        }
+        painter->setBrush(m_colour);
+        painter->setClipRect(m_chart->plotArea()); // as the series
+        const QTransform toDevice = painter->deviceTransform();
+        if (m_banded && toDevice.type() <= QTransform::TxTranslate)
+            drawBands(painter, corners, toDevice.dx());
+        else
+            drawGroups(painter, corners, m_banded ? corners.size() / 4 : BarsPerFill);
         painter->restore();
     }
 
-    QGraphicsItem *m_item;
-    QAreaSeries *m_series;
+private:
+    static void fill(QPainter *painter, const QPolygonF &corners, qsizetype first, qsizetype last)
+    {
+        QPainterPath path;
+        path.addPolygon(corners.mid(first, last - first + 1));
+        path.closeSubpath();
+        painter->drawPath(path);
+    }
+
+    static void drawGroups(QPainter *painter, const QPolygonF &corners, qsizetype perFill)
+    {
+        for (qsizetype first = 0; first < corners.size(); first += perFill * 4)
+            fill(painter, corners, first, std::min(corners.size(), first + perFill * 4) - 1);
+    }
+
+    // Each band fills the bars that reach into its pixels, from the first that ends right of
+    // its left edge to the last that starts left of its right edge (bars stand left to right).
+    static void drawBands(QPainter *painter, const QPolygonF &corners, double dx)
+    {
+        const qsizetype bars = corners.size() / 4;
+        if (bars == 0)
+            return;
+        auto startOf = [&](qsizetype bar) { return corners.at(bar * 4).x() + dx; };
+        auto endOf = [&](qsizetype bar) { return corners.at(bar * 4 + 3).x() + dx; };
+        const auto all = std::views::iota(qsizetype(0), bars);
+        auto count = [&](auto before) {
+            return qsizetype(std::ranges::partition_point(all, before) - all.begin());
+        };
+        const int from = int(std::floor(startOf(0))), to = int(std::ceil(endOf(bars - 1)));
+        for (int x = from; x <= to; x += BandWidth) {
+            const qsizetype first =
+                std::min(bars - 1, count([&](qsizetype bar) { return endOf(bar) <= x - 1; }));
+            const qsizetype last =
+                std::max(first, count([&](qsizetype bar) { return startOf(bar) < x + BandWidth + 1; }) - 1);
+            painter->save();
+            painter->setClipRect(QRectF(x - dx, -1e6, BandWidth, 2e6), Qt::IntersectClip);
+            fill(painter, corners, first * 4, last * 4 + 3);
+            painter->restore();
+        }
+    }
+
     QChart *m_chart;
-    bool m_banded;
-    Look m_look;
-    QImage m_before, m_after; // the piece's pixels before and after it was drawn
+    QAbstractSeries *m_series;
+    QColor m_colour;
+    QRectF m_bounds;
+    QList<QPointF> m_points;
+    bool m_banded = false;
 };
 
 // Markers of a scatter series larger than their points' spacing, so many that drawing each as
@@ -401,124 +301,6 @@ private:
     std::map<std::pair<qreal, qreal>, QPointF> m_centres;
 };
 
-// An area's translucent fill, painted once onto a transparent picture and laid over the plot
-// at each repaint until its path, colour or place changes. Qt's raster engine hands a
-// translucent fill of many spans to its thread pool in batches and waits for each: on a
-// repaint that waiting, more than the arithmetic, was most of an area chart's time. The pixels
-// are the same: the fill blends its colour times each pixel's coverage over the pixel, the
-// picture holds that product (blended over nothing) and is blended over the pixel with the
-// same arithmetic. The picture is painted with the device's own transform, its pixels the
-// device's from the top-left corner on: the engine rounds each point to its grid after the
-// transform, so a picture shifted by whole pixels may smooth an edge a level differently.
-class CachedFill : public QGraphicsEffect {
-public:
-    CachedFill(QGraphicsItem *item, const QBrush &brush, QChart *chart)
-        : m_item(item), m_brush(brush), m_chart(chart)
-    {
-    }
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        const QPainterPath path = m_item->shape();
-        const QRectF clip(QPointF(0, 0), m_chart->plotArea().size()); // as the series clips its path
-        painter->save();
-        painter->setClipRect(clip);
-        if (!layOver(painter, path, clip)) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(m_brush);
-            painter->drawPath(path);
-        }
-        painter->restore();
-        drawSource(painter); // the outline and the markers
-    }
-
-private:
-    // Paths of the same points, to the bit (QPainterPath's own comparison allows a little).
-    static bool samePath(const QPainterPath &a, const QPainterPath &b)
-    {
-        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
-            return false;
-        for (int i = 0; i < a.elementCount(); ++i) {
-            const QPainterPath::Element e = a.elementAt(i), f = b.elementAt(i);
-            if (e.type != f.type || e.x != f.x || e.y != f.y)
-                return false;
-        }
-        return true;
-    }
-
-    // Lays the picture of the fill over the painter's device; false where it cannot give the
-    // fill's pixels.
-    bool layOver(QPainter *painter, const QPainterPath &path, const QRectF &clip)
-    {
-        const std::optional<DevicePixels> pixels = devicePixels(painter);
-        if (!pixels)
-            return false;
-        const QTransform toDevice = painter->deviceTransform();
-        const QSize device = pixels->target->size();
-        if (!m_painted || !samePath(m_path, path) || m_clip != clip || m_dx != toDevice.dx() ||
-            m_dy != toDevice.dy() || m_device != device || m_hints != painter->renderHints()) {
-            m_painted = true;
-            m_path = path;
-            m_clip = clip;
-            m_dx = toDevice.dx();
-            m_dy = toDevice.dy();
-            m_device = device;
-            m_hints = painter->renderHints();
-            paintPicture();
-        }
-        if (!m_bounds.isEmpty()) {
-            painter->setWorldTransform(QTransform());
-            painter->drawImage(m_bounds.topLeft() - pixels->window, m_picture, m_bounds);
-        }
-        return true;
-    }
-
-    // The fill alone on transparent pixels of the device's grid, as far as it reaches on the
-    // device. Zeroed memory is transparent pixels: rows above the fill are never written, so
-    // the system gives them no memory.
-    void paintPicture()
-    {
-        const QTransform toDevice = QTransform::fromTranslate(m_dx, m_dy);
-        m_bounds = toDevice.mapRect(m_path.boundingRect() & m_clip)
-                       .toAlignedRect()
-                       .adjusted(-1, -1, 1, 1)
-                       .intersected(QRect(QPoint(0, 0), m_device));
-        m_picture = QImage();
-        if (m_path.isEmpty() || m_bounds.isEmpty())
-            return;
-        const int width = m_bounds.right() + 1, height = m_bounds.bottom() + 1;
-        const qsizetype perLine = qsizetype(width) * 4;
-        void *pixels = std::calloc(size_t(height), size_t(perLine));
-        if (!pixels) {
-            m_bounds = QRect();
-            return;
-        }
-        m_picture = QImage(
-            static_cast<uchar *>(pixels), width, height, perLine, QImage::Format_ARGB32_Premultiplied,
-            [](void *memory) { std::free(memory); }, pixels);
-        QPainter picture(&m_picture);
-        picture.setRenderHints(m_hints);
-        picture.setTransform(toDevice);
-        picture.setClipRect(m_clip);
-        picture.setPen(Qt::NoPen);
-        picture.setBrush(m_brush);
-        picture.drawPath(m_path);
-    }
-
-    QGraphicsItem *m_item;
-    QBrush m_brush;
-    QChart *m_chart;
-    bool m_painted = false;
-    QPainterPath m_path;
-    QRectF m_clip;
-    double m_dx = 0, m_dy = 0;
-    QSize m_device;
-    QPainter::RenderHints m_hints;
-    QImage m_picture;
-    QRect m_bounds; // of the picture's pixels that are laid over
-};
-
 // Category labels of one axis must differ; an invisible mark keeps equal texts apart.
 QString uniqueLabel(QString text, QSet<QString> &used)
 {
@@ -550,6 +332,7 @@ struct MSChart::Private {
     // they were built for: a new table of the same shape only replaces their points.
     QList<QAbstractSeries *> pieces;
     QList<int> pieceSeries;
+    QHash<QAbstractSeries *, BarsFill *> fills; // of the bars series that do not fill themselves
     int builtType = -1;
 };
 
@@ -661,7 +444,9 @@ namespace ChartPieces {
 
 // One drawn piece of a series: a line, a set of points or an area over a base line. Bars
 // thinner than a pixel show only their outline's colour; they are drawn as one column per pixel.
-enum class PieceKind { Line, Scatter, Area, Bars, Columns, BarsFill, BarsOutline };
+// More bars than a fill takes are outlined by the series and filled by a BarsFill under it, a
+// few at a time or (closer bars) in bands.
+enum class PieceKind { Line, Scatter, Area, Bars, Columns, GroupedBars, BandedBars };
 
 struct Piece {
     PieceKind kind;
@@ -773,13 +558,12 @@ Piece pixelColumns(const QList<std::optional<double>> &values, double perRow)
 }
 
 // Bars whose gaps are estimated at this many pixels or more (twice what is needed, as the plot's
-// width is estimated before the chart is laid out) are filled in groups of BarsPerFill: with at
-// least a pixel between two bars on the screen, no pixel has two groups' edges.
+// width is estimated before the chart is laid out) are filled a few at a time: with at least a
+// pixel between two bars on the screen, no pixel has two fills' edges.
 constexpr double MinimumGapToSplit = 2.0;
-constexpr qsizetype BarsPerFill = 3;
 
-// The pieces of series s: bars as one outline (bars pixels apart: their fill in groups, then
-// the outline); lines, steps, areas and points one piece per run of rows that have numbers.
+// The pieces of series s: bars as one piece; lines, steps, areas and points one piece per run
+// of rows that have numbers.
 QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotPixels &plot)
 {
     const auto &values = data.series.at(s);
@@ -806,26 +590,9 @@ QList<Piece> piecesOf(const ChartModel::Data &data, int type, int s, const PlotP
             const double v = *values.at(r - 1);
             piece.points << QPointF(from, 0) << QPointF(from, v) << QPointF(to, v) << QPointF(to, 0);
         }
-        const qsizetype bars = piece.points.size() / 4;
-        if (bars <= BarsPerFill) {
-            pieces.append(std::move(piece));
-            return pieces;
-        }
-        if ((1 - share) * perRow < MinimumGapToSplit) {
-            // Bars closer: one fill, painted in bands of pixel columns, then the outline.
-            pieces.append({PieceKind::BarsFill, piece.points});
-            piece.kind = PieceKind::BarsOutline;
-            pieces.append(std::move(piece));
-            return pieces;
-        }
-        // Bars a few pixels apart: their fill in groups (no pixel has two groups' edges, so
-        // each is smoothed as in the whole), then the outline of them all at once, as the
-        // whole draws it. Filled whole, the rasterizer's cost grows with the square of the bars.
-        for (qsizetype first = 0; first < bars; first += BarsPerFill) {
-            const qsizetype count = std::min<qsizetype>(BarsPerFill, bars - first);
-            pieces.append({PieceKind::BarsFill, piece.points.mid(first * 4, count * 4)});
-        }
-        piece.kind = PieceKind::BarsOutline;
+        if (piece.points.size() / 4 > BarsPerFill)
+            piece.kind =
+                (1 - share) * perRow < MinimumGapToSplit ? PieceKind::BandedBars : PieceKind::GroupedBars;
         pieces.append(std::move(piece));
         return pieces;
     }
@@ -891,10 +658,15 @@ QColor areaFill(QColor colour)
     return colour;
 }
 
-// Markers of a few points are large; of many, small (and stamped).
-qreal scatterMarkerSize(bool markers)
+// Markers of a few points are large and the series' own; of many, small and stamped by the
+// chart. Only what differs is set, as each setting lays the points out again.
+void setScatterMarkers(QScatterSeries *scatter, bool markers)
 {
-    return markers ? 9 : 5;
+    const qreal size = markers ? 9 : 5;
+    if (scatter->markerSize() != size)
+        scatter->setMarkerSize(size);
+    if (scatter->pointsVisible() != markers)
+        scatter->setPointsVisible(markers);
 }
 
 PieceKind kindOf(const QAbstractSeries *series)
@@ -904,6 +676,42 @@ PieceKind kindOf(const QAbstractSeries *series)
     if (qobject_cast<const QScatterSeries *>(series))
         return PieceKind::Scatter;
     return PieceKind::Line;
+}
+
+// A new series of `piece`'s kind in the series' colour, without points: they are given once
+// the series is on the chart's axes, as a series lays its points out again at each step there.
+QAbstractSeries *newSeries(const Piece &piece, const QColor &colour, bool markers)
+{
+    if (piece.kind == PieceKind::Scatter) {
+        auto *scatter = new QScatterSeries;
+        scatter->setColor(colour);
+        scatter->setBorderColor(colour.darker(130));
+        setScatterMarkers(scatter, markers);
+        return scatter;
+    }
+    if (piece.kind == PieceKind::Line) {
+        auto *line = new QLineSeries;
+        line->setPen(QPen(colour, 2));
+        line->setPointsVisible(markers);
+        line->setMarkerSize(8);
+        return line;
+    }
+    auto *area = new QAreaSeries;
+    area->setUpperSeries(new QLineSeries(area));
+    area->setLowerSeries(new QLineSeries(area));
+    area->setProperty("kind", int(piece.kind));
+    if (piece.kind == PieceKind::Area) {
+        area->setBrush(areaFill(colour));
+        area->setPen(QPen(colour.darker(120), 1.5));
+        area->setPointsVisible(markers);
+    } else if (piece.kind == PieceKind::Columns) {
+        area->setBrush(colour.darker(125));
+        area->setPen(QPen(colour.darker(125), 1));
+    } else { // bars: filled by the series, or by a BarsFill under it
+        area->setBrush(piece.kind == PieceKind::Bars ? QBrush(colour) : QBrush(Qt::NoBrush));
+        area->setPen(QPen(colour.darker(125), 1));
+    }
+    return area;
 }
 
 } // namespace
@@ -974,6 +782,8 @@ void MSChart::rebuild()
     if (updateDrawnSeries(pieces, markers))
         return;
     chart->removeAllSeries();
+    qDeleteAll(d->fills);
+    d->fills.clear();
     d->pieces.clear();
     d->pieceSeries.clear();
     d->builtType = d->type;
@@ -1044,14 +854,15 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
         bool first = true;
         for (const Piece &piece : pieces.at(s)) {
             QAbstractSeries *series = d->pieces.at(i++);
-            updatePiece(series, piece);
             // Each change of a marker or the legend lays the chart out again: only what
             // differs is set.
-            if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
+            if (auto *scatter = qobject_cast<QScatterSeries *>(series))
+                setScatterMarkers(scatter, markers);
+            else if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
                 xy->setPointsVisible(markers);
-            if (auto *scatter = qobject_cast<QScatterSeries *>(series);
-                scatter && scatter->markerSize() != scatterMarkerSize(markers))
-                scatter->setMarkerSize(scatterMarkerSize(markers));
+            updatePiece(series, piece);
+            if (BarsFill *fill = d->fills.value(series))
+                fill->setBars(piece.points, piece.kind == PieceKind::BandedBars);
             if (auto *area = qobject_cast<QAreaSeries *>(series);
                 area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                 area->setPointsVisible(markers);
@@ -1082,98 +893,27 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
     const QColor colour = ChartModel::seriesColour(s + 1);
     bool first = true;
     for (const Piece &piece : pieces) {
-        QAbstractSeries *series = nullptr;
-        switch (piece.kind) {
-        case PieceKind::Scatter: {
-            auto *scatter = new QScatterSeries;
-            scatter->setMarkerSize(scatterMarkerSize(markers));
-            // Without markers of its own, the chart's stamped markers draw it.
-            scatter->setPointsVisible(markers);
-            scatter->setColor(colour);
-            scatter->setBorderColor(colour.darker(130));
-            scatter->replace(piece.points);
-            series = scatter;
-            break;
+        QAbstractSeries *series = newSeries(piece, colour, markers);
+        const bool filled = piece.kind == PieceKind::GroupedBars || piece.kind == PieceKind::BandedBars;
+        if (filled) { // made just before the series, so it stands just under it
+            auto *fill = new BarsFill(chart, series, colour);
+            fill->setBars(piece.points, piece.kind == PieceKind::BandedBars);
+            d->fills.insert(series, fill);
         }
-        case PieceKind::Bars:
-        case PieceKind::BarsFill:
-        case PieceKind::BarsOutline:
-        case PieceKind::Columns:
-        case PieceKind::Area: {
-            auto *area = new QAreaSeries;
-            auto *upper = new QLineSeries(area);
-            upper->replace(piece.points);
-            auto *lower = new QLineSeries(area);
-            lower->replace(baseOf(piece.points));
-            area->setUpperSeries(upper);
-            area->setLowerSeries(lower);
-            area->setProperty("kind", int(piece.kind));
-            if (piece.kind == PieceKind::Bars) {
-                area->setBrush(colour);
-                area->setPen(QPen(colour.darker(125), 1));
-            } else if (piece.kind == PieceKind::BarsFill) {
-                area->setBrush(colour);
-                area->setPen(Qt::NoPen);
-            } else if (piece.kind == PieceKind::BarsOutline) {
-                area->setBrush(Qt::NoBrush);
-                area->setPen(QPen(colour.darker(125), 1));
-            } else if (piece.kind == PieceKind::Columns) {
-                area->setBrush(colour.darker(125));
-                area->setPen(QPen(colour.darker(125), 1));
-            } else {
-                area->setBrush(areaFill(colour));
-                area->setPen(QPen(colour.darker(120), 1.5));
-                area->setPointsVisible(markers);
-            }
-            series = area;
-            break;
-        }
-        case PieceKind::Line: {
-            auto *line = new QLineSeries;
-            line->setPen(QPen(colour, 2));
-            line->setPointsVisible(markers);
-            line->setMarkerSize(8);
-            line->replace(piece.points);
-            series = line;
-            break;
-        }
-        }
-        // Bars drawn in pieces are painted through a picture of each piece; a fill of more bars
-        // than a group is filled whole, in bands. An area's fill is laid over from a picture of it.
-        const bool pictured = piece.kind == PieceKind::BarsFill || piece.kind == PieceKind::BarsOutline;
-        const bool banded = piece.kind == PieceKind::BarsFill && piece.points.size() > BarsPerFill * 4;
-        const bool cached = piece.kind == PieceKind::Area;
-        const QList<QGraphicsItem *> before =
-            pictured || cached ? chart->scene()->items() : QList<QGraphicsItem *>();
         chart->addSeries(series);
-        if (pictured || cached) {
-            // The series' own item is the one its adding made.
-            for (QGraphicsItem *item : chart->scene()->items()) {
-                QGraphicsObject *object = item->toGraphicsObject();
-                if (!object || before.contains(item) || item->graphicsEffect() ||
-                    qstrcmp(object->metaObject()->className(), "AreaChartItem") != 0)
-                    continue;
-                auto *area = qobject_cast<QAreaSeries *>(series);
-                if (pictured) {
-                    item->setGraphicsEffect(new BarsPicture(item, area, chart, banded));
-                } else {
-                    item->setGraphicsEffect(new CachedFill(item, area->brush(), chart));
-                    area->setBrush(Qt::NoBrush); // the effect fills; the series draws the outline
-                }
-            }
-        }
         series->attachAxis(d->axisX);
         series->attachAxis(d->axisY);
+        updatePiece(series, piece);
         // One legend entry per labelled series, whatever pieces draw it.
         for (QLegendMarker *marker : chart->legend()->markers(series)) {
             marker->setVisible(first && !label.isEmpty());
             marker->setLabel(label);
             if (piece.kind == PieceKind::Columns)
                 marker->setBrush(colour); // the series' colour, as for bars of any width
-            if (piece.kind == PieceKind::BarsFill)
-                marker->setBrush(colour); // as the bars drawn whole show it
-            if (piece.kind == PieceKind::Area)
-                marker->setBrush(areaFill(colour)); // the series' own brush is left to the effect
+            if (filled) {                 // as the fill shows it
+                marker->setBrush(colour);
+                marker->setPen(Qt::NoPen);
+            }
         }
         first = false;
         d->pieces.append(series);

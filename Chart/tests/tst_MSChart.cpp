@@ -170,31 +170,24 @@ Difference mostDifferent(std::initializer_list<QImage> pictures, const QImage &e
     return most;
 }
 
-// The bars drawn whole again: their fills taken away, each outline given the fill. Gives how
-// many fills were taken away (none if no bars were drawn in pieces).
+// The bars drawn whole again: each fill drawn apart from its series hidden, and the series it
+// stands under (an outline without a fill) given the fill. Gives how many fills were hidden.
 int drawBarsWhole(QChart *drawn)
 {
-    QList<QAreaSeries *> outlines;
-    QMap<QAreaSeries *, QBrush> fillOf;
-    QBrush fill;
     int fills = 0;
-    for (QAbstractSeries *series : drawn->series()) {
-        auto *area = qobject_cast<QAreaSeries *>(series);
-        if (!area)
-            continue;
-        if (area->pen().style() == Qt::NoPen) {
-            fill = area->brush();
-            drawn->removeSeries(area);
-            delete area;
+    for (QGraphicsItem *item : drawn->scene()->items()) {
+        QGraphicsObject *object = item->toGraphicsObject();
+        if (object && object->objectName() == u"barsFill" && object->isVisible()) {
+            object->hide();
             ++fills;
-        } else if (area->brush().style() == Qt::NoBrush) {
-            fillOf[area] = fill;
-            outlines.append(area);
         }
     }
-    for (QAreaSeries *area : outlines)
-        area->setBrush(fillOf.value(area));
-    return outlines.isEmpty() ? 0 : fills;
+    for (QAbstractSeries *series : drawn->series()) {
+        auto *area = qobject_cast<QAreaSeries *>(series);
+        if (area && area->brush().style() == Qt::NoBrush)
+            area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
+    }
+    return fills;
 }
 
 // The small-pie writer as it was before it was unrolled per number of slices, every pixel of
@@ -1148,12 +1141,10 @@ private slots:
         QVERIFY2(difference.pixels <= 2 * 4 * (plot.width() + plot.height()), qPrintable(difference.text()));
     }
 
-    // An area's fill is laid over from a picture of it kept between repaints: the pixels of
-    // the series filling its own path, to the bit, painted afresh and again from the picture.
-    // On the chart's own pixels, inside a larger picture (a window), on pixels without alpha,
-    // after a new table (a picture kept from before would show), and where no picture can
-    // serve (twice the pixels, unpremultiplied alpha). The tall plot of rippled rows has edges
-    // that a picture on a grid shifted by whole pixels smooths a level differently.
+    // An area's fill is the series' own, drawn afresh at every paint: on the chart's own pixels,
+    // inside a larger picture (a window), on pixels without alpha, after a new table (what a
+    // chart given that table from the start shows), at twice the pixels and on unpremultiplied
+    // alpha; a second paint gives the first one's pixels.
     void areaFillAsTheSeriesFillsIt_data()
     {
         QTest::addColumn<int>("rows");
@@ -1180,18 +1171,21 @@ private slots:
         QFETCH(double, wave);
         QFETCH(QString, target);
         QFETCH(bool, newTable);
+        auto shown = [&](MSChart &chart, double wave) {
+            chart.resize(size);
+            chart.setChartType(MSChart::Area2d);
+            chart.setChartData(rippledBalanceChart(rows, wave));
+            labelBalance(chart);
+            chart.show();
+            draw(chart);
+        };
         MSChart chart;
-        chart.resize(size);
-        chart.setChartType(MSChart::Area2d);
-        chart.setChartData(rippledBalanceChart(rows, newTable ? 0 : wave));
-        labelBalance(chart);
-        chart.show();
-        draw(chart);
+        shown(chart, newTable ? 0 : wave);
         if (newTable) { // the same plot, other points
             chart.setChartData(rippledBalanceChart(rows, wave));
             draw(chart);
         }
-        auto paint = [&] {
+        auto paint = [&](MSChart &chart) {
             if (target == u"chart")
                 return chart.grab().toImage();
             QImage image;
@@ -1211,27 +1205,22 @@ private slots:
             chart.render(&image, at);
             return image;
         };
-        const QImage first = paint(), kept = paint();
-        // The series as Qt Charts fills it: no effect, the series given the legend's brush.
+        const QImage first = paint(chart), again = paint(chart);
         QChart *drawn = chartOf(chart);
-        int effects = 0;
-        for (QGraphicsItem *item : drawn->scene()->items()) {
-            if (item->graphicsEffect()) {
-                item->setGraphicsEffect(nullptr);
-                ++effects;
-            }
-        }
-        const auto series = drawn->series();
-        QCOMPARE(effects, series.size());
-        for (QAbstractSeries *s : series) {
+        for (QGraphicsItem *item : drawn->scene()->items())
+            QVERIFY(!item->graphicsEffect());
+        for (QAbstractSeries *s : drawn->series()) {
             auto *area = qobject_cast<QAreaSeries *>(s);
             QVERIFY(area);
-            QCOMPARE(area->brush().style(), Qt::NoBrush);
-            area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
+            QCOMPARE(area->brush(), drawn->legend()->markers(area).constFirst()->brush());
         }
-        const QImage filled = paint();
-        QVERIFY2(first == filled, qPrintable(differenceOf(first, filled).text()));
-        QVERIFY2(kept == filled, qPrintable(differenceOf(kept, filled).text()));
+        QVERIFY2(again == first, qPrintable(differenceOf(again, first).text()));
+        if (newTable) {
+            MSChart fresh;
+            shown(fresh, wave);
+            const QImage expected = paint(fresh);
+            QVERIFY2(first == expected, qPrintable(differenceOf(first, expected).text()));
+        }
     }
 
     // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
@@ -1299,15 +1288,20 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("rows");
-        QTest::newRow("2-D bars, 60 rows") << int(MSChart::Bar2d) << 60;
-        QTest::newRow("2-D bars, 25 rows") << int(MSChart::Bar2d) << 25;
-        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20;
+        QTest::addColumn<double>("ratio"); // device pixels to a pixel of the chart
+        QTest::newRow("2-D bars, 60 rows") << int(MSChart::Bar2d) << 60 << 1.0;
+        QTest::newRow("2-D bars, 25 rows") << int(MSChart::Bar2d) << 25 << 1.0;
+        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20 << 1.0;
+        // On a scaled screen, bars apart and close.
+        QTest::newRow("2-D bars, 60 rows, ratio 2") << int(MSChart::Bar2d) << 60 << 2.0;
+        QTest::newRow("combination, 240 rows, ratio 1.5") << int(MSChart::Combination2d) << 240 << 1.5;
     }
 
     void barsFilledInGroupsAsDrawnWhole()
     {
         QFETCH(int, type);
         QFETCH(int, rows);
+        QFETCH(double, ratio);
         MSChart chart;
         chart.resize(690, 520);
         chart.setChartType(type);
@@ -1316,11 +1310,18 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
-        // Drawn, then copied as drawn.
-        const QImage grouped = chart.grab().toImage(), copied = chart.grab().toImage();
+        auto paint = [&] {
+            QImage image((QSizeF(chart.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            chart.render(&image);
+            return image;
+        };
+        // Drawn, then drawn again.
+        const QImage grouped = paint(), again = paint();
         const int fills = drawBarsWhole(drawn);
-        QVERIFY2(fills > 2, "the bars were not filled in groups");
-        const Difference difference = mostDifferent({grouped, copied}, chart.grab().toImage());
+        QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
+        const Difference difference = mostDifferent({grouped, again}, paint());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
     }
 
@@ -1361,16 +1362,103 @@ private slots:
         draw(chart, QString());
         QChart *drawn = chartOf(chart);
         drawn->legend()->hide();
-        // Drawn, then copied as drawn.
-        const QImage banded = chart.grab().toImage(), copied = chart.grab().toImage();
-        const auto items = drawn->scene()->items();
-        const auto effects = std::count_if(items.begin(), items.end(),
-                                           [](QGraphicsItem *item) { return item->graphicsEffect(); });
+        // Drawn, then drawn again.
+        const QImage banded = chart.grab().toImage(), again = chart.grab().toImage();
         const int fills = drawBarsWhole(drawn);
-        // Each fill and each outline is drawn through its effect.
-        QVERIFY2(fills > 0 && effects == 2 * fills, "the bars were not filled once each, in bands");
-        const Difference difference = mostDifferent({banded, copied}, chart.grab().toImage());
+        QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
+        const Difference difference = mostDifferent({banded, again}, chart.grab().toImage());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+    }
+
+    // A chart given a new table and then painted in parts, as a window paints the rectangles
+    // uncovered on it, shows the new table in every pixel it paints: what a chart that never had
+    // the old table shows. The balance alone, halved in the old table but for its first row (the
+    // scale stays); first a part where neither table draws anything (above the bars of a row
+    // further on, within the piece's bounds), then a part of row `row` that only the new table
+    // fills. Qt's own clip smooths an edge crossing a part's border a level or two differently
+    // (a bare line series does the same), so the pixels on the border are allowed that.
+    void paintInPartsShowsTheNewTable_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("further"); // the rows to the part painted first
+        QTest::newRow("2-D bars, 25 rows, grouped") << int(MSChart::Bar2d) << 25 << 7 << 2;
+        QTest::newRow("2-D bars, 150 rows, banded") << int(MSChart::Bar2d) << 150 << 40 << 15;
+        QTest::newRow("2-D area, 120 rows") << int(MSChart::Area2d) << 120 << 40 << 12;
+        QTest::newRow("2-D area, 30 rows, markers") << int(MSChart::Area2d) << 30 << 10 << 3;
+        QTest::newRow("combination, 240 rows") << int(MSChart::Combination2d) << 240 << 80 << 24;
+        QTest::newRow("combination, 20 rows") << int(MSChart::Combination2d) << 20 << 7 << 2;
+        QTest::newRow("2-D line, 240 rows") << int(MSChart::Line2d) << 240 << 80 << 24;
+        QTest::newRow("2-D step, 60 rows") << int(MSChart::Step2d) << 60 << 22 << 6;
+        QTest::newRow("X Y, 1,300 rows") << int(MSChart::XY2d) << 1300 << 400 << 130;
+    }
+    void paintInPartsShowsTheNewTable()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(int, row);
+        QFETCH(int, further);
+        auto balance = [rows](double share) {
+            VariantTable table(rows, 2);
+            for (int r = 1; r <= rows; ++r) {
+                table.setCell(r, 1, QStringLiteral(" %1").arg(2004 + (r - 1) / 12));
+                table.setCell(r, 2, 400000.0 * (rows - r) / (rows - 1) * (r == 1 ? 1 : share));
+            }
+            return table;
+        };
+        auto drawn = [&](MSChart &chart, const VariantTable &table) {
+            chart.resize(690, 520);
+            chart.setChartType(type);
+            chart.setChartData(table);
+            chart.setColumn(1);
+            chart.setColumnLabel(QStringLiteral("Balance"));
+            return draw(chart).convertToFormat(QImage::Format_RGB32);
+        };
+        MSChart fresh;
+        const QImage expected = drawn(fresh, balance(1));
+        MSChart chart;
+        QImage picture = drawn(chart, balance(0.5));
+        chart.render(&picture); // once more, as a window paints it again
+        // Where a row's value is drawn, in the chart's pixels.
+        QChart *plot = chartOf(chart);
+        auto *view = chart.findChild<QChartView *>();
+        auto at = [&](double r, double value) {
+            const QPointF position = plot->mapToPosition(QPointF(r, value), plot->series().constFirst());
+            return view->mapFromScene(plot->mapToScene(position));
+        };
+        const double perRow = 400000.0 / (rows - 1);
+        const double value = (rows - row) * perRow, later = (rows - row - further) * perRow;
+        const QRect parts[] = {
+            // Above the row further on, below the top of `row`: in the bounds, nothing drawn.
+            QRect(at(row + further - 0.2, value - 0.2 * (value - later)),
+                  at(row + further + 0.2, later + 0.2 * (value - later))),
+            // Between the old top of `row` and the new.
+            QRect(at(row - 0.3, value * 0.9), at(row + 0.3, value * 0.6))};
+        QVERIFY(!parts[0].isEmpty() && !parts[1].isEmpty());
+        chart.setChartData(balance(1));
+        QCoreApplication::processEvents(); // the new table is set and laid out, not yet painted
+        QCoreApplication::processEvents();
+        for (const QRect &part : parts)
+            chart.render(&picture, part.topLeft(), part); // the part at its place
+        int stale = 0, area = 0;
+        for (const QRect &part : parts) {
+            area += part.width() * part.height();
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    const bool border =
+                        x == part.left() || x == part.right() || y == part.top() || y == part.bottom();
+                    const QRgb a = picture.pixel(x, y), b = expected.pixel(x, y);
+                    const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                               std::abs(qBlue(a) - qBlue(b))});
+                    stale += most > (border ? 2 : 0);
+                }
+            }
+        }
+        QVERIFY2(stale == 0,
+                 qPrintable(QStringLiteral("%1 of the %2 pixels painted differ from the new table's")
+                                .arg(stale)
+                                .arg(area)));
     }
 
     // Bars once drawn are copied at later paints while their points and the pixels under them
