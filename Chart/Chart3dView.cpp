@@ -239,6 +239,24 @@ QList<Sample> samplesOf(const QList<std::optional<double>> &values, const Projec
     return samples;
 }
 
+// The outlines of `faces` with the painter's pen, as QPainter::drawPath strokes them.
+void drawOutlines(QPainter &painter, const QPainterPath &faces)
+{
+    if (painter.pen().style() == Qt::NoPen)
+        return;
+    const QBrush brush = painter.brush();
+    painter.setBrush(Qt::NoBrush);
+    // A clip to the whole view changes no pixel, but where the painter has no clip of its
+    // own, Qt's raster engine writes a thin outline a pixel at a time.
+    const bool clipped = painter.hasClipping();
+    if (!clipped)
+        painter.setClipRect(painter.window());
+    painter.drawPath(faces);
+    if (!clipped)
+        painter.setClipping(false);
+    painter.setBrush(brush);
+}
+
 // A run of steps as one solid: the tops, the risers that show and the front, each face one
 // path, so that neighbouring boxes leave no seams. Boxes to the right stand nearer the viewer
 // than those to their left, so tops go first, then the risers, then the front over both; a
@@ -255,8 +273,8 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
         outline = outline && (!sample.value || width >= 4);
         fine = fine || (sample.value && width < 2);
     }
-    QPainterPath tops, sides, front;
-    for (QPainterPath *path : {&tops, &sides, &front})
+    QPainterPath tops, sides;
+    for (QPainterPath *path : {&tops, &sides})
         path->setFillRule(Qt::WindingFill);
     auto face = [](QPainterPath &path, QPointF a, QPointF b, QPointF c, QPointF d) {
         path.moveTo(a);
@@ -265,17 +283,11 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
         path.lineTo(d);
         path.closeSubpath();
     };
+    QList<QList<BoxFront>> fronts; // each run's boxes
     forEachRun(samples, [&](qsizetype i, qsizetype end) {
-        if (!outline) {
-            // The front of the run: the staircase above (or below) the base line.
-            front.moveTo(p.at(samples.at(i).from, base, f0));
-            for (qsizetype k = i; k <= end; ++k) {
-                front.lineTo(p.at(samples.at(k).from, *samples.at(k).value, f0));
-                front.lineTo(p.at(samples.at(k).to, *samples.at(k).value, f0));
-            }
-            front.lineTo(p.at(samples.at(end).to, base, f0));
-            front.closeSubpath();
-        }
+        QList<BoxFront> &run = fronts.emplace_back();
+        for (qsizetype k = i; k <= end; ++k)
+            run.append(boxFront(p, samples.at(k).from, samples.at(k).to, *samples.at(k).value, f0));
         if (fine) {
             // The top as one band along the run's upper edge, its risers included; the run's
             // last side as it is.
@@ -301,8 +313,6 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
             const double lower = std::min(*sample.value, base);
             const QPointF a = p.at(sample.from, upper, f0), b = p.at(sample.to, upper, f0);
             face(tops, a, b, b + back, a + back);
-            if (outline)
-                face(front, a, b, p.at(sample.to, lower, f0), p.at(sample.from, lower, f0));
             // The right side, less what the next box covers.
             auto riser = [&](double from, double to) {
                 const QPointF top = p.at(sample.to, to, f0), bottom = p.at(sample.to, from, f0);
@@ -327,7 +337,7 @@ void drawSteps(QPainter &painter, const Projection &p, const QList<Sample> &samp
     painter.setBrush(colour.darker(135));
     drawFaces(painter, sides);
     painter.setBrush(colour);
-    drawFaces(painter, front);
+    drawStepFronts(painter, fronts, p.y(base) + p.depth.y() * f0, outline);
 }
 
 // A label in its box, unless the box lies outside the part being painted: shaping the text
@@ -511,19 +521,46 @@ void drawFaces(QPainter &painter, const QPainterPath &faces)
     }
     fill();
     painter.setPen(pen);
-    if (pen.style() != Qt::NoPen) {
-        const QBrush brush = painter.brush();
-        painter.setBrush(Qt::NoBrush);
-        // A clip to the whole view changes no pixel, but where the painter has no clip of its
-        // own, Qt's raster engine writes a thin outline a pixel at a time.
-        const bool clipped = painter.hasClipping();
-        if (!clipped)
-            painter.setClipRect(painter.window());
-        painter.drawPath(faces);
-        if (!clipped)
-            painter.setClipping(false);
-        painter.setBrush(brush);
+    drawOutlines(painter, faces);
+}
+
+void drawStepFronts(QPainter &painter, const QList<QList<BoxFront>> &runs, double baseY, bool outlined)
+{
+    // Each run filled as one staircase, then outlined box by box: the outlines cover where the
+    // staircase's fill and the boxes' fills part, and one fill costs far less than one a box. A
+    // box's left edge that the box before it outlines already, as its right edge, is left out.
+    QPainterPath staircases, outlines;
+    staircases.setFillRule(Qt::WindingFill);
+    for (const QList<BoxFront> &run : runs) {
+        if (run.isEmpty())
+            continue;
+        staircases.moveTo(run.constFirst().topLeft.x(), baseY);
+        const BoxFront *before = nullptr;
+        for (const BoxFront &box : run) {
+            const double top = box.topLeft.y(), bottom = box.bottomRight.y();
+            const double value = top == baseY ? bottom : top;
+            staircases.lineTo(box.topLeft.x(), value);
+            staircases.lineTo(box.bottomRight.x(), value);
+            if (outlined) {
+                const bool shared = before && before->topLeft.y() <= top && before->bottomRight.y() >= bottom;
+                outlines.moveTo(box.topLeft);
+                outlines.lineTo(box.bottomRight.x(), top);
+                outlines.lineTo(box.bottomRight);
+                outlines.lineTo(box.topLeft.x(), bottom);
+                if (!shared)
+                    outlines.closeSubpath();
+            }
+            before = &box;
+        }
+        staircases.lineTo(run.constLast().bottomRight.x(), baseY);
+        staircases.closeSubpath();
     }
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::NoPen);
+    drawFaces(painter, staircases);
+    painter.setPen(pen);
+    if (outlined)
+        drawOutlines(painter, outlines);
 }
 
 void drawBoxes(QPainter &painter, const QList<BoxFront> &boxes, QPointF back, const QColor &colour,

@@ -20,6 +20,12 @@ struct BoxFront {
     QPointF bottomRight;
 };
 
+// Runs of step fronts standing on a base line at `baseY`, each run's boxes touching left to
+// right, each run filled with the painter's brush as one staircase and, where `outlined`, each
+// box outlined with its pen (no antialiasing): outlined, to the pixel as drawFaces draws a path
+// of the boxes' fronts.
+void drawStepFronts(QPainter &painter, const QList<QList<BoxFront>> &runs, double baseY, bool outlined);
+
 // Boxes of one colour standing left to right in one depth lane, each drawn as its front, its
 // lit top and its shaded right side (reaching `back` deep) filled in turn with drawPolygon, each
 // face outlined a shade darker or not at all, without antialiasing: to the pixel that picture.

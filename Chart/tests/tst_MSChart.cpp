@@ -1650,6 +1650,63 @@ private slots:
         QVERIFY(differenceOf(whole, blank).pixels > 1000);
     }
 
+    // Outlined step fronts drawn as staircases with each box outlined give the pixels of every box's
+    // front drawn as a face of one path: falling, rising and uneven heights on either side of
+    // the base, runs apart.
+    void stepFrontsDrawAsTheirFaces_data()
+    {
+        QTest::addColumn<QList<double>>("heights"); // above the base, in pixels; NaN: a gap
+        QTest::addColumn<double>("pitch");
+        const double gap = std::nan("");
+        QTest::newRow("falling") << QList<double>{180.3, 170.1, 150.6, 150.6, 120.2, 60.9, 20.4, 3.3} << 9.3;
+        QTest::newRow("rising") << QList<double>{3.3, 20.4, 60.9, 120.2, 150.6, 150.6, 170.1} << 9.3;
+        QTest::newRow("both sides of the base")
+            << QList<double>{90.2, -40.7, -60.1, 30.5, 0.0, -10.3, 70.8, 70.8, -70.8} << 8.6;
+        QTest::newRow("runs apart") << QList<double>{120.4, 80.2, gap, 60.6, 90.1, gap, -30.3} << 10.1;
+    }
+
+    void stepFrontsDrawAsTheirFaces()
+    {
+        QFETCH(QList<double>, heights);
+        QFETCH(double, pitch);
+        const double baseY = 220.4;
+        QList<QList<BoxFront>> runs(1);
+        QPainterPath faces;
+        faces.setFillRule(Qt::WindingFill);
+        for (qsizetype k = 0; k < heights.size(); ++k) {
+            if (std::isnan(heights.at(k))) {
+                runs.append(QList<BoxFront>());
+                continue;
+            }
+            const double from = 10.3 + k * pitch, to = from + pitch;
+            const double top = baseY - std::max(heights.at(k), 0.0),
+                         bottom = baseY - std::min(heights.at(k), 0.0);
+            runs.last().append({QPointF(from, top), QPointF(to, bottom)});
+            faces.addPolygon(
+                QPolygonF{QPointF(from, top), QPointF(to, top), QPointF(to, bottom), QPointF(from, bottom)});
+            faces.closeSubpath();
+        }
+        const QColor colour = ChartModel::seriesColour(1);
+        auto draw = [&](bool asFaces) {
+            QImage image(140, 440, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QPen(colour.darker(150), 0));
+            painter.setBrush(colour);
+            if (asFaces)
+                drawFaces(painter, faces);
+            else
+                drawStepFronts(painter, runs, baseY, true);
+            return image;
+        };
+        const QImage expected = draw(true);
+        const Difference difference = differenceOf(expected, draw(false));
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+        QImage blank(expected.size(), expected.format());
+        blank.fill(Qt::white);
+        QVERIFY(differenceOf(expected, blank).pixels > 1000);
+    }
+
     // A 3-D step of a falling series: narrow steps make one lit top without seams of the
     // risers' shade between them; wide steps keep each box's outline and show their risers.
     void threeDStepsWithoutSeams_data()
