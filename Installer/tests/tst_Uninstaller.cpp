@@ -180,16 +180,48 @@ QStringList home(Fixture &f)
     return now;
 }
 
-// The uninstall of what the log in the install folder names, to its end and Exit.
-void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
+// The uninstall of what the log in the install folder names, to its end.
+void runToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui, std::unique_ptr<Uninstaller> &u)
 {
     const UninstallLogRead log = ReadUninstallLog(f.inst + "uninstall.log");
     QVERIFY2(log.ok(), qPrintable(log.text()));
     UninstallServices services{&f.layout, &f.disk, &registry, &f.ledger, &ui};
-    Uninstaller u(log.contents, f.inst, services);
-    QVERIFY(u.RunUninstall(false));
-    QCOMPARE(u.left(), 0);
-    finishAtExit(u, f.inst);
+    u = std::make_unique<Uninstaller>(log.contents, f.inst, services);
+    QVERIFY(u->RunUninstall(false));
+    QCOMPARE(u->left(), 0);
+}
+
+// The uninstall of what the log in the install folder names, to its end and Exit.
+void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
+{
+    std::unique_ptr<Uninstaller> u;
+    runToTheEnd(f, registry, ui, u);
+    if (!QTest::currentTestFailed())
+        finishAtExit(*u, f.inst);
+}
+
+// The same, for the kill rows, whose home must then be `before`. Exit's script removes only
+// the files and the empty folders it is handed, so a home it was handed already (every entry,
+// its bytes and mode, and the same arguments) and that then ended as `before` ends so again:
+// the script runs once for each distinct home it is handed in a run of the program, and the
+// rows mostly hand it the same one.
+void uninstallToTheEndAsBefore(Fixture &f, FileRegistryStore &registry, UninstallUi &ui,
+                               const QStringList &before)
+{
+    static QSet<QString> endedAsBefore;
+    std::unique_ptr<Uninstaller> u;
+    runToTheEnd(f, registry, ui, u);
+    if (QTest::currentTestFailed())
+        return;
+    const QString handed =
+        (snapshot(f.root) + QStringList{"files:"} + u->filesLeftForScript() + QStringList{"folders:"} +
+         u->foldersLeftForScript() + QStringList{"before:"} + before)
+            .join('\n');
+    if (endedAsBefore.contains(handed))
+        return;
+    finishAtExit(*u, f.inst);
+    QCOMPARE(home(f), before);
+    endedAsBefore.insert(handed);
 }
 
 QStringList registryEntries(const FileRegistryStore &store)
@@ -655,6 +687,30 @@ Installed installForUninstall(Machine &m)
     return installed;
 }
 
+// The kill rows' home: one place for the whole run of the program, emptied or filled anew
+// for each row, so that what rows hand Exit compares across rows.
+class RowHome {
+public:
+    QString path() const { return m_dir.filePath("home"); }
+    // An empty home, as a temporary folder is made.
+    bool empty() const { return remove() && ::mkdir(QFile::encodeName(path()).constData(), 0700) == 0; }
+    bool copyOf(const QString &tree) const { return remove() && copyTree(tree, path()); }
+
+private:
+    bool remove() const
+    {
+        return m_dir.isValid() && (!QFileInfo::exists(path()) || QDir(path()).removeRecursively());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const RowHome &rowHome()
+{
+    static const RowHome home;
+    return home;
+}
+
 // The home just after one install of that package, made once per run of the program: each
 // row of the uninstall's kill table starts from a copy of it instead of installing afresh.
 // The copy lies where the install ran, as the log, the stores and the install record (named
@@ -663,7 +719,7 @@ class InstalledImage {
 public:
     InstalledImage()
     {
-        if (!m_dir.isValid() || !emptyHome())
+        if (!m_dir.isValid() || !rowHome().empty())
             return;
         {
             Machine m(home());
@@ -671,20 +727,14 @@ public:
         }
         m_ready = m_install.completed && QDir().rename(home(), image());
     }
-    QString home() const { return m_dir.filePath("home"); }
+    QString home() const { return rowHome().path(); }
     const Installed &install() const { return m_install; }
     bool ready() const { return m_ready; }
     // The home as the install left it; false when it could not be copied.
-    bool restore() const { return m_ready && removeHome() && copyTree(image(), home()); }
-    // An empty home, as a temporary folder is made.
-    bool emptyHome() const
-    {
-        return removeHome() && ::mkdir(QFile::encodeName(home()).constData(), 0700) == 0;
-    }
+    bool restore() const { return m_ready && rowHome().copyOf(image()); }
 
 private:
     QString image() const { return m_dir.filePath("image"); }
-    bool removeHome() const { return !QFileInfo::exists(home()) || QDir(home()).removeRecursively(); }
 
     QTemporaryDir m_dir;
     Installed m_install;
@@ -734,7 +784,7 @@ void TestUninstaller::copiedInstallIsAFreshInstall()
     // same place holds, entry for entry, the installer's stores and record included.
     const InstalledImage &image = installedImage();
     QVERIFY(image.ready());
-    QVERIFY(image.emptyHome());
+    QVERIFY(rowHome().empty());
     QStringList fresh;
     {
         Machine m(image.home());
@@ -791,8 +841,7 @@ void TestUninstaller::stoppedUninstallRunsAgain()
     }
     // The stopped run left its own file and the log: the uninstall runs again.
     QVERIFY(QFileInfo::exists(f.inst + "Uninstall"));
-    uninstallToTheEnd(f, m.registry, m.ui);
-    QCOMPARE(home(f), image.install().before);
+    uninstallToTheEndAsBefore(f, m.registry, m.ui, image.install().before);
     QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
 }
 
@@ -807,7 +856,7 @@ void TestUninstaller::stopsCoverEveryChangeOfTheUninstall()
         Machine m(image.home());
         fromCopy = uninstallCalls(m, image.install().log);
     }
-    QVERIFY(image.emptyHome());
+    QVERIFY(rowHome().empty());
     Machine fresh(image.home());
     const Installed installed = installForUninstall(fresh);
     QVERIFY(installed.completed);
@@ -869,7 +918,9 @@ void TestUninstaller::stoppedInstallRunsAgain()
     QFETCH(bool, after);
     QFETCH(int, overwrite);
     QFETCH(bool, fresh);
-    Machine m;
+    // The install is what each row stops: the row starts before it, from an empty home.
+    QVERIFY(rowHome().empty());
+    Machine m(rowHome().path());
     Fixture &f = m.f;
     const QStringList before = account(f, fresh);
     killPackage(f);
@@ -894,8 +945,7 @@ void TestUninstaller::stoppedInstallRunsAgain()
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.failures(), 0);
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
-    uninstallToTheEnd(f, m.registry, m.ui);
-    QCOMPARE(home(f), before);
+    uninstallToTheEndAsBefore(f, m.registry, m.ui, before);
     QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
 }
 
