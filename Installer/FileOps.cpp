@@ -1,6 +1,7 @@
 #include "Installer/FileOps.h"
 
 #include "Core/FileAccess.h"
+#include "Installer/InstallRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,23 +97,30 @@ FolderEntries listed(const QString &folder)
         mode_t type = DTTOIF(entry->d_type);
         struct stat st {};
         if (entry->d_type == DT_UNKNOWN) {
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                entries.others.append(QFile::decodeName(name));
                 continue;
+            }
             type = st.st_mode & S_IFMT;
         }
         if (type == S_IFLNK) {
-            if (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            if (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+                entries.others.append(QFile::decodeName(name));
                 continue;
+            }
             type = S_IFREG;
         }
         if (type == S_IFREG)
             entries.files.append(QFile::decodeName(name));
         else if (type == S_IFDIR)
             entries.folders.append(QFile::decodeName(name));
+        else
+            entries.others.append(QFile::decodeName(name));
     }
     ::closedir(dir);
     std::sort(entries.files.begin(), entries.files.end());
     std::sort(entries.folders.begin(), entries.folders.end());
+    std::sort(entries.others.begin(), entries.others.end());
     return entries;
 }
 
@@ -445,28 +453,28 @@ FileResult FileSystem::makeLink(const QByteArray &linkText, const QString &targe
     return FileResult::fromErrno(EEXIST);
 }
 
-FileError FileSystem::removeFile(const QString &path)
+FileResult FileSystem::removeFile(const QString &path)
 {
     if (!nativePath(path))
-        return FileError::PathNotFound;
+        return {FileError::PathNotFound, ENOENT};
     const QByteArray name = encoded(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0)
-        return fileErrorFromErrno(errno);
+        return FileResult::fromErrno(errno);
     if (S_ISDIR(st.st_mode))
-        return FileError::AccessError;
-    return ::unlink(name.constData()) == 0 ? FileError::None : fileErrorFromErrno(errno);
+        return {FileError::AccessError, EISDIR};
+    return ::unlink(name.constData()) == 0 ? FileResult() : FileResult::fromErrno(errno);
 }
 
-FileError FileSystem::removeTree(const QString &path)
+FileResult FileSystem::removeTree(const QString &path)
 {
     return removeTreeKeeping(path, {});
 }
 
-FileError FileSystem::removeTreeKeeping(const QString &path, const QStringList &keep)
+FileResult FileSystem::removeTreeKeeping(const QString &path, const QStringList &keep)
 {
     if (!nativePath(path))
-        return FileError::PathNotFound;
+        return {FileError::PathNotFound, ENOENT};
     Kept kept;
     for (const QString &entry : keep) {
         struct stat st {};
@@ -474,20 +482,21 @@ FileError FileSystem::removeTreeKeeping(const QString &path, const QStringList &
             kept.entries.append({st.st_dev, st.st_ino});
     }
     bool held = false;
-    return fileErrorFromErrno(removeAt(AT_FDCWD, encoded(path).constData(), kept, &held));
+    const int error = removeAt(AT_FDCWD, encoded(path).constData(), kept, &held);
+    return error == 0 ? FileResult() : FileResult::fromErrno(error);
 }
 
-FileError FileSystem::removeFolder(const QString &path)
+FileResult FileSystem::removeFolder(const QString &path)
 {
     const auto name = nativePath(path);
     if (!name)
-        return FileError::PathNotFound;
+        return {FileError::PathNotFound, ENOENT};
     struct stat st {};
     if (::lstat(name->constData(), &st) != 0)
-        return fileErrorFromErrno(errno);
+        return FileResult::fromErrno(errno);
     if (!S_ISDIR(st.st_mode))
-        return FileError::AccessError;
-    return ::rmdir(name->constData()) == 0 ? FileError::None : fileErrorFromErrno(errno);
+        return {FileError::AccessError, ENOTDIR};
+    return ::rmdir(name->constData()) == 0 ? FileResult() : FileResult::fromErrno(errno);
 }
 
 bool isExecutableFile(const QString &path)
@@ -573,18 +582,26 @@ PackageEntry packageEntry(const QString &path, const QString &root)
     return inside ? PackageEntry{PackageEntry::Link, text} : PackageEntry{PackageEntry::RefusedLink, {}};
 }
 
-std::optional<QByteArray> readPackageFile(const QString &path, const QString &root)
+Core::FileReadResult readPackageFile(const QString &path, const QString &root)
 {
     const PackageEntry entry = packageEntry(path, root);
-    if (entry.kind != PackageEntry::File && entry.kind != PackageEntry::Link)
-        return std::nullopt;
+    if (entry.kind != PackageEntry::File && entry.kind != PackageEntry::Link) {
+        // A refused link, a pipe, a device or a folder is there but no file of the package.
+        Core::FileReadResult refused;
+        const auto name = nativePath(path);
+        struct stat st {};
+        if (!name)
+            refused.error = Core::FileError::BadPath;
+        else if (entry.kind == PackageEntry::RefusedLink || ::lstat(name->constData(), &st) == 0)
+            refused.error = Core::FileError::NotRegularFile;
+        else
+            refused = {{Core::FileError::Missing, errno}, {}, false};
+        return refused;
+    }
     // The shared reader opens without blocking and reads only a regular file; a link the
     // package may hold (one leading to a file inside it, as packageEntry judged) is followed.
-    Core::FileReadResult read = Core::readRegularFile(path, MaxPackageFileSize, Core::OverLimit::Refuse,
-                                                      Core::Links::FollowToRegular);
-    if (!read.ok())
-        return std::nullopt;
-    return std::move(read.data);
+    return Core::readRegularFile(path, MaxPackageFileSize, Core::OverLimit::Refuse,
+                                 Core::Links::FollowToRegular);
 }
 
 FileResult copyPackageEntry(FileSystem &files, const QString &source, const QString &target, bool overwrite,
@@ -604,21 +621,44 @@ FileResult copyPackageEntry(FileSystem &files, const QString &source, const QStr
     return {FileError::PathNotFound, ENOENT};
 }
 
+FileResult copyRecorded(FileSystem &files, InstallRecord *record, const QString &source,
+                        const QString &target, bool overwrite, const QString &root)
+{
+    const bool existed = files.entryExists(target);
+    const bool ahead = !existed && record && record->add(InstallRecord::Kind::File, target);
+    const FileResult result = root.isEmpty() ? files.copyFile(source, target, overwrite)
+                                             : copyPackageEntry(files, source, target, overwrite, root);
+    if (result.ok()) {
+        // What it replaced is the install's own now.
+        if (existed && record)
+            record->add(InstallRecord::Kind::File, target);
+    } else if (ahead && !files.entryExists(target)) {
+        record->drop(InstallRecord::Kind::File, target);
+    }
+    return result;
+}
+
 namespace {
 
 FolderCopyResult copyFolderWithin(FileSystem &files, const QString &source, const QString &target,
-                                  bool overwrite, const QString &root)
+                                  bool overwrite, const QString &root, InstallRecord *record)
 {
     FolderCopyResult result;
+    // The folder copied into is the caller's to record; the folders inside are made here.
+    const bool inner = source != root;
+    const bool ahead =
+        inner && record && !files.folderExists(target) && record->add(InstallRecord::Kind::Folder, target);
     const FileResult made = files.createFolder(target);
     if (!made.ok() && !files.folderExists(target)) {
+        if (ahead)
+            record->drop(InstallRecord::Kind::Folder, target);
         result.failed.append({target, made.text()});
         return result;
     }
     const FolderEntries entries = files.listEntries(source);
     for (const QString &name : entries.files) {
         const QString to = target + u'/' + name;
-        const FileResult copied = copyPackageEntry(files, source + u'/' + name, to, overwrite, root);
+        const FileResult copied = copyRecorded(files, record, source + u'/' + name, to, overwrite, root);
         if (copied.ok())
             ++result.copied;
         else if (copied == FileError::AlreadyExists && !overwrite)
@@ -628,7 +668,7 @@ FolderCopyResult copyFolderWithin(FileSystem &files, const QString &source, cons
     }
     for (const QString &name : entries.folders) {
         const FolderCopyResult inner =
-            copyFolderWithin(files, source + u'/' + name, target + u'/' + name, overwrite, root);
+            copyFolderWithin(files, source + u'/' + name, target + u'/' + name, overwrite, root, record);
         result.copied += inner.copied;
         result.kept += inner.kept;
         result.failed += inner.failed;
@@ -638,9 +678,10 @@ FolderCopyResult copyFolderWithin(FileSystem &files, const QString &source, cons
 
 } // namespace
 
-FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite)
+FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite,
+                            InstallRecord *record)
 {
-    return copyFolderWithin(files, source, target, overwrite, source);
+    return copyFolderWithin(files, source, target, overwrite, source, record);
 }
 
 } // namespace Installer

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Core/FileAccess.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace Installer {
+
+class InstallRecord;
 
 // Failure kinds of the file operations, numbered as the installer's error numbers.
 enum class FileError : int {
@@ -62,10 +66,12 @@ std::optional<QByteArray> nativePath(const QString &path);
 // lies past it).
 enum class Way { Clear, Link, Unknown };
 
-// What a folder holds: its regular files and its real subfolders, each in name order.
+// What a folder holds: its regular files and its real subfolders, and the entries that are
+// neither (a link that leads to no regular file, a pipe, a device), each in name order.
 struct FolderEntries {
     QStringList files;
     QStringList folders;
+    QStringList others;
 };
 
 // The file operations of the installer and the uninstaller. Paths use '/'. The real one
@@ -111,16 +117,16 @@ public:
     // there (not a folder) is replaced through a rename, else it is kept (AlreadyExists).
     virtual FileResult makeLink(const QByteArray &linkText, const QString &target, bool overwrite);
     // Removes a file or a symbolic link (never what it points to); not a folder.
-    virtual FileError removeFile(const QString &path);
+    virtual FileResult removeFile(const QString &path);
     // Removes a folder with everything in it, going on past what cannot be removed and
     // returning the first failure. Symbolic links are unlinked, never followed; a link or a
     // file at the path itself is unlinked.
-    virtual FileError removeTree(const QString &path);
+    virtual FileResult removeTree(const QString &path);
     // removeTree, except that the entries `keep` (found by device and inode, wherever they
     // lie below the path) and the folders holding them stay; they are no failure.
-    virtual FileError removeTreeKeeping(const QString &path, const QStringList &keep);
+    virtual FileResult removeTreeKeeping(const QString &path, const QStringList &keep);
     // Removes an empty folder (never a link, never what is in it).
-    virtual FileError removeFolder(const QString &path);
+    virtual FileResult removeFolder(const QString &path);
 };
 
 // A regular file (through symbolic links) that the process may execute.
@@ -157,9 +163,11 @@ PackageEntry packageEntry(const QString &path, const QString &root);
 inline const QString RefusedLinkText =
     QStringLiteral("a link that does not lead to a file inside the package folder");
 
-// Reads a file of the package whole (see packageEntry); nullopt for anything else. Never
-// waits: what is opened is opened without blocking and taken only as a regular file.
-std::optional<QByteArray> readPackageFile(const QString &path, const QString &root);
+// Reads a file of the package whole (see packageEntry): the shared reader's result, so a
+// caller can say why a file could not be read (a refused link or anything but a file is
+// NotRegularFile, nothing there Missing). Never waits: what is opened is opened without
+// blocking and taken only as a regular file.
+Core::FileReadResult readPackageFile(const QString &path, const QString &root);
 // Far above any script or document a package holds (a script of a million map entries).
 inline constexpr qint64 MaxPackageFileSize = qint64(1) << 30;
 
@@ -168,9 +176,18 @@ inline constexpr qint64 MaxPackageFileSize = qint64(1) << 30;
 FileResult copyPackageEntry(FileSystem &files, const QString &source, const QString &target, bool overwrite,
                             const QString &root);
 
+// Copies a file (`root` empty) or an entry of the package folder `root` (copyPackageEntry),
+// entered in the install record, when given, before it is made: a new target is dropped
+// again when it was not made, and one that was there is the install's once replaced.
+FileResult copyRecorded(FileSystem &files, InstallRecord *record, const QString &source,
+                        const QString &target, bool overwrite, const QString &root);
+
 // Copies the package folder `source` with all it holds into `target` (created when
 // missing), entry by entry as copyPackageEntry does, within `source`; goes on past an entry
-// that cannot be copied and records it.
-FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite);
+// that cannot be copied and records it. With an install record, every file and folder made
+// inside `target` is entered in it first, so the uninstaller knows them from what the user
+// put there later.
+FolderCopyResult copyFolder(FileSystem &files, const QString &source, const QString &target, bool overwrite,
+                            InstallRecord *record = nullptr);
 
 } // namespace Installer

@@ -121,8 +121,10 @@ FolderChainResult CreateFolderChain(InstallContext &context, const QString &path
         // that the uninstall removes them again once they are empty.
         const bool loggable =
             !layoutFolder && !(context.installFolder.startsWith(level) && context.installFolder != level);
-        const bool recorded = !existed && !layoutFolder && context.record &&
-                              context.record->add(InstallRecord::Kind::Folder, level);
+        // A layout folder made here (~/.config of $Sup\ in an account without one) is recorded
+        // too, never logged: the uninstall removes it once it is empty.
+        const bool recorded =
+            !existed && context.record && context.record->add(InstallRecord::Kind::Folder, level);
         status = FileResult();
         if (context.overwriteExisting || !existed) {
             status = context.files->createFolder(level);

@@ -112,29 +112,11 @@ bool InstallEngine::yieldSometimes()
     return yieldNow();
 }
 
-FileResult InstallEngine::copyOwned(const QString &source, const QString &target, bool overwrite,
-                                    const QString &packageRoot)
-{
-    FileSystem &files = *m_services.files;
-    const bool existed = files.entryExists(target);
-    const bool ahead = !existed && m_record.add(InstallRecord::Kind::File, target);
-    const FileResult result = packageRoot.isEmpty()
-                                  ? files.copyFile(source, target, overwrite)
-                                  : copyPackageEntry(files, source, target, overwrite, packageRoot);
-    if (result.ok()) {
-        if (existed)
-            m_record.add(InstallRecord::Kind::File, target);
-        return result;
-    }
-    if (ahead && !files.entryExists(target))
-        m_record.drop(InstallRecord::Kind::File, target);
-    return result;
-}
-
 bool InstallEngine::copied(const QString &source, const QString &target, bool overwrite,
                            const QString &packageRoot)
 {
-    const FileResult result = copyOwned(source, target, overwrite, packageRoot);
+    const FileResult result =
+        copyRecorded(*m_services.files, &m_record, source, target, overwrite, packageRoot);
     if (!result.ok())
         fail(target, result.text());
     return result.ok();
@@ -421,7 +403,7 @@ InstallEngine::Step InstallEngine::copyProgramFiles(const QString &programFolder
             fail(source.value_or(m_script.fileDir), source ? NotInPackage : LeavesPackage);
         } else {
             const FolderCopyResult copy =
-                copyFolder(files, *source, programFolder, m_context.overwriteExisting);
+                copyFolder(files, *source, programFolder, m_context.overwriteExisting, &m_record);
             failAll(copy.failed);
             programFolderMade = !existed && files.folderExists(programFolder);
         }
@@ -448,7 +430,7 @@ InstallEngine::Step InstallEngine::runFolderSteps()
     const QString installedData = m_context.installFolder + dataDir;
     const bool haveSystemFolder = !m_systemFolder.isEmpty();
     if (haveSystemFolder)
-        makeFolderPath(files, m_systemFolder); // a layout folder, never logged
+        makeRecordedFolder(m_systemFolder.chopped(1)); // a layout folder, never logged
 
     const auto toSystem = [&](const QString &folder, const QString &prefix) {
         return [&, folder, prefix](const QString &name) {
@@ -557,12 +539,28 @@ bool InstallEngine::closeRun()
     ui.setBar(100);
     ShowBannerImage(m_progress);
     ui.setPercentText(QStringLiteral("100%"));
+    writeWrittenLines();
     writeLine(LogPrefix::ProgramName, m_script.programName);
     m_log.close();
     const bool ended = !RunLaunchEntries(QStringLiteral("After Install"));
     ui.setTask(QStringLiteral("Done.. click 'next' to continue."));
     ui.setNextEnabled(true);
     return !ended;
+}
+
+void InstallEngine::writeWrittenLines()
+{
+    // What the programs will write beside themselves is theirs, and the uninstall's to remove
+    // with them: recorded first, so that only a log line the record backs removes anything.
+    const Core::FileReadResult script =
+        readPackageFile(m_packageFolder + u'/' + SetupScriptName, m_packageFolder);
+    if (!script.ok() || m_context.installFolder.isEmpty())
+        return;
+    for (const QString &entry : writtenFiles(decodeScriptText(script.data))) {
+        const QString pattern = m_context.installFolder + entry;
+        if (m_record.add(InstallRecord::Kind::Written, pattern))
+            writeLine(LogPrefix::Written, pattern);
+    }
 }
 
 // Shortcuts -----------------------------------------------------------------------------
@@ -573,7 +571,7 @@ bool InstallEngine::makeShortcut(const QString &folder, const QString &name, con
     // The Programs folder or the desktop of a fresh account: recorded when made here, so the
     // uninstaller removes it again once empty.
     if (m_services.layout->isProtected(folder))
-        makeRecordedFolder(folder, folder);
+        makeRecordedFolder(folder);
     const DesktopEntryLook look{m_iconName, EntryComment, EntryCategories};
     const QString entry = desktopEntryPath(folder, name);
     const bool existed = files.entryExists(entry);
@@ -621,7 +619,6 @@ void InstallEngine::InstallIcon()
         pictures.append({*folder + program + QStringLiteral("-%1.png").arg(size),
                          theme + QStringLiteral("/%1x%1/apps/").arg(size) + name + QStringLiteral(".png")});
     FileSystem &files = *m_services.files;
-    const QString icons = QFileInfo(theme).path();
     for (const auto &[source, target] : pictures) {
         if (!files.fileExists(source))
             continue;
@@ -631,37 +628,30 @@ void InstallEngine::InstallIcon()
             m_iconName = name;
             continue;
         }
-        makeRecordedFolder(icons, target.left(target.lastIndexOf(u'/')));
+        makeRecordedFolder(target.left(target.lastIndexOf(u'/')));
         if (copied(source, target, true) && writeLine(LogPrefix::File, target))
             m_iconName = name;
     }
 }
 
-void InstallEngine::makeRecordedFolder(const QString &top, const QString &folder)
+void InstallEngine::makeRecordedFolder(const QString &folder)
 {
     FileSystem &files = *m_services.files;
-    const bool within = folder == top || folder.startsWith(top + u'/');
-    if (!within) {
-        makeFolderPath(files, folder);
-        return;
-    }
-    QStringList levels{top};
-    for (const QString &name : folder.mid(top.size()).split(u'/', Qt::SkipEmptyParts))
-        levels.append(levels.last() + u'/' + name);
-    // Below the first missing level nothing is there yet.
-    qsizetype first = 0;
-    while (first < levels.size() && files.folderExists(levels[first]))
-        ++first;
-    // From there down, each level this install makes is entered in the record first, so the
-    // uninstaller removes only the folders that were not there before.
-    QList<bool> recorded(levels.size(), false);
-    for (qsizetype i = first; i < levels.size(); ++i)
-        recorded[i] = m_record.add(InstallRecord::Kind::Folder, levels[i]);
-    for (qsizetype i = first; i < levels.size(); ++i) {
-        // The first one with whatever is missing above it.
-        const bool made = i == 0 ? makeFolderPath(files, levels[i]) : files.createFolder(levels[i]).ok();
-        if (recorded[i] && !made && !files.folderExists(levels[i]))
-            m_record.drop(InstallRecord::Kind::Folder, levels[i]);
+    // Looked at from the folder up to the nearest level that is there.
+    QStringList missing;
+    for (QString level = folder; level.size() > 1 && !files.folderExists(level);
+         level = level.left(std::max<qsizetype>(level.lastIndexOf(u'/'), 1)))
+        missing.prepend(level);
+    // Each level this install makes, those above the folder too (~/.local in an account that
+    // has none), is entered in the record first, so the uninstaller removes only the folders
+    // that were not there before.
+    QList<bool> recorded;
+    for (const QString &level : std::as_const(missing))
+        recorded.append(m_record.add(InstallRecord::Kind::Folder, level));
+    for (qsizetype i = 0; i < missing.size(); ++i) {
+        const bool made = files.createFolder(missing[i]).ok();
+        if (recorded[i] && !made && !files.folderExists(missing[i]))
+            m_record.drop(InstallRecord::Kind::Folder, missing[i]);
     }
 }
 
@@ -769,7 +759,7 @@ void InstallEngine::CreateMapShortcut(const QString &target, const QString &link
         const QString special = GetSpecialFolder(
             *m_services.layout, kind == QStringLiteral("$Mnu/") ? StartMenuFolder : DesktopFolder);
         if (!special.isEmpty())
-            makeRecordedFolder(special, special);
+            makeRecordedFolder(special);
     }
     failAll(CreateFolderChain(m_context, *folder).failed);
     if (noCreate)
@@ -795,11 +785,11 @@ std::optional<QList<CustomFileEntry>> InstallEngine::customFileEntries()
 {
     if (!m_context.installFolder.isEmpty() && !m_context.installFolder.endsWith(u'/'))
         m_context.installFolder += u'/';
-    const std::optional<QByteArray> script =
+    const Core::FileReadResult script =
         readPackageFile(m_packageFolder + u'/' + SetupScriptName, m_packageFolder);
-    if (!script)
+    if (!script.ok())
         return std::nullopt;
-    return customFileMap(decodeScriptText(*script));
+    return customFileMap(decodeScriptText(script.data));
 }
 
 bool InstallEngine::CreateCustomFolders()

@@ -116,17 +116,15 @@ private:
     bool registerAt(const QString &path);
     bool makeShortcut(const QString &linkFolder, const QString &name, const QString &target);
     void InstallIcon();
-    // Makes `folder` and the levels above it; those from `top` down that it makes are recorded.
-    void makeRecordedFolder(const QString &top, const QString &folder);
+    // Makes `folder` and the levels above it that are missing, each recorded before it is made.
+    void makeRecordedFolder(const QString &folder);
     bool automaticShortcut(const QString &linkFolder);
     bool writeLine(const QString &prefix, const QString &payload);
+    // WRITTEN= lines for the script's written files, each recorded first.
+    void writeWrittenLines();
     void writeDirLine(const QString &folder);
-    // Copies a file, entering the target in the install record first when the copy makes
-    // it new (and dropping it again when the copy did not happen); an entry of the package
-    // folder `packageRoot`, when one is given, as copyPackageEntry copies it.
-    FileResult copyOwned(const QString &source, const QString &target, bool overwrite,
-                         const QString &packageRoot = QString());
-    // A copy onto `target` that failed is a failure of the run unless it made the file.
+    // A copy onto `target` (copyRecorded) that failed is a failure of the run unless it made
+    // the file.
     bool copied(const QString &source, const QString &target, bool overwrite,
                 const QString &packageRoot = QString());
     // A target that is kept as it is: logged again when an earlier run of this install put

@@ -122,7 +122,7 @@ UninstallLogContents parseUninstallLog(const QByteArray &bytes)
         }
         take(LogPrefix::SharedDll, log.sharedDlls) || take(LogPrefix::Dat, log.dats) ||
             take(LogPrefix::Dir, log.dirs) || take(LogPrefix::Shortcut, log.shortcuts) ||
-            take(LogPrefix::File, log.files);
+            take(LogPrefix::File, log.files) || take(LogPrefix::Written, log.written);
     }
     return log;
 }

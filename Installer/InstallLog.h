@@ -19,6 +19,9 @@ inline const QString SharedDll = QStringLiteral("SHAREDDLL=");
 inline const QString SharedOcx = QStringLiteral("SHAREDOCX=");
 inline const QString Shortcut = QStringLiteral("SHORTCUT:");
 inline const QString ProgramName = QStringLiteral("PROGRAMNAME=");
+// The files the installed programs write beside themselves: a path whose last part may hold
+// '*' and '?'. Older uninstallers ignore the line.
+inline const QString Written = QStringLiteral("WRITTEN=");
 } // namespace LogPrefix
 
 // The install log of one install: InstallFolder + "uninstall.log", one entry per line, each
@@ -64,11 +67,12 @@ struct UninstallLogContents {
     QStringList sharedDlls;
     QStringList dats;
     QStringList shortcuts;
+    QStringList written; // WRITTEN=
     int refused = 0; // lines of a known kind whose payload holds a control character
 };
 
 // Sorts the lines of a log (CR LF, LF or CR ends a line) by their prefixes, tested in the
-// order PROGRAMNAME=, SHAREDDLL=, DAT=, DIR=, SHORTCUT:, FILE=, exactly and with case;
+// order PROGRAMNAME=, SHAREDDLL=, DAT=, DIR=, SHORTCUT:, FILE=, WRITTEN=, exactly and with case;
 // every other line is ignored. A line of a known kind whose payload holds a NUL or another
 // control character is refused and counted, never listed.
 UninstallLogContents parseUninstallLog(const QByteArray &bytes);

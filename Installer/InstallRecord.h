@@ -18,7 +18,9 @@ namespace Installer {
 // and dropped again when the operation did not happen or the thing has been removed.
 class InstallRecord {
 public:
-    enum class Kind { Folder, File };
+    // Written: a file name pattern ('*', '?') of the files the installed programs write
+    // beside themselves in one folder of the install.
+    enum class Kind { Folder, File, Written };
 
     // No record: backs nothing and records nothing.
     InstallRecord() = default;
@@ -40,8 +42,14 @@ public:
 
     bool add(Kind kind, const QString &path);
     bool drop(Kind kind, const QString &path);
-    // Removes the whole record (after a completed uninstall).
+    // Removes the whole record.
     bool erase();
+    // Removes the whole record after a completed uninstall, together with the folders on the
+    // way to it that the install made for it and that hold nothing else (~/.local in an
+    // account that had none): the outermost such folder is renamed aside and removed there,
+    // so a stop at any point leaves either the record or only a folder of a fixed name that
+    // the next run removes.
+    bool eraseWithItsFolders();
     // Lets go of the journal's file until the next entry (which opens it again).
     void close() { m_journal.close(); }
 
@@ -74,7 +82,9 @@ private:
         }
         ~Journal() { close(); }
         // The file open for appending, or -1; opened again when it was removed meanwhile.
-        int open(const QString &file, bool *empty);
+        // `made`: the folders on the way to a new file that were made for it (already in
+        // the file).
+        int open(const QString &file, bool *empty, QStringList *made);
         void close();
 
     private:
@@ -82,16 +92,15 @@ private:
     };
 
     bool append(char op, Kind kind, const QString &path);
-    QSet<QString> &set(Kind kind) { return kind == Kind::Folder ? m_folders : m_files; }
-    const QSet<QString> &set(Kind kind) const { return kind == Kind::Folder ? m_folders : m_files; }
+    QSet<QString> &set(Kind kind) { return m_sets[int(kind)]; }
+    const QSet<QString> &set(Kind kind) const { return m_sets[int(kind)]; }
 
     QString m_file;
+    QString m_home; // the layout's home: the leftovers of its record's folders lie below it
     Journal m_journal;
     bool m_found = false;
-    QSet<QString> m_folders;
-    QSet<QString> m_files;
-    QSet<QString> m_earlierFolders;
-    QSet<QString> m_earlierFiles;
+    QSet<QString> m_sets[3];
+    QSet<QString> m_earlier[3];
 };
 
 } // namespace Installer

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace Installer {
@@ -26,23 +27,15 @@ void removeEmptyInstallerFolders(const SystemLayout &layout, const InstallRecord
     removeIfEmpty(layout.recordsFolder);
     removeIfEmpty(QFileInfo(layout.registryFile).path());
     removeIfEmpty(QFileInfo(layout.ledgerFile).path());
-    // The menu, desktop and icon theme's folders may have been there before: only those the
-    // install made go.
-    const auto removeIfMade = [&](const QString &folder) {
-        if (!folder.isEmpty() && made.contains(InstallRecord::Kind::Folder, folder))
-            removeIfEmpty(folder);
-    };
-    for (const QString &shortcuts : {layout.programs, layout.startMenu, layout.desktop})
-        removeIfMade(shortcuts);
-    if (layout.iconTheme.isEmpty())
-        return;
-    const QDir theme(layout.iconTheme);
-    for (const QString &size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        removeIfMade(theme.filePath(size) + QStringLiteral("/apps"));
-        removeIfMade(theme.filePath(size));
-    }
-    removeIfMade(layout.iconTheme);
-    removeIfMade(QFileInfo(layout.iconTheme).path());
+    // The menu, desktop and icon folders, ~/.config or ~/.local may have been there before:
+    // only those the install made go, deepest first (a folder's path is longer than those
+    // above it).
+    QStringList folders = made.entries(InstallRecord::Kind::Folder);
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    for (const QString &folder : std::as_const(folders))
+        removeIfEmpty(folder);
 }
 
 } // namespace Installer

@@ -7,10 +7,9 @@ namespace Installer {
 
 // Removes the folders of the installer's own making that hold nothing any more, deepest
 // first: the Windows folder stand-in with its system folder, the folder of the install
-// records, the folder of the registry and the ledger, and the menu and desktop folders and the icon
-// theme's folders (size/apps, size, the theme, its parent) that held the shortcuts and icons of
-// removed programs, where the record `made` shows the install made them. A folder with anything in
-// it stays.
+// records, the folder of the registry and the ledger, and every folder the record `made`
+// shows the install made (the menu and desktop folders, the icon theme's folders, ~/.config,
+// the levels of ~/.local in an account that had none). A folder with anything in it stays.
 void removeEmptyInstallerFolders(const SystemLayout &layout, const InstallRecord &made);
 
 } // namespace Installer

@@ -48,6 +48,9 @@ bool LedgerRegistrar::change(const QString &path, bool add)
 {
     if (!acceptable(path) || m_file.isEmpty())
         return false;
+    // Unregistering where there is no ledger's folder leaves nothing to change, and makes none.
+    if (!add && !QFileInfo(QFileInfo(m_file).absolutePath()).isDir())
+        return true;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     FileLock lock(m_file + ".lock");
     if (!lock.tryLock(10000))

@@ -51,12 +51,17 @@ std::optional<QJsonObject> hiveOf(const QJsonObject &store, RegistryRoot root)
     return hive.toObject();
 }
 
-// Loads, changes and writes back the store under its lock.
-long changeStore(const QString &path, const std::function<long(QJsonObject &)> &change)
+// Loads, changes and writes back the store under its lock. Only a change that adds makes
+// the store's folder: a deletion where there is no folder has nothing to delete, and makes
+// none (an uninstall run again must not bring back a folder it removed).
+long changeStore(const QString &path, const std::function<long(QJsonObject &)> &change, bool adds)
 {
     if (path.isEmpty())
         return RegistryAccessDenied;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!adds && !QFileInfo(folder).isDir())
+        return RegistryNotFound;
+    QDir().mkpath(folder);
     FileLock lock(path + ".lock");
     if (!lock.tryLock(10000))
         return RegistryAccessDenied;
@@ -108,33 +113,39 @@ long FileRegistryStore::setString(RegistryRoot root, const QString &key, const Q
 long FileRegistryStore::setStrings(RegistryRoot root, const QString &key,
                                    const QList<std::pair<QString, QString>> &values)
 {
-    return changeStore(m_file, [&](QJsonObject &store) {
-        std::optional<QJsonObject> found = hiveOf(store, root);
-        if (!found || (found->contains(key) && !found->value(key).isObject()))
-            return RegistryAccessDenied;
-        QJsonObject hive = *found;
-        QJsonObject entries = hive.value(key).toObject();
-        for (const auto &[name, value] : values)
-            entries.insert(name, value);
-        hive.insert(key, entries);
-        store.insert(registryRootName(root), hive);
-        return RegistrySuccess;
-    });
+    return changeStore(
+        m_file,
+        [&](QJsonObject &store) {
+            std::optional<QJsonObject> found = hiveOf(store, root);
+            if (!found || (found->contains(key) && !found->value(key).isObject()))
+                return RegistryAccessDenied;
+            QJsonObject hive = *found;
+            QJsonObject entries = hive.value(key).toObject();
+            for (const auto &[name, value] : values)
+                entries.insert(name, value);
+            hive.insert(key, entries);
+            store.insert(registryRootName(root), hive);
+            return RegistrySuccess;
+        },
+        true);
 }
 
 long FileRegistryStore::deleteKey(RegistryRoot root, const QString &key)
 {
-    return changeStore(m_file, [&](QJsonObject &store) {
-        std::optional<QJsonObject> found = hiveOf(store, root);
-        if (!found)
-            return RegistryAccessDenied;
-        QJsonObject hive = *found;
-        if (!hive.contains(key))
-            return RegistryNotFound;
-        hive.remove(key);
-        store.insert(registryRootName(root), hive);
-        return RegistrySuccess;
-    });
+    return changeStore(
+        m_file,
+        [&](QJsonObject &store) {
+            std::optional<QJsonObject> found = hiveOf(store, root);
+            if (!found)
+                return RegistryAccessDenied;
+            QJsonObject hive = *found;
+            if (!hive.contains(key))
+                return RegistryNotFound;
+            hive.remove(key);
+            store.insert(registryRootName(root), hive);
+            return RegistrySuccess;
+        },
+        false);
 }
 
 std::optional<QString> FileRegistryStore::string(RegistryRoot root, const QString &key,

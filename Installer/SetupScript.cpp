@@ -2,6 +2,7 @@
 
 #include "Core/TextItems.h"
 #include "Installer/FileOps.h"
+#include "Installer/Folders.h"
 
 #include <QFile>
 
@@ -105,15 +106,18 @@ SetupScript parseSetupScript(const QString &text)
     return script;
 }
 
-std::optional<SetupScript> LoadSetupScript(const QString &packageFolder)
+std::optional<SetupScript> LoadSetupScript(const QString &packageFolder, FileFailure *reason)
 {
     // A script that cannot be read to its end counts as missing, not as a shorter script; so
     // does a pipe or a link leading out of the package, which is never waited on.
-    const std::optional<QByteArray> bytes =
-        readPackageFile(packageFolder + u'/' + SetupScriptName, packageFolder);
-    if (!bytes)
+    const QString path = packageFolder + u'/' + SetupScriptName;
+    const Core::FileReadResult read = readPackageFile(path, packageFolder);
+    if (!read.ok()) {
+        if (reason)
+            *reason = {path, read.text()};
         return std::nullopt;
-    return parseSetupScript(decodeScriptText(*bytes));
+    }
+    return parseSetupScript(decodeScriptText(read.data));
 }
 
 CustomFileEntry splitCustomFileEntry(const QString &item)
@@ -136,18 +140,43 @@ CustomFileEntry splitCustomFileEntry(const QString &item)
     return entry;
 }
 
-QList<CustomFileEntry> customFileMap(const QString &scriptText)
+namespace {
+
+// The items between two marker items (whole items, spelled exactly), in script order.
+QStringList sectionItems(const QString &scriptText, QStringView start, QStringView end)
 {
-    QList<CustomFileEntry> entries;
+    QStringList items;
     bool inSection = false;
     Core::TextItemReader reader(scriptText);
     while (const auto next = reader.next()) {
-        if (*next == u"<CUSTOM FILE MAP>")
+        if (*next == start)
             inSection = true;
-        else if (*next == u"</CUSTOM FILE MAP>")
+        else if (*next == end)
             inSection = false;
         else if (inSection)
-            entries.append(splitCustomFileEntry(*next));
+            items.append(*next);
+    }
+    return items;
+}
+
+} // namespace
+
+QList<CustomFileEntry> customFileMap(const QString &scriptText)
+{
+    QList<CustomFileEntry> entries;
+    for (const QString &item : sectionItems(scriptText, u"<CUSTOM FILE MAP>", u"</CUSTOM FILE MAP>"))
+        entries.append(splitCustomFileEntry(item));
+    return entries;
+}
+
+QStringList writtenFiles(const QString &scriptText)
+{
+    QStringList entries;
+    for (const QString &item : sectionItems(scriptText, u"<WRITTEN FILES>", u"</WRITTEN FILES>")) {
+        const QString entry = withSlashes(item);
+        if (!entry.isEmpty() && !hasControlCharacter(entry) && staysInside(entry) && !entry.endsWith(u'/') &&
+            !entry.contains(QStringLiteral("//")))
+            entries.append(entry);
     }
     return entries;
 }

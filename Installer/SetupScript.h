@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Installer/FileOps.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -49,8 +51,9 @@ QString decodeScriptText(const QByteArray &bytes);
 SetupScript parseSetupScript(const QString &text);
 
 // Reads packageFolder + "/InstallLog.dat". nullopt when the script is missing or cannot be
-// read to its end; the caller then shows ScriptMissingText and ends.
-std::optional<SetupScript> LoadSetupScript(const QString &packageFolder);
+// read to its end (`reason`, when given, then says why); the caller then shows
+// ScriptMissingText and ends.
+std::optional<SetupScript> LoadSetupScript(const QString &packageFolder, FileFailure *reason = nullptr);
 
 // One entry of the custom file map: the file name and the destination, cut by position
 // around the first "*:*" (one character on each side dropped, nothing trimmed).
@@ -66,5 +69,13 @@ struct CustomFileEntry {
 // spelled exactly), in script order.
 QList<CustomFileEntry> customFileMap(const QString &scriptText);
 CustomFileEntry splitCustomFileEntry(const QString &item);
+
+// The files the installed programs write beside themselves, which the uninstaller removes
+// with the install: the items between "<WRITTEN FILES>" and "</WRITTEN FILES>", each a file
+// name or a path below the install folder ('\\' read as '/'), whose last part may hold the
+// wildcards '*' and '?' (the program's temporary files "QVINI.ini.??????"). An item that
+// would leave the install folder, names no file or holds a control character is dropped.
+// The loader ignores the section, as it ignores the custom file map.
+QStringList writtenFiles(const QString &scriptText);
 
 } // namespace Installer

@@ -41,6 +41,7 @@ Uninstaller::Uninstaller(UninstallLogContents log, QString ownFolder, UninstallS
     m_ownExecutable = m_ownFolder + u'/' + UninstallerFileName;
     m_record = InstallRecord(*m_services.layout, m_ownFolder);
     m_logTrustedInside = !holdsUsersFiles(m_ownFolder, *m_services.layout);
+    m_refusedOwnFolder = !m_record.wasFound() && !m_logTrustedInside;
     m_protected = m_services.layout->protectedFolders();
     m_home = cleanAbsolute(QDir::homePath());
     m_skipped = m_log.refused;
@@ -69,21 +70,9 @@ bool Uninstaller::backed(InstallRecord::Kind kind, const QString &path) const
     // What is gone already is nothing to refuse (a run again after a stopped one).
     if (m_record.contains(kind, path) || !m_services.files->entryExists(path))
         return true;
-    if (!isInside(path))
-        return false;
-    // Inside its own folder, with a record: what lies in a folder this install made (the
-    // program's own files made at run time go with their folder). Without one (an older
-    // install): the log, unless the folder holds the user's own files.
-    if (!m_record.wasFound())
-        return m_logTrustedInside;
-    for (QString level = cleanAbsolute(path); level.size() >= m_ownFolder.size();
-         level = level.left(level.lastIndexOf(u'/'))) {
-        if (m_record.contains(InstallRecord::Kind::Folder, level))
-            return true;
-        if (level == m_ownFolder)
-            break;
-    }
-    return false;
+    // Without a record (an older install) the log decides inside the own folder, unless the
+    // folder holds the user's own files.
+    return isInside(path) && !m_record.wasFound() && m_logTrustedInside;
 }
 
 void Uninstaller::removedOutside(InstallRecord::Kind kind, const QString &path)
@@ -108,11 +97,30 @@ QString Uninstaller::windowCaption() const
 QString Uninstaller::closingText() const
 {
     const int n = left();
-    if (n == 0)
+    if (n == 0 && m_usersFolders.isEmpty() && !m_refusedOwnFolder)
         return m_log.programName + QStringLiteral(" was successfully uninstalled!");
-    return m_log.programName + QStringLiteral(" was uninstalled, but ") + QString::number(n) +
-           (n == 1 ? QStringLiteral(" item was") : QStringLiteral(" items were")) +
-           QStringLiteral(" left in place.");
+    const QString items =
+        n == 1 ? QStringLiteral("1 item was") : QString::number(n) + QStringLiteral(" items were");
+    QStringList text;
+    if (m_refusedOwnFolder) {
+        // Nothing of the install was taken from there: it is not uninstalled.
+        text.append(
+            QStringLiteral("Nothing in '%1' was removed: it holds your own files, and no record of the "
+                           "install shows what it put there.")
+                .arg(m_ownFolder));
+        if (n > 0)
+            text.append(items + QStringLiteral(" left in place."));
+        return text.join(u' ');
+    }
+    if (n == 0)
+        text.append(m_log.programName + QStringLiteral(" was uninstalled."));
+    else
+        text.append(m_log.programName + QStringLiteral(" was uninstalled, but ") + items +
+                    QStringLiteral(" left in place."));
+    for (const auto &[folder, count] : m_usersFolders)
+        text.append(count == 1 ? QStringLiteral("Your file in '%1' was kept.").arg(folder)
+                               : QStringLiteral("Your %1 files in '%2' were kept.").arg(count).arg(folder));
+    return text.join(u' ');
 }
 
 QString Uninstaller::percentText(int value, int maximum)
@@ -181,6 +189,47 @@ std::optional<QString> Uninstaller::sharedFileToRemove(const QString &entry) con
     return file;
 }
 
+std::optional<QString> Uninstaller::writtenToRemove(const QString &entry) const
+{
+    if (!isNormalised(entry) || entry.endsWith(u'/'))
+        return std::nullopt;
+    const QString folder = entry.left(entry.lastIndexOf(u'/'));
+    if (!isInside(folder) || passesThroughLink(entry))
+        return std::nullopt;
+    // A pattern names no one file: only the record backs it (or, for an older install, the
+    // log where it may decide).
+    if (!m_record.contains(InstallRecord::Kind::Written, entry) &&
+        (m_record.wasFound() || !m_logTrustedInside))
+        return std::nullopt;
+    return entry;
+}
+
+bool Uninstaller::matchesPattern(QStringView name, QStringView pattern)
+{
+    // Backtracking to the last '*' only: linear for the patterns a package names.
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
 std::optional<QString> Uninstaller::shortcutFolder(const QString &linkFolder) const
 {
     if (const auto folder = resolveLinkFolder(*m_services.layout, linkFolder))
@@ -215,14 +264,31 @@ std::optional<QString> Uninstaller::shortcutFolder(const QString &linkFolder) co
     return text.isEmpty() ? base : base + u'/' + text;
 }
 
-void Uninstaller::tally(FileError error)
+bool Uninstaller::failedAt(const FileResult &result, const QString &path)
 {
-    // An entry that is already gone counts as removed.
-    if (error == FileError::None || error == FileError::PathNotFound)
-        ++m_removed;
-    else
-        ++m_failed;
+    // An entry that is already gone is no failure.
+    if (result == FileError::None || result == FileError::PathNotFound)
+        return false;
+    ++m_failed;
+    m_failures.append({path, result.text()});
+    return true;
 }
+
+void Uninstaller::tally(const FileResult &result, const QString &path)
+{
+    if (!failedAt(result, path))
+        ++m_removed;
+}
+
+void Uninstaller::skip(const QString &entry, const QString &reason)
+{
+    ++m_skipped;
+    m_failures.append({entry, reason});
+}
+
+namespace {
+const QString NotTheInstalls = QStringLiteral("left in place: not known to be of this install");
+} // namespace
 
 bool Uninstaller::RemoveShortcuts()
 {
@@ -231,7 +297,7 @@ bool Uninstaller::RemoveShortcuts()
         const std::optional<QString> folder = shortcutFolder(SplitShortcutItem(entry, 1));
         const QString file = folder ? desktopEntryPath(*folder, name) : QString();
         if (!folder || name.isEmpty() || !backed(InstallRecord::Kind::File, file)) {
-            ++m_skipped;
+            skip(entry, NotTheInstalls);
             continue;
         }
         // A log cut short by a stopped install names no program: an entry the record shows
@@ -241,7 +307,7 @@ bool Uninstaller::RemoveShortcuts()
             ++m_removed;
             removedOutside(InstallRecord::Kind::File, file);
         } else {
-            ++m_skipped;
+            skip(file, QStringLiteral("left in place: no entry of this program, or it could not be removed"));
         }
     }
     // The temporary entries of an install stopped before they took their names: the record
@@ -285,18 +351,18 @@ bool Uninstaller::deleteFiles(const QStringList &entries,
     for (const QString &entry : entries) {
         const std::optional<QString> path = (this->*check)(entry);
         if (!path) {
-            ++m_skipped;
+            skip(entry, NotTheInstalls);
         } else if (*path == m_ownExecutable) {
             ++m_removed; // the self-delete script takes it once the program has ended
         } else if (!files.entryExists(*path)) {
             ++m_removed;
             removedOutside(InstallRecord::Kind::File, *path);
         } else if (!files.isRegularEntry(*path) && !files.isLinkEntry(*path)) {
-            ++m_skipped;
+            skip(*path, QStringLiteral("left in place: not a file"));
         } else {
-            const FileError error = files.removeFile(*path);
-            tally(error);
-            if (error == FileError::None)
+            const FileResult removed = files.removeFile(*path);
+            tally(removed, *path);
+            if (removed.ok())
                 removedOutside(InstallRecord::Kind::File, *path);
         }
         if (!m_services.ui->yield())
@@ -307,7 +373,30 @@ bool Uninstaller::deleteFiles(const QStringList &entries,
 
 bool Uninstaller::DeleteInstalledFiles()
 {
-    return deleteFiles(m_log.files, &Uninstaller::fileToRemove);
+    return deleteFiles(m_log.files, &Uninstaller::fileToRemove) && DeleteWrittenFiles();
+}
+
+bool Uninstaller::DeleteWrittenFiles()
+{
+    FileSystem &files = *m_services.files;
+    for (const QString &entry : m_log.written) {
+        const std::optional<QString> pattern = writtenToRemove(entry);
+        if (!pattern) {
+            skip(entry, NotTheInstalls);
+        } else {
+            const qsizetype slash = pattern->lastIndexOf(u'/');
+            const QString folder = pattern->left(slash);
+            const QStringView names = QStringView(*pattern).mid(slash + 1);
+            for (const QString &name : files.listEntries(folder).files) {
+                const QString path = folder + u'/' + name;
+                if (path != m_ownExecutable && path != logFile() && matchesPattern(name, names))
+                    tally(files.removeFile(path), path);
+            }
+        }
+        if (!m_services.ui->yield())
+            return false;
+    }
+    return true;
 }
 
 bool Uninstaller::DeleteDataFiles()
@@ -332,19 +421,53 @@ void Uninstaller::deferFoldersOf(const QString &folder)
     }
 }
 
-FileError Uninstaller::removeOwnedFolder(const QString &folder)
+FileResult Uninstaller::removeOwnedFolder(const QString &folder)
 {
     FileSystem &files = *m_services.files;
     if (!files.entryExists(folder))
-        return FileError::None;
+        return FileResult();
     // Only real folders are entered; a link or a file in it keeps the folder.
     for (const QString &name : files.listFolders(folder)) {
         const QString inner = folder + u'/' + name;
-        if (m_record.contains(InstallRecord::Kind::Folder, inner) &&
-            removeOwnedFolder(inner) == FileError::None)
+        if (m_record.contains(InstallRecord::Kind::Folder, inner) && removeOwnedFolder(inner).ok())
             m_record.drop(InstallRecord::Kind::Folder, inner);
     }
     return files.removeFolder(folder);
+}
+
+int Uninstaller::usersEntries(const QString &folder) const
+{
+    const FolderEntries entries = m_services.files->listEntries(folder);
+    int count = int(entries.files.size() + entries.others.size());
+    for (const QString &name : entries.folders)
+        count += usersEntries(folder + u'/' + name);
+    return std::max(count, 1); // an empty folder of the user's is one of the user's things
+}
+
+int Uninstaller::clearFolder(const QString &folder)
+{
+    FileSystem &files = *m_services.files;
+    const FolderEntries entries = files.listEntries(folder);
+    int kept = 0;
+    // A link the install made counts by its name, whatever it leads to now.
+    for (const QString &name : entries.files + entries.others) {
+        const QString path = folder + u'/' + name;
+        if (path == m_ownExecutable || path == logFile())
+            continue; // the self-delete script's
+        if (!m_record.contains(InstallRecord::Kind::File, path)) {
+            ++kept;
+            continue;
+        }
+        failedAt(files.removeFile(path), path);
+    }
+    for (const QString &name : entries.folders) {
+        const QString inner = folder + u'/' + name;
+        kept +=
+            m_record.contains(InstallRecord::Kind::Folder, inner) ? clearFolder(inner) : usersEntries(inner);
+    }
+    if (kept == 0 && !m_ownExecutable.startsWith(folder + u'/'))
+        failedAt(files.removeFolder(folder), folder);
+    return kept;
 }
 
 bool Uninstaller::DeleteFolders()
@@ -353,22 +476,38 @@ bool Uninstaller::DeleteFolders()
     for (const QString &entry : m_log.dirs) {
         const std::optional<QString> folder = folderToRemove(entry);
         if (!folder) {
-            ++m_skipped;
+            skip(entry, NotTheInstalls);
         } else if (!isInside(*folder)) {
-            const FileError error = removeOwnedFolder(*folder);
-            if (error == FileError::None || error == FileError::PathNotFound) {
+            const FileResult removed = removeOwnedFolder(*folder);
+            if (removed == FileError::None || removed == FileError::PathNotFound) {
                 ++m_removed;
                 removedOutside(InstallRecord::Kind::Folder, *folder);
             } else {
-                ++m_skipped; // it holds what the install did not put there
+                // It holds what the install did not put there.
+                skip(*folder, QStringLiteral("left in place: it holds what the install did not put there"));
             }
+        } else if (m_record.wasFound()) {
+            // Only what the install made goes; the user's files keep their folders.
+            const int failedBefore = m_failed;
+            if (files.entryExists(*folder)) {
+                const int kept = clearFolder(*folder);
+                const bool within =
+                    std::any_of(m_usersFolders.begin(), m_usersFolders.end(),
+                                [&](const auto &outer) { return folder->startsWith(outer.first + u'/'); });
+                if (kept > 0 && !within)
+                    m_usersFolders.append({*folder, kept});
+            }
+            if (m_failed == failedBefore)
+                ++m_removed;
+            if (m_ownExecutable.startsWith(*folder + u'/') && files.entryExists(*folder))
+                deferFoldersOf(*folder);
         } else if (m_ownExecutable.startsWith(*folder + u'/')) {
             // The uninstaller and its log stay until the end: a stopped run can be run again.
-            tally(files.removeTreeKeeping(*folder, {m_ownExecutable, logFile()}));
+            tally(files.removeTreeKeeping(*folder, {m_ownExecutable, logFile()}), *folder);
             if (files.entryExists(*folder))
                 deferFoldersOf(*folder);
         } else {
-            tally(files.removeTree(*folder));
+            tally(files.removeTree(*folder), *folder);
         }
         if (!m_services.ui->yield())
             return false;
@@ -394,14 +533,14 @@ bool Uninstaller::RemoveApplicationData()
     // The menu, desktop and icon folders the install made are known from the record only:
     // they go while it is still there, the record's own folders once it is erased.
     removeEmptyInstallerFolders(*m_services.layout, m_record);
-    m_record.erase();
+    m_record.eraseWithItsFolders();
     removeEmptyInstallerFolders(*m_services.layout, InstallRecord());
     // Beside the uninstaller's own file the log stays for the self-delete script, which
     // removes both once the program has ended: until then the uninstall can be run again.
     // Started from elsewhere, the run removes the log and then the folders kept for it.
     if (m_services.files->entryExists(m_ownExecutable))
         return true;
-    tally(m_services.files->removeFile(logFile()));
+    tally(m_services.files->removeFile(logFile()), logFile());
     for (const QString &folder : std::as_const(m_deferredFolders))
         m_services.files->removeFolder(folder);
     m_deferredFolders.clear();

@@ -42,13 +42,14 @@ inline const QString SharedWarningText = QStringLiteral(
 
 // The removal logic of the uninstaller, without widgets. The install log is not trusted:
 // every entry is checked before anything is removed, and what is refused is counted.
-// An entry is removed only when the installer's record of this install folder backs it, or
-// when it lies inside the own folder in a folder the record shows this install made; a
-// folder outside only when it holds nothing the install did not put there. Without a record
-// (an older install) the log decides inside the own folder, unless that folder holds the
-// user's own files (the home, Documents, ...). The uninstaller's own file and its log are never
-// removed during the run (the self-delete script takes them at Exit), so a run that was
-// stopped anywhere can be run again to its end.
+// An entry is removed only when the installer's record of this install folder backs it: a
+// file the install made, a file its programs write beside themselves (WRITTEN=, named by
+// the package), a folder the install made once nothing else is in it. Whatever else lies in
+// the install's folders is the user's and stays, with the folders that hold it. Without a
+// record (an older install) the log decides inside the own folder, unless that folder holds
+// the user's own files (the home, Documents, ...): then nothing in it or under it is removed.
+// The uninstaller's own file and its log are never removed during the run (the self-delete
+// script takes them at Exit), so a run that was stopped anywhere can be run again to its end.
 class Uninstaller {
 public:
     Uninstaller(UninstallLogContents log, QString ownFolder, UninstallServices services);
@@ -69,6 +70,13 @@ public:
     // After the run: the success text, or how many items were left in place when any were.
     QString closingText() const;
     int removed() const { return m_removed; }
+    // Each entry that was refused or could not be removed, with why.
+    const QList<FileFailure> &failures() const { return m_failures; }
+    // The install's folders that stay because they hold the user's files, outermost, each
+    // with the number of the user's files (and empty folders) in it.
+    const QList<std::pair<QString, int>> &usersFolders() const { return m_usersFolders; }
+    // Without a record, the own folder holds the user's files: nothing in it was removed.
+    bool refusedOwnFolder() const { return m_refusedOwnFolder; }
     int left() const { return m_failed + m_skipped; }
     int skipped() const { return m_skipped; }
     int failed() const { return m_failed; }
@@ -84,6 +92,10 @@ public:
     std::optional<QString> fileToRemove(const QString &entry) const;
     std::optional<QString> dataFileToRemove(const QString &entry) const;
     std::optional<QString> sharedFileToRemove(const QString &entry) const;
+    // A WRITTEN= entry: the pattern's path, inside the own folder.
+    std::optional<QString> writtenToRemove(const QString &entry) const;
+    // Whether a file name matches a pattern of '*' (any run of characters) and '?' (one).
+    static bool matchesPattern(QStringView name, QStringView pattern);
     // The folder of a SHORTCUT: entry's link folder text.
     std::optional<QString> shortcutFolder(const QString &linkFolder) const;
 
@@ -98,7 +110,16 @@ private:
     bool RemoveApplicationData();
     bool deleteFiles(const QStringList &entries,
                      std::optional<QString> (Uninstaller::*check)(const QString &) const);
-    void tally(FileError error);
+    // Counts the outcome of a removal; a failure is listed with its reason.
+    void tally(const FileResult &result, const QString &path);
+    bool failedAt(const FileResult &result, const QString &path);
+    void skip(const QString &entry, const QString &reason);
+    bool DeleteWrittenFiles();
+    // Inside the own folder with a record: removes what the install made in the folder made
+    // by the install, and the folder once nothing else is in it; returns how many of the
+    // user's entries it keeps.
+    int clearFolder(const QString &folder);
+    int usersEntries(const QString &folder) const;
     bool passesThroughLink(const QString &path) const;
     bool isInside(const QString &path) const;
     bool isProtected(const QString &path) const;
@@ -107,7 +128,7 @@ private:
     void removedOutside(InstallRecord::Kind kind, const QString &path);
     // Removes a backed folder outside the own folder with the backed folders in it, each
     // only once it is empty.
-    FileError removeOwnedFolder(const QString &folder);
+    FileResult removeOwnedFolder(const QString &folder);
     void deferFoldersOf(const QString &folder);
 
     UninstallLogContents m_log;
@@ -119,6 +140,9 @@ private:
     QStringList m_protected;
     QString m_home;
     QStringList m_deferredFolders;
+    QList<FileFailure> m_failures;
+    QList<std::pair<QString, int>> m_usersFolders;
+    bool m_refusedOwnFolder = false;
     int m_removed = 0;
     int m_failed = 0;
     int m_skipped = 0;

@@ -117,15 +117,15 @@ public:
     {
         return changing([&] { return FileSystem::copyFile(source, target, overwrite); });
     }
-    Installer::FileError removeFile(const QString &path) override
+    Installer::FileResult removeFile(const QString &path) override
     {
         return changing([&] { return FileSystem::removeFile(path); });
     }
-    Installer::FileError removeTreeKeeping(const QString &path, const QStringList &keep) override
+    Installer::FileResult removeTreeKeeping(const QString &path, const QStringList &keep) override
     {
         return changing([&] { return FileSystem::removeTreeKeeping(path, keep); });
     }
-    Installer::FileError removeFolder(const QString &path) override
+    Installer::FileResult removeFolder(const QString &path) override
     {
         return changing([&] { return FileSystem::removeFolder(path); });
     }

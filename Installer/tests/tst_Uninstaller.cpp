@@ -6,6 +6,7 @@
 #include "Installer/DesktopEntry.h"
 #include "Installer/Uninstaller.h"
 #include "TestSupport/FileChecks.h"
+#include "TestSupport/StandardError.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -60,6 +61,16 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void selfDeleteScript();
+    void usersFilesKeepTheirFolders_data();
+    void usersFilesKeepTheirFolders();
+    void recordlessLogInUsersOwnFolder_data();
+    void recordlessLogInUsersOwnFolder();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
+    void homeFoldersTheInstallMade_data();
+    void homeFoldersTheInstallMade();
+    void stoppedInAnAccountWithoutLocal_data();
+    void stoppedInAnAccountWithoutLocal();
 };
 
 namespace {
@@ -568,11 +579,11 @@ void TestUninstaller::editedLogInsideTheInstallFolder()
     f.package("Extra/readme.txt", "readme");
     f.script(
         "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\n"
-        "SHORTCUTS:AUTO\r\n");
+        "SHORTCUTS:AUTO\r\n<WRITTEN FILES>\r\nProg\\settings.ini\r\n</WRITTEN FILES>\r\n");
     const InstallOutcome outcome = f.run(0, false, true, true);
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.failures(), 0);
-    // The program made a settings file beside its own files at run time.
+    // The program made a settings file beside its own files at run time, as its script says.
     writeFile(f.inst + "Prog/settings.ini", "made by the program");
     if (!withRecord)
         QVERIFY(InstallRecord(f.layout, f.inst).erase());
@@ -1297,6 +1308,308 @@ void TestUninstaller::selfDeleteScript()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(folder).fileName()});
     QVERIFY(!readFile(script).contains(folder.toUtf8()));
+}
+
+void TestUninstaller::usersFilesKeepTheirFolders_data()
+{
+    QTest::addColumn<QStringList>("documents"); // the user's, below the install folder ("/": a folder)
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("none: the install folder goes")
+        << QStringList() << "Bond Tool was successfully uninstalled!";
+    QTest::newRow("in the install folder and a sub-folder")
+        << QStringList{"my-notes.txt", "Saved/plan.txt"}
+        << "Bond Tool was uninstalled. Your 2 files in '@I' were kept.";
+    QTest::newRow("in the program's folder, beside its pages")
+        << QStringList{"Prog/help/mine.htm"} << "Bond Tool was uninstalled. Your file in '@I' was kept.";
+    QTest::newRow("an empty folder of the user's")
+        << QStringList{"Empty/"} << "Bond Tool was uninstalled. Your file in '@I' was kept.";
+}
+
+void TestUninstaller::usersFilesKeepTheirFolders()
+{
+    // The install's files and what its program wrote beside itself go; what the user put in
+    // the install's folders stays as it was, with the folders that hold it.
+    QFETCH(QStringList, documents);
+    QFETCH(QString, closing);
+    Machine m;
+    Fixture &f = m.f;
+    const QStringList before = account(f);
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/help/index.htm", "<html>");
+    f.package("Prog/help/more/page.htm", "<html>");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.package("Extra/readme.txt", "readme");
+    f.script(
+        "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n<WRITTEN FILES>\r\n"
+        "settings.ini\r\nsettings.ini.??????\r\n*vAff*.gif\r\nProg\\help\\logo.jpg\r\n</WRITTEN FILES>\r\n");
+    QVERIFY(f.run().completed);
+    for (const char *written : {"settings.ini", "settings.ini.a1B2c3", "xvAffy.gif", "Prog/help/logo.jpg"})
+        writeFile(f.inst + written, "made by the program");
+    for (const QString &document : documents) {
+        if (document.endsWith(u'/'))
+            QVERIFY(QDir().mkpath(f.inst + document));
+        else
+            writeFile(f.inst + document, "the user's " + document.toUtf8());
+    }
+
+    const UninstallLogRead log = ReadUninstallLog(f.inst + "uninstall.log");
+    UninstallServices services{&f.layout, &f.disk, &m.registry, &f.ledger, &m.ui};
+    Uninstaller u(log.contents, f.inst, services);
+    QVERIFY(u.RunUninstall(false));
+    QCOMPARE(u.left(), 0);
+    QCOMPARE(u.closingText(), QString(closing).replace("@I", f.root + "/Apps/Bond"));
+    finishAtExit(u, f.inst);
+
+    // The documents are as the user left them; with them taken away, the home is as before.
+    for (const QString &document : documents) {
+        if (document.endsWith(u'/'))
+            continue;
+        QCOMPARE(readFile(f.inst + document), "the user's " + document.toUtf8());
+        QVERIFY(QFile::remove(f.inst + document));
+    }
+    for (const char *folder : {"Saved", "Prog/help", "Prog", "Empty", ""}) {
+        if (QFileInfo::exists(f.inst + folder))
+            QVERIFY2(QDir().rmdir(f.inst + folder), folder);
+    }
+    QCOMPARE(home(f), before);
+}
+
+void TestUninstaller::recordlessLogInUsersOwnFolder_data()
+{
+    QTest::addColumn<QString>("folder");   // the log's folder below the home, ending with '/'
+    QTest::addColumn<QString>("userDirs"); // the account's user-dirs.dirs; empty: none
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the documents") << "/Documents/"
+                                   << "" << true;
+    QTest::newRow("the home") << "/"
+                              << "" << true;
+    QTest::newRow("a hidden top folder of the home") << "/.config/"
+                                                     << "" << true;
+    QTest::newRow("an XDG user folder") << "/Stuff/"
+                                        << "XDG_MUSIC_DIR=\"$HOME/Stuff\"\n"
+                                        << true;
+    QTest::newRow("above an XDG user folder") << "/Files/"
+                                              << "XDG_DOCUMENTS_DIR=\"$HOME/Files/Docs\"\n"
+                                              << true;
+    QTest::newRow("below the documents, as before") << "/Documents/Bond/"
+                                                    << "" << false;
+}
+
+void TestUninstaller::recordlessLogInUsersOwnFolder()
+{
+    // A log without an install record says nothing a user's own folder can be trusted with.
+    QFETCH(QString, folder);
+    QFETCH(QString, userDirs);
+    QFETCH(bool, refused);
+    Machine m;
+    Fixture &f = m.f;
+    if (!userDirs.isEmpty()) {
+        writeFile(f.root + "/.config/user-dirs.dirs", userDirs.toUtf8());
+        f.layout = SystemLayout::underRoot(f.root);
+    }
+    const QString inst = f.root + folder;
+    writeFile(inst + "Uninstall", "#!/bin/sh\n", 0755);
+    const QStringList files{"report.txt", "notes.txt", "Sub/x.txt", "data.dat"};
+    for (const QString &file : files)
+        writeFile(inst + file, "the user's " + file.toUtf8());
+    const QByteArray log = ("FILE=" + inst + "report.txt\r\nWRITTEN=" + inst + "*.txt\r\nDIR=" + inst +
+                            "Sub/\r\nDAT=" + inst + "data.dat\r\nPROGRAMNAME=P\r\n")
+                               .toUtf8();
+    auto u = m.uninstaller(log, inst);
+    QVERIFY(u->RunUninstall(false));
+    QCOMPARE(u->refusedOwnFolder(), refused);
+    for (const QString &file : files)
+        QVERIFY2(QFileInfo::exists(inst + file) == refused, qPrintable(file));
+    if (refused) {
+        QCOMPARE(u->left(), 4);
+        QCOMPARE(u->closingText(), "Nothing in '" + inst.chopped(1) +
+                                       "' was removed: it holds your own files, and no record of the install "
+                                       "shows what it put there. 4 items were left in place.");
+    } else {
+        QCOMPARE(u->closingText(), QString("P was successfully uninstalled!"));
+    }
+}
+
+namespace {
+// The disk, except that removing one file fails as the system says.
+class RefusingRemoval : public FileSystem {
+public:
+    QString refused;
+    int error = EACCES;
+    FileResult removeFile(const QString &path) override
+    {
+        return path == refused ? FileResult::fromErrno(error) : FileSystem::removeFile(path);
+    }
+};
+} // namespace
+
+void TestUninstaller::failuresSayWhy_data()
+{
+    QTest::addColumn<QString>("line"); // "@I": the install folder
+    QTest::addColumn<bool>("systemRefuses");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a removal the system refuses")
+        << "FILE=@Ia.txt" << true << "@Ia.txt" << qt_error_string(EACCES);
+    QTest::newRow("an entry of no install") << "FILE=@Rother.txt" << false << "@Rother.txt"
+                                            << "left in place: not known to be of this install";
+}
+
+void TestUninstaller::failuresSayWhy()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, systemRefuses);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    Machine m;
+    Fixture &f = m.f;
+    const auto expand = [&](QString text) { return text.replace("@I", f.inst).replace("@R", f.root + "/"); };
+    writeFile(f.inst + "a.txt", "the install's");
+    writeFile(f.root + "/other.txt", "someone else's");
+    RefusingRemoval files;
+    if (systemRefuses)
+        files.refused = expand(path);
+    UninstallServices services{&f.layout, &files, &m.registry, &f.ledger, &m.ui};
+    Uninstaller u(parseUninstallLog((expand(line) + "\r\nPROGRAMNAME=P\r\n").toUtf8()), f.inst, services);
+    QVERIFY(u.RunUninstall(false));
+    QCOMPARE(u.closingText(), QString("P was uninstalled, but 1 item was left in place."));
+    QCOMPARE(u.failures(), QList<FileFailure>{FileFailure({expand(path), reason})});
+    // What the window shows as a count, standard error says one line each.
+    TestSupport::StandardErrorCapture errors;
+    writeFailures(u"Uninstall", u.failures());
+    QCOMPARE(errors.text(), ("Uninstall: " + expand(path) + ": " + reason + "\n").toLocal8Bit());
+}
+
+void TestUninstaller::homeFoldersTheInstallMade_data()
+{
+    QTest::addColumn<QString>("usersFile"); // put into a folder the install made; empty: none
+    QTest::newRow("nothing of the user's in them") << "";
+    QTest::newRow("a file of the user's in ~/.local/share") << "/.local/share/other/notes.txt";
+    QTest::newRow("a file of the user's in ~/.config") << "/.config/other.conf";
+}
+
+void TestUninstaller::homeFoldersTheInstallMade()
+{
+    // An account with no ~/.local, ~/.config or desktop folder: the install makes them for
+    // its record, menu and desktop entries, icons and a startup file; the uninstall takes
+    // each again once it holds nothing else.
+    QFETCH(QString, usersFile);
+    Machine m;
+    Fixture &f = m.f;
+    writeFile(f.root + "/Documents/letter.txt", "keep");
+    QVERIFY(QDir().mkpath(f.root + "/Apps"));
+    const QStringList before = snapshot(f.root);
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Prog/bond.svg", "<svg/>");
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    f.package("Custom/start.sh", "#!/bin/sh\n", 0755);
+    f.script("FILEDIR:Prog\r\nROOTDIR:Extra\r\nCUSPATH:Custom\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+             "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n<CUSTOM FILE MAP>\r\nstart.sh *:* $Sup\\\r\n"
+             "</CUSTOM FILE MAP>\r\n");
+    const InstallOutcome outcome = f.run(0, false, true, true);
+    QVERIFY(outcome.completed);
+    QCOMPARE(outcome.failures(), 0);
+    AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
+    for (const QString &made : {f.layout.programs, f.layout.desktop, f.layout.startup, f.layout.iconTheme})
+        QVERIFY2(QFileInfo(made).isDir(), qPrintable(made));
+    if (!usersFile.isEmpty())
+        writeFile(f.root + usersFile, "the user's");
+
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QStringList after = snapshot(f.root);
+    after.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
+    if (!usersFile.isEmpty()) {
+        QCOMPARE(readFile(f.root + usersFile), QByteArray("the user's"));
+        // The file and the folders on its way stay; nothing else of the install's.
+        QStringList kept;
+        for (QString level = usersFile; !level.isEmpty(); level = level.left(level.lastIndexOf(u'/')))
+            kept.append(level);
+        after.removeIf([&](const QString &l) { return kept.contains(l.section(u' ', 0, 0)); });
+    }
+    QCOMPARE(after, before);
+}
+
+void TestUninstaller::stoppedInAnAccountWithoutLocal_data()
+{
+    QTest::addColumn<bool>("stopTheInstall"); // else the uninstall
+    QTest::addColumn<int>("call"); // the install's n-th changing call; the uninstall's n-th from its last
+    QTest::addColumn<bool>("after");
+    // The install makes the folders of its record first; the uninstall removes them last.
+    for (int n = 1; n <= 10; ++n) {
+        for (const bool after : {false, true}) {
+            QTest::addRow("install, %s call %d", after ? "after" : "before", n) << true << n << after;
+            QTest::addRow("uninstall, %s call %d from the end", after ? "after" : "before", n)
+                << false << n << after;
+        }
+    }
+}
+
+void TestUninstaller::stoppedInAnAccountWithoutLocal()
+{
+    QFETCH(bool, stopTheInstall);
+    QFETCH(int, call);
+    QFETCH(bool, after);
+    Machine m;
+    Fixture &f = m.f;
+    writeFile(f.root + "/Documents/letter.txt", "keep");
+    QVERIFY(QDir().mkpath(f.root + "/Apps"));
+    f.package("Prog/bond", "#!/bin/sh\n", 0755);
+    f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
+    // The whole home, the installer's stores included (they are not there before).
+    const auto whole = [&f] {
+        QStringList now = snapshot(f.root);
+        now.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
+        return now;
+    };
+    const QStringList before = whole();
+    const QByteArray script = "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
+                              "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n";
+    f.script(script);
+    const auto install = [&] {
+        f.script(script);
+        QVERIFY(f.run(0, false, true, true).completed);
+        AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
+    };
+    const auto uninstall = [&] {
+        UninstallServices services{&f.layout, &f.disk, &m.registry, &f.ledger, &m.ui};
+        Uninstaller(parseUninstallLog(readFile(f.inst + "uninstall.log")), f.inst, services)
+            .RunUninstall(false);
+    };
+    if (stopTheInstall) {
+        QVERIFY(stopped([&] {
+            SystemCallStops::stopAt = call;
+            SystemCallStops::after = after;
+            SystemCallStops::armed = true;
+            f.run(0, false, true, true);
+        }));
+        install();
+    } else {
+        install();
+        // The calls of a whole uninstall, counted in a run that is thrown away.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SystemCallStops::armed = true;
+            uninstall();
+            ::_exit(std::min(SystemCallStops::calls, 255));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const int calls = WEXITSTATUS(status);
+        QVERIFY(calls > call);
+        // That run removed the install (Exit takes the rest): the same install again, then the
+        // stopped run.
+        uninstallToTheEnd(f, m.registry, m.ui);
+        QVERIFY2(whole() == before, qPrintable(whole().join(u'\n')));
+        install();
+        QVERIFY(stopped([&] {
+            SystemCallStops::stopAt = calls + 1 - call;
+            SystemCallStops::after = after;
+            SystemCallStops::armed = true;
+            uninstall();
+        }));
+    }
+    uninstallToTheEnd(f, m.registry, m.ui);
+    QVERIFY2(whole() == before, qPrintable(whole().join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestUninstaller)

@@ -19,7 +19,9 @@
 #include "Varnholt/tips/Network.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -44,7 +46,12 @@ QStringList tree(const QString &root)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries.append(info.filePath().mid(root.size()) + (info.isDir() ? "/" : ""));
+        // Files by their bytes too: what stays must be as it was.
+        entries.append(info.filePath().mid(root.size()) +
+                       (info.isDir() ? QString("/")
+                                     : " " + QCryptographicHash::hash(InstallTest::readFile(info.filePath()),
+                                                                      QCryptographicHash::Sha256)
+                                                 .toHex()));
     }
     entries.sort();
     return entries;
@@ -126,19 +133,26 @@ void tst_SuitePackage::builtTreeListsThePlugins()
 void tst_SuitePackage::installRunUninstall_data()
 {
     QTest::addColumn<bool>("shortcutFolders"); // the account has (empty) menu and desktop folders
-    QTest::newRow("account with menu and desktop folders") << true;
-    QTest::newRow("account without them") << false;
+    QTest::addColumn<bool>("local");           // the account has ~/.local/share
+    QTest::addColumn<bool>("documents");       // the user saves documents into the install folder
+    QTest::newRow("account with menu and desktop folders") << true << true << false;
+    QTest::newRow("account without them") << false << true << false;
+    QTest::newRow("account without ~/.local") << false << false << false;
+    QTest::newRow("the user's documents in the install folder") << true << true << true;
 }
 
 void tst_SuitePackage::installRunUninstall()
 {
     QFETCH(bool, shortcutFolders);
+    QFETCH(bool, local);
+    QFETCH(bool, documents);
     QTemporaryDir sysroot;
     const QString root = sysroot.path();
     qputenv("KESTRELLE_SYSROOT", root.toUtf8());
     const Installer::SystemLayout layout = Installer::SystemLayout::current();
     QCOMPARE(layout.root, root);
-    QDir().mkpath(root + "/.local/share");
+    if (local)
+        QDir().mkpath(root + "/.local/share");
     if (shortcutFolders) {
         QDir().mkpath(layout.desktop);
         QDir().mkpath(layout.programs);
@@ -217,6 +231,18 @@ void tst_SuitePackage::installRunUninstall()
 
     // The installed Varnholt, which has run before and shows no tips, starts from its folder.
     InstallTest::writeFile(inst + "QVINI.ini", RunBeforeSettings);
+    // The user's documents; an affiliate's file, whose logo Varnholt writes under help/; and
+    // what replaces stopped before their renames leave (too young for Varnholt to remove).
+    const QStringList usersDocuments{"my-notes.txt", "Saved/plan.txt"};
+    if (documents) {
+        for (const QString &document : usersDocuments)
+            InstallTest::writeFile(inst + document, "the user's " + document.toUtf8());
+        InstallTest::writeFile(inst + "ZvUrurivu01.gif", "<eM001>Partner</eM001><eM002>Our partner</eM002>"
+                                                         "<eM003>example.com</eM003><eM005>LOGO</eM005>");
+        for (const char *left :
+             {"QVINI.ini.a1B2c3", "Af.dat.Zz9Yy8", "PluginDat.dat.q1w2e3", "help/Mivo1Logo.jpg.k3j2h1"})
+            InstallTest::writeFile(inst + left, "cut short");
+    }
     const QByteArray pluginList = InstallTest::readFile(inst + "PluginDat.dat");
     QProcess varnholt;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -226,6 +252,8 @@ void tst_SuitePackage::installRunUninstall()
     varnholt.start(inst + "Varnholt", {});
     QVERIFY(varnholt.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst + "Af.dat"), 20000);
+    if (documents)
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst + "help/Mivo1Logo.jpg"), 20000);
     QTest::qWait(500);
     varnholt.kill();
     QVERIFY(varnholt.waitForFinished());
@@ -246,6 +274,9 @@ void tst_SuitePackage::installRunUninstall()
         uninstall.findChild<AdvButton *>("cmdYes")->click();
         if (!shots.isEmpty())
             uninstall.grab().save(shots + "/uninstall-done.png");
+        QCOMPARE(uninstall.findChild<QLabel *>("Label1")->text(),
+                 documents ? "Varnholt was uninstalled. Your 2 files in '" + root + "/Varnholt' were kept."
+                           : QString("Varnholt was successfully uninstalled!"));
         // Exit leaves the uninstaller's own file to the self-delete script; run what it
         // starts, with a process that has ended already.
         TestSupport::RecordingShell shell;
@@ -261,6 +292,19 @@ void tst_SuitePackage::installRunUninstall()
         script.start(shell.started[0].program, arguments);
         QVERIFY(script.waitForFinished(10000));
         Platform::setProgramFolder(QString());
+    }
+    // Only the user's documents stay in the install folder, as they were.
+    if (documents) {
+        QStringList left =
+            QDir(inst).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Saved", "my-notes.txt"}));
+        for (const QString &document : usersDocuments) {
+            QCOMPARE(InstallTest::readFile(inst + document), "the user's " + document.toUtf8());
+            QVERIFY(QFile::remove(inst + document));
+        }
+        QVERIFY(QDir().rmdir(inst + "Saved"));
+        QVERIFY(QDir().rmdir(inst));
     }
     QVERIFY(!QFileInfo::exists(root + "/Varnholt"));
     QVERIFY(!registry.string(Installer::RegistryRoot::LocalMachine, key, "DisplayName"));

@@ -73,10 +73,10 @@ QString frmDocReader::documentPath(const QString &packageFolder, const QString &
 std::optional<QString> frmDocReader::readDocument(const QString &path)
 {
     // A document lies directly in the package folder; a pipe there is no document.
-    const std::optional<QByteArray> read = Installer::readPackageFile(path, QFileInfo(path).absolutePath());
-    if (!read)
+    const Core::FileReadResult read = Installer::readPackageFile(path, QFileInfo(path).absolutePath());
+    if (!read.ok())
         return std::nullopt;
-    const QByteArray &bytes = *read;
+    const QByteArray &bytes = read.data;
     // Line by line as written, each line followed by a line break; a closing line break
     // of the file makes no extra empty line.
     QString text = Installer::decodeScriptText(bytes);

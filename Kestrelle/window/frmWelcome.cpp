@@ -288,8 +288,11 @@ bool frmWelcome::Form_Load()
 
     TermsAgreed = false;
     DocKind = QStringLiteral("TERMS");
-    m_script = Installer::LoadSetupScript(PackageFolder);
+    Installer::FileFailure unread;
+    m_script = Installer::LoadSetupScript(PackageFolder, &unread);
     if (!m_script) {
+        // The message names no reason; standard error does.
+        Installer::writeFailures(u"Kestrelle", {unread});
         Platform::showMessage(this, Installer::ScriptMissingText, Platform::MsgButtons::Ok,
                               Platform::MsgIcon::Critical, Installer::ScriptMissingTitle);
         end();
@@ -660,10 +663,10 @@ void frmWelcome::showError(const QString &title, const QString &text)
 bool frmWelcome::loadBanner(const QString &path)
 {
     // Read as a file of the package: a pipe there is no picture, and nothing waits on it.
-    const std::optional<QByteArray> bytes = Installer::readPackageFile(path, PackageFolder);
+    const Core::FileReadResult bytes = Installer::readPackageFile(path, PackageFolder);
     QPixmap picture;
-    if (!bytes || (!picture.loadFromData(*bytes) &&
-                   !picture.loadFromData(*bytes, QFileInfo(path).suffix().toLatin1().constData())))
+    if (!bytes.ok() || (!picture.loadFromData(bytes.data) &&
+                        !picture.loadFromData(bytes.data, QFileInfo(path).suffix().toLatin1().constData())))
         return false;
     Image1->setPixmap(picture);
     return true;

@@ -152,6 +152,18 @@ bool frmUninstall::Form_Load()
 void frmUninstall::setCaption(const QString &text)
 {
     Label1->setText(text);
+    // A closing text longer than the design's two lines (the folders that keep the user's
+    // files) grows upward into the window's empty top, its last line where the design puts it.
+    const QRect design = Platform::twipsRect(315, 720, 5295, 375);
+    const int needed = Label1->heightForWidth(design.width());
+    if (needed <= design.height()) {
+        Label1->setGeometry(design);
+        Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return;
+    }
+    const int top = std::max(design.bottom() + 1 - needed, Platform::twipsRect(0, 90, 0, 0).top());
+    Label1->setGeometry(design.left(), top, design.width(), design.bottom() + 1 - top);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
 
 void frmUninstall::setBarValue(int value)
@@ -200,6 +212,8 @@ void frmUninstall::cmdYes_Click()
     pbar1->show();
     m_uninstaller->RunUninstall(chkShared->isChecked());
     m_running = false;
+    // The window says how many items were left; standard error says which and why.
+    Installer::writeFailures(u"Uninstall", m_uninstaller->failures());
 }
 
 void frmUninstall::cmdNo_Click()

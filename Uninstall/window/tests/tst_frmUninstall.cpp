@@ -34,6 +34,7 @@ private slots:
     void runAndExitLeavesTheScript();
     void cancelRemovesNothing();
     void exitDuringALongRun();
+    void leftItemsGoToStandardError();
 
 private:
     void writeLog(const QByteArray &text);
@@ -210,6 +211,26 @@ void TestFrmUninstall::exitDuringALongRun()
     QVERIFY(QFileInfo::exists(m_folder + "/last"));
     QVERIFY(QFile::exists(m_folder + "/uninstall.log"));
     QVERIFY(shell.started.isEmpty());
+}
+
+void TestFrmUninstall::leftItemsGoToStandardError()
+{
+    // The window counts what was left in place; standard error says which and why.
+    const QString other = m_root->path() + "/other.txt";
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    writeLog(("FILE=" + other + "\r\nPROGRAMNAME=P\r\n").toUtf8());
+    frmUninstall window;
+    window.endProgram = [] {};
+    QVERIFY(window.Form_Load());
+    TestSupport::StandardErrorCapture errors;
+    window.findChild<AdvButton *>("cmdYes")->click();
+    QCOMPARE(errors.text(),
+             "Uninstall: " + QFile::encodeName(other) + ": left in place: not known to be of this install\n");
+    QCOMPARE(window.findChild<QLabel *>("Label1")->text(),
+             QString("P was uninstalled, but 1 item was left in place."));
+    QVERIFY(QFile::exists(other));
 }
 
 QTEST_MAIN(TestFrmUninstall)
