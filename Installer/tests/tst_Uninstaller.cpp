@@ -191,6 +191,14 @@ QStringList home(Fixture &f)
     return now;
 }
 
+// The whole home but the package folder, the installer's stores included.
+QStringList wholeHome(Fixture &f)
+{
+    QStringList now = snapshot(f.root);
+    now.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
+    return now;
+}
+
 // The uninstall of what the log in the install folder names, to its end.
 void runToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui, std::unique_ptr<Uninstaller> &u)
 {
@@ -211,27 +219,28 @@ void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
         finishAtExit(*u, f.inst);
 }
 
-// The same, for the kill rows, whose home must then be `before`. Exit's script removes only
-// the files and the empty folders it is handed, so a home it was handed already (every entry,
-// its bytes and mode, and the same arguments) and that then ended as `before` ends so again:
-// the script runs once for each distinct home it is handed in a run of the program, and the
-// rows mostly hand it the same one.
+// The same, for the kill rows, whose home must then be `before` (as `look` sees it) and is
+// not used after: Exit's script removes only the files and the empty folders it is handed, so
+// a home it was handed already (every entry, its bytes and mode, and the same arguments) and
+// that then ended as `before` ends so again. The script runs once for each distinct home it is
+// handed in a run of the program, and the rows mostly hand it the same one; a row that hit
+// such a home leaves it as it was handed.
 void uninstallToTheEndAsBefore(Fixture &f, FileRegistryStore &registry, UninstallUi &ui,
-                               const QStringList &before)
+                               const QStringList &before, QStringList (*look)(Fixture &) = home)
 {
     static QSet<QString> endedAsBefore;
     std::unique_ptr<Uninstaller> u;
     runToTheEnd(f, registry, ui, u);
     if (QTest::currentTestFailed())
         return;
-    const QString handed =
-        (snapshot(f.root) + QStringList{"files:"} + u->filesLeftForScript() + QStringList{"folders:"} +
-         u->foldersLeftForScript() + QStringList{"before:"} + before)
-            .join('\n');
+    const QString handed = (snapshot(f.root) + QStringList{"files:"} + u->filesLeftForScript() +
+                            QStringList{"folders:"} + u->foldersLeftForScript() + QStringList{"before:"} +
+                            before + QStringList{look == home ? "home" : "whole"})
+                               .join('\n');
     if (endedAsBefore.contains(handed))
         return;
     finishAtExit(*u, f.inst);
-    QCOMPARE(home(f), before);
+    QCOMPARE(look(f), before);
     endedAsBefore.insert(handed);
 }
 
@@ -1549,19 +1558,16 @@ void TestUninstaller::stoppedInAnAccountWithoutLocal()
     QFETCH(bool, stopTheInstall);
     QFETCH(int, call);
     QFETCH(bool, after);
-    Machine m;
+    // At the kill rows' home, so that Exit's script runs once for each distinct home it is handed.
+    QVERIFY(rowHome().empty());
+    Machine m(rowHome().path());
     Fixture &f = m.f;
     writeFile(f.root + "/Documents/letter.txt", "keep");
     QVERIFY(QDir().mkpath(f.root + "/Apps"));
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
     f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
     // The whole home, the installer's stores included (they are not there before).
-    const auto whole = [&f] {
-        QStringList now = snapshot(f.root);
-        now.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
-        return now;
-    };
-    const QStringList before = whole();
+    const QStringList before = wholeHome(f);
     const QByteArray script = "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
                               "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n";
     f.script(script);
@@ -1599,7 +1605,7 @@ void TestUninstaller::stoppedInAnAccountWithoutLocal()
         // That run removed the install (Exit takes the rest): the same install again, then the
         // stopped run.
         uninstallToTheEnd(f, m.registry, m.ui);
-        QVERIFY2(whole() == before, qPrintable(whole().join(u'\n')));
+        QVERIFY2(wholeHome(f) == before, qPrintable(wholeHome(f).join(u'\n')));
         install();
         QVERIFY(stopped([&] {
             SystemCallStops::stopAt = calls + 1 - call;
@@ -1608,8 +1614,7 @@ void TestUninstaller::stoppedInAnAccountWithoutLocal()
             uninstall();
         }));
     }
-    uninstallToTheEnd(f, m.registry, m.ui);
-    QVERIFY2(whole() == before, qPrintable(whole().join(u'\n')));
+    uninstallToTheEndAsBefore(f, m.registry, m.ui, before, wholeHome);
 }
 
 QTEST_GUILESS_MAIN(TestUninstaller)
