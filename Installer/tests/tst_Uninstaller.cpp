@@ -200,11 +200,12 @@ void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
         finishAtExit(*u, f.inst);
 }
 
-// The same, for the kill rows, whose home must then be `before`. Exit's script removes only
-// the files and the empty folders it is handed, so a home it was handed already (every entry,
-// its bytes and mode, and the same arguments) and that then ended as `before` ends so again:
-// the script runs once for each distinct home it is handed in a run of the program, and the
-// rows mostly hand it the same one.
+// The same, for the kill rows, whose home must then be `before` and is not used after: Exit's
+// script removes only the files and the empty folders it is handed, so a home it was handed
+// already (every entry, its bytes and mode, and the same arguments) and that then ended as
+// `before` ends so again. The script runs once for each distinct home it is handed in a run of
+// the program, and the rows mostly hand it the same one; a row that hit such a home leaves it
+// as it was handed.
 void uninstallToTheEndAsBefore(Fixture &f, FileRegistryStore &registry, UninstallUi &ui,
                                const QStringList &before)
 {
