@@ -157,7 +157,43 @@ inline bool stopped(const std::function<void()> &body)
     return WIFEXITED(status) && WEXITSTATUS(status) == 3;
 }
 
+// Copies the tree at `from` to `to`, which must not exist, as it is: files by their bytes,
+// links by their text, files and folders with their modes and modification times. Fails on
+// anything else (a device, a pipe, a file with a second name).
+inline bool copyTree(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st {};
+    if (::lstat(source.constData(), &st) != 0)
+        return false;
+    bool copied = false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray text(qsizetype(st.st_size) + 1, '\0');
+        const ssize_t size = ::readlink(source.constData(), text.data(), size_t(text.size()));
+        copied = size >= 0 && ::symlink(text.left(size).constData(), target.constData()) == 0;
+    } else if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        QFile in(from);
+        QFile out(to);
+        copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                 out.write(in.readAll()) == st.st_size && out.flush();
+    } else if (S_ISDIR(st.st_mode)) {
+        copied = ::mkdir(target.constData(), 0700) == 0;
+        const QStringList names =
+            QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names)
+            copied = copied && copyTree(from + '/' + name, to + '/' + name);
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return copied && (S_ISLNK(st.st_mode) || ::chmod(target.constData(), st.st_mode & 07777) == 0) &&
+           ::utimensat(AT_FDCWD, target.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 struct Fixture {
+    Fixture() = default;
+    // A machine in a folder its caller keeps, instead of a temporary one of its own.
+    explicit Fixture(const QString &home) : root(home) {}
+
     QTemporaryDir dir;
     QString root = dir.path();
     Installer::SystemLayout layout = Installer::SystemLayout::underRoot(root);

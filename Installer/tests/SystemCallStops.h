@@ -5,15 +5,17 @@
 // rmdir, unlink, rename and link, in whichever of their forms the program, Qt or the C
 // library's callers use. The calls are taken over here, in the test program, and handed on
 // to the C library; they are counted only while `SystemCallStops::armed` is set (in a child
-// process, see InstallFixture.h's stopped()).
+// process, see InstallFixture.h's stopped()), and listed in `SystemCallStops::trace` when set.
 //
 // Include in one source file of a test program only: it defines the C library's names.
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,17 +28,29 @@ inline bool after = false; // end right after that call instead of before it
 inline int calls = 0;
 // Ends the process just before it renames a file to a path ending with this text.
 inline const char *beforeRenameTo = nullptr;
+// When set, each counted call is added to it: its name and the path it changes, one a line.
+inline std::string *trace = nullptr;
 
 template <typename Function> Function next(const char *name)
 {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
-template <typename Call> auto changing(Call call)
+// The path an open file descriptor stands for (a write's file).
+inline std::string pathOf(int fd)
+{
+    char text[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    return ::readlink(link.c_str(), text, sizeof text - 1) < 0 ? std::string("?") : std::string(text);
+}
+
+template <typename Call> auto changing(const char *name, std::string_view path, Call call)
 {
     if (!armed)
         return call();
     ++calls;
+    if (trace)
+        trace->append(name).append(" ").append(path).append("\n");
     if (calls == stopAt && !after)
         ::_exit(3);
     const auto result = call();
@@ -45,9 +59,9 @@ template <typename Call> auto changing(Call call)
     return result;
 }
 
-template <typename Call> auto changingIf(bool change, Call call)
+template <typename Call> auto changingIf(bool change, const char *name, std::string_view path, Call call)
 {
-    return change ? changing(call) : call();
+    return change ? changing(name, path, call) : call();
 }
 
 inline bool creates(int flags)
@@ -71,7 +85,7 @@ int open(const char *path, int flags, ...)
     va_start(arguments, flags);
     const int mode = SystemCallStops::modeOf(flags, arguments);
     va_end(arguments);
-    return SystemCallStops::changingIf(SystemCallStops::creates(flags),
+    return SystemCallStops::changingIf(SystemCallStops::creates(flags), "open", path,
                                        [&] { return real(path, flags, mode); });
 }
 
@@ -82,7 +96,7 @@ int open64(const char *path, int flags, ...)
     va_start(arguments, flags);
     const int mode = SystemCallStops::modeOf(flags, arguments);
     va_end(arguments);
-    return SystemCallStops::changingIf(SystemCallStops::creates(flags),
+    return SystemCallStops::changingIf(SystemCallStops::creates(flags), "open", path,
                                        [&] { return real(path, flags, mode); });
 }
 
@@ -93,7 +107,7 @@ int openat(int folder, const char *path, int flags, ...)
     va_start(arguments, flags);
     const int mode = SystemCallStops::modeOf(flags, arguments);
     va_end(arguments);
-    return SystemCallStops::changingIf(SystemCallStops::creates(flags),
+    return SystemCallStops::changingIf(SystemCallStops::creates(flags), "open", path,
                                        [&] { return real(folder, path, flags, mode); });
 }
 
@@ -104,20 +118,20 @@ int openat64(int folder, const char *path, int flags, ...)
     va_start(arguments, flags);
     const int mode = SystemCallStops::modeOf(flags, arguments);
     va_end(arguments);
-    return SystemCallStops::changingIf(SystemCallStops::creates(flags),
+    return SystemCallStops::changingIf(SystemCallStops::creates(flags), "open", path,
                                        [&] { return real(folder, path, flags, mode); });
 }
 
 int creat(const char *path, mode_t mode)
 {
     static const auto real = SystemCallStops::next<int (*)(const char *, mode_t)>("creat");
-    return SystemCallStops::changing([&] { return real(path, mode); });
+    return SystemCallStops::changing("creat", path, [&] { return real(path, mode); });
 }
 
 int creat64(const char *path, mode_t mode)
 {
     static const auto real = SystemCallStops::next<int (*)(const char *, mode_t)>("creat64");
-    return SystemCallStops::changing([&] { return real(path, mode); });
+    return SystemCallStops::changing("creat", path, [&] { return real(path, mode); });
 }
 
 ssize_t write(int fd, const void *buffer, size_t size)
@@ -126,37 +140,39 @@ ssize_t write(int fd, const void *buffer, size_t size)
     struct stat st {};
     // Writes to the terminal or a pipe change no file.
     const bool toFile = SystemCallStops::armed && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    return SystemCallStops::changingIf(toFile, [&] { return real(fd, buffer, size); });
+    return SystemCallStops::changingIf(toFile, "write",
+                                       SystemCallStops::trace ? SystemCallStops::pathOf(fd) : std::string(),
+                                       [&] { return real(fd, buffer, size); });
 }
 
 int mkdir(const char *path, mode_t mode) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(const char *, mode_t)>("mkdir");
-    return SystemCallStops::changing([&] { return real(path, mode); });
+    return SystemCallStops::changing("mkdir", path, [&] { return real(path, mode); });
 }
 
 int mkdirat(int folder, const char *path, mode_t mode) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(int, const char *, mode_t)>("mkdirat");
-    return SystemCallStops::changing([&] { return real(folder, path, mode); });
+    return SystemCallStops::changing("mkdir", path, [&] { return real(folder, path, mode); });
 }
 
 int rmdir(const char *path) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(const char *)>("rmdir");
-    return SystemCallStops::changing([&] { return real(path); });
+    return SystemCallStops::changing("rmdir", path, [&] { return real(path); });
 }
 
 int unlink(const char *path) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(const char *)>("unlink");
-    return SystemCallStops::changing([&] { return real(path); });
+    return SystemCallStops::changing("unlink", path, [&] { return real(path); });
 }
 
 int unlinkat(int folder, const char *path, int flags) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(int, const char *, int)>("unlinkat");
-    return SystemCallStops::changing([&] { return real(folder, path, flags); });
+    return SystemCallStops::changing("unlink", path, [&] { return real(folder, path, flags); });
 }
 
 int rename(const char *from, const char *to) noexcept
@@ -165,33 +181,34 @@ int rename(const char *from, const char *to) noexcept
     if (SystemCallStops::armed && SystemCallStops::beforeRenameTo &&
         std::string_view(to).ends_with(SystemCallStops::beforeRenameTo))
         ::_exit(3);
-    return SystemCallStops::changing([&] { return real(from, to); });
+    return SystemCallStops::changing("rename", to, [&] { return real(from, to); });
 }
 
 int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(int, const char *, int, const char *)>("renameat");
-    return SystemCallStops::changing([&] { return real(fromFolder, from, toFolder, to); });
+    return SystemCallStops::changing("rename", to, [&] { return real(fromFolder, from, toFolder, to); });
 }
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags) noexcept
 {
     static const auto real =
         SystemCallStops::next<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
-    return SystemCallStops::changing([&] { return real(fromFolder, from, toFolder, to, flags); });
+    return SystemCallStops::changing("rename", to,
+                                     [&] { return real(fromFolder, from, toFolder, to, flags); });
 }
 
 int link(const char *from, const char *to) noexcept
 {
     static const auto real = SystemCallStops::next<int (*)(const char *, const char *)>("link");
-    return SystemCallStops::changing([&] { return real(from, to); });
+    return SystemCallStops::changing("link", to, [&] { return real(from, to); });
 }
 
 int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags) noexcept
 {
     static const auto real =
         SystemCallStops::next<int (*)(int, const char *, int, const char *, int)>("linkat");
-    return SystemCallStops::changing([&] { return real(fromFolder, from, toFolder, to, flags); });
+    return SystemCallStops::changing("link", to, [&] { return real(fromFolder, from, toFolder, to, flags); });
 }
 
 } // extern "C"

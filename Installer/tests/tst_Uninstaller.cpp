@@ -12,6 +12,9 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryFile>
+
+#include <spawn.h>
 
 using namespace Installer;
 using namespace InstallTest;
@@ -39,6 +42,7 @@ private slots:
     void ownFileStaysUntilExit();
     void foldersAboveTheInstallFolder_data();
     void foldersAboveTheInstallFolder();
+    void copiedInstallIsAFreshInstall();
     void stoppedUninstallRunsAgain_data();
     void stoppedUninstallRunsAgain();
     void stopsCoverEveryChangeOfTheUninstall();
@@ -88,6 +92,9 @@ public:
 };
 
 struct Machine {
+    Machine() = default;
+    explicit Machine(const QString &home) : f(home) {}
+
     Fixture f;
     FileRegistryStore registry{f.layout.registryFile};
     RecordingUninstallUi ui;
@@ -135,20 +142,29 @@ QStringList snapshot(const QString &root, const QStringList &skip = {})
 }
 
 // What Exit leaves to the self-delete script, run at once (the process it waits for has
-// ended already).
+// ended already). Started without copying this process (as QProcess would): the kill
+// tables run it in every row.
 void finishAtExit(const Uninstaller &u, const QString &folder)
 {
     if (!QFileInfo::exists(u.ownExecutable()))
         return;
-    QProcess ended;
-    ended.start("sleep", {"0"});
-    QVERIFY(ended.waitForStarted());
-    const qint64 pid = ended.processId();
-    QVERIFY(ended.waitForFinished());
-    QProcess shell;
-    shell.start("/bin/sh", selfDeleteArguments(writeSelfDeleteScript(folder), pid, u.filesLeftForScript(),
-                                               u.foldersLeftForScript()));
-    QVERIFY(shell.waitForFinished(10000));
+    const pid_t ended = ::vfork();
+    if (ended == 0)
+        ::_exit(0);
+    QVERIFY(ended > 0 && ::waitpid(ended, nullptr, 0) == ended);
+    QList<QByteArray> arguments{"/bin/sh"};
+    for (const QString &argument : selfDeleteArguments(writeSelfDeleteScript(folder), ended,
+                                                       u.filesLeftForScript(), u.foldersLeftForScript()))
+        arguments.append(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t shell = 0;
+    QCOMPARE(::posix_spawn(&shell, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+    int status = -1;
+    QVERIFY(::waitpid(shell, &status, 0) == shell);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // The stores of the installer itself, compared by their entries where a test needs them.
@@ -175,16 +191,57 @@ QStringList home(Fixture &f)
     return now;
 }
 
-// The uninstall of what the log in the install folder names, to its end and Exit.
-void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
+// The whole home but the package folder, the installer's stores included.
+QStringList wholeHome(Fixture &f)
+{
+    QStringList now = snapshot(f.root);
+    now.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
+    return now;
+}
+
+// The uninstall of what the log in the install folder names, to its end.
+void runToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui, std::unique_ptr<Uninstaller> &u)
 {
     const UninstallLogRead log = ReadUninstallLog(f.inst + "uninstall.log");
     QVERIFY2(log.ok(), qPrintable(log.text()));
     UninstallServices services{&f.layout, &f.disk, &registry, &f.ledger, &ui};
-    Uninstaller u(log.contents, f.inst, services);
-    QVERIFY(u.RunUninstall(false));
-    QCOMPARE(u.left(), 0);
-    finishAtExit(u, f.inst);
+    u = std::make_unique<Uninstaller>(log.contents, f.inst, services);
+    QVERIFY(u->RunUninstall(false));
+    QCOMPARE(u->left(), 0);
+}
+
+// The uninstall of what the log in the install folder names, to its end and Exit.
+void uninstallToTheEnd(Fixture &f, FileRegistryStore &registry, UninstallUi &ui)
+{
+    std::unique_ptr<Uninstaller> u;
+    runToTheEnd(f, registry, ui, u);
+    if (!QTest::currentTestFailed())
+        finishAtExit(*u, f.inst);
+}
+
+// The same, for the kill rows, whose home must then be `before` (as `look` sees it) and is
+// not used after: Exit's script removes only the files and the empty folders it is handed, so
+// a home it was handed already (every entry, its bytes and mode, and the same arguments) and
+// that then ended as `before` ends so again. The script runs once for each distinct home it is
+// handed in a run of the program, and the rows mostly hand it the same one; a row that hit
+// such a home leaves it as it was handed.
+void uninstallToTheEndAsBefore(Fixture &f, FileRegistryStore &registry, UninstallUi &ui,
+                               const QStringList &before, QStringList (*look)(Fixture &) = home)
+{
+    static QSet<QString> endedAsBefore;
+    std::unique_ptr<Uninstaller> u;
+    runToTheEnd(f, registry, ui, u);
+    if (QTest::currentTestFailed())
+        return;
+    const QString handed = (snapshot(f.root) + QStringList{"files:"} + u->filesLeftForScript() +
+                            QStringList{"folders:"} + u->foldersLeftForScript() + QStringList{"before:"} +
+                            before + QStringList{look == home ? "home" : "whole"})
+                               .join('\n');
+    if (endedAsBefore.contains(handed))
+        return;
+    finishAtExit(*u, f.inst);
+    QCOMPARE(look(f), before);
+    endedAsBefore.insert(handed);
 }
 
 QStringList registryEntries(const FileRegistryStore &store)
@@ -620,13 +677,19 @@ namespace {
 // More than the calls that change a file or folder in one uninstall of the package below.
 constexpr int UninstallChangesAtMost = 70;
 
+struct Installed {
+    QStringList before; // the account before the install
+    QByteArray log;
+    bool completed = false;
+};
+
 // Installs a package with files and folders inside and outside the install folder, menu and
-// desktop entries and their icons, in an account that has no menu or desktop folder yet;
-// the account as it was before; the install log.
-QStringList installForUninstall(Machine &m, QByteArray *log)
+// desktop entries and their icons, in an account that has no menu or desktop folder yet.
+Installed installForUninstall(Machine &m)
 {
     Fixture &f = m.f;
-    const QStringList before = account(f, true);
+    Installed installed;
+    installed.before = account(f, true);
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
     f.package("Prog/bond.svg", "<svg/>");
     f.package("Prog/help/index.htm", "<html>");
@@ -638,13 +701,122 @@ QStringList installForUninstall(Machine &m, QByteArray *log)
              "PROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\nEXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n"
              "<CUSTOM FILE MAP>\r\ntips.txt *:* $MyD\\Bond Tips\\More\r\n</CUSTOM FILE MAP>\r\n");
     const InstallOutcome outcome = f.run(1, false, true, true);
-    if (!outcome.completed || outcome.failures() != 0)
-        qWarning("the install did not complete");
+    installed.completed = outcome.completed && outcome.failures() == 0;
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
-    *log = readFile(f.inst + "uninstall.log");
-    return before;
+    installed.log = readFile(f.inst + "uninstall.log");
+    return installed;
+}
+
+// The kill rows' home: one place for the whole run of the program, emptied or filled anew
+// for each row, so that what rows hand Exit compares across rows.
+class RowHome {
+public:
+    QString path() const { return m_dir.filePath("home"); }
+    // An empty home, as a temporary folder is made.
+    bool empty() const { return remove() && ::mkdir(QFile::encodeName(path()).constData(), 0700) == 0; }
+    bool copyOf(const QString &tree) const { return remove() && copyTree(tree, path()); }
+
+private:
+    bool remove() const
+    {
+        return m_dir.isValid() && (!QFileInfo::exists(path()) || QDir(path()).removeRecursively());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const RowHome &rowHome()
+{
+    static const RowHome home;
+    return home;
+}
+
+// The home just after one install of that package, made once per run of the program: each
+// row of the uninstall's kill table starts from a copy of it instead of installing afresh.
+// The copy lies where the install ran, as the log, the stores and the install record (named
+// after the install folder) name that place.
+class InstalledImage {
+public:
+    InstalledImage()
+    {
+        if (!m_dir.isValid() || !rowHome().empty())
+            return;
+        {
+            Machine m(home());
+            m_install = installForUninstall(m);
+        }
+        m_ready = m_install.completed && QDir().rename(home(), image());
+    }
+    QString home() const { return rowHome().path(); }
+    const Installed &install() const { return m_install; }
+    bool ready() const { return m_ready; }
+    // The home as the install left it; false when it could not be copied.
+    bool restore() const { return m_ready && rowHome().copyOf(image()); }
+
+private:
+    QString image() const { return m_dir.filePath("image"); }
+
+    QTemporaryDir m_dir;
+    Installed m_install;
+    bool m_ready = false;
+};
+
+const InstalledImage &installedImage()
+{
+    static const InstalledImage image;
+    return image;
+}
+
+// The calls that change a file or folder in an uninstall of what the log names, one a line.
+QList<QByteArray> uninstallCalls(Machine &m, const QByteArray &log)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {"<no file for the calls>"};
+    const QString path = file.fileName();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string trace;
+        SystemCallStops::trace = &trace;
+        SystemCallStops::armed = true;
+        UninstallServices services{&m.f.layout, &m.f.disk, &m.registry, &m.f.ledger, &m.ui};
+        Uninstaller(parseUninstallLog(log), m.f.inst, services).RunUninstall(false);
+        SystemCallStops::armed = false;
+        QFile out(path);
+        const bool written = out.open(QIODevice::WriteOnly) &&
+                             out.write(trace.data(), qint64(trace.size())) == qint64(trace.size()) &&
+                             out.flush();
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {"<the uninstall failed>"};
+    QList<QByteArray> calls = readFile(path).split('\n');
+    calls.removeLast(); // after the last line's end
+    return calls;
 }
 } // namespace
+
+void TestUninstaller::copiedInstallIsAFreshInstall()
+{
+    // What the uninstall's kill rows start from: the copy holds what a fresh install in the
+    // same place holds, entry for entry, the installer's stores and record included.
+    const InstalledImage &image = installedImage();
+    QVERIFY(image.ready());
+    QVERIFY(rowHome().empty());
+    QStringList fresh;
+    {
+        Machine m(image.home());
+        const Installed installed = installForUninstall(m);
+        QVERIFY(installed.completed);
+        QCOMPARE(installed.before, image.install().before);
+        QCOMPARE(installed.log, image.install().log);
+        fresh = snapshot(image.home());
+    }
+    QVERIFY(image.restore());
+    QCOMPARE(snapshot(image.home()), fresh);
+}
 
 void TestUninstaller::stoppedUninstallRunsAgain_data()
 {
@@ -667,10 +839,11 @@ void TestUninstaller::stoppedUninstallRunsAgain()
     QFETCH(int, stopAt);
     QFETCH(bool, after);
     QFETCH(bool, systemCalls);
-    Machine m;
+    const InstalledImage &image = installedImage();
+    QVERIFY2(image.restore(), "the installed home could not be made or copied");
+    Machine m(image.home());
     Fixture &f = m.f;
-    QByteArray log;
-    const QStringList before = installForUninstall(m, &log);
+    const QByteArray &log = image.install().log;
 
     const bool wasStopped = stopped([&] {
         StoppingFileSystem stopping;
@@ -688,27 +861,29 @@ void TestUninstaller::stoppedUninstallRunsAgain()
     }
     // The stopped run left its own file and the log: the uninstall runs again.
     QVERIFY(QFileInfo::exists(f.inst + "Uninstall"));
-    uninstallToTheEnd(f, m.registry, m.ui);
-    QCOMPARE(home(f), before);
+    uninstallToTheEndAsBefore(f, m.registry, m.ui, image.install().before);
     QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
 }
 
 void TestUninstaller::stopsCoverEveryChangeOfTheUninstall()
 {
-    Machine m;
-    QByteArray log;
-    installForUninstall(m, &log);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        SystemCallStops::armed = true;
-        UninstallServices services{&m.f.layout, &m.f.disk, &m.registry, &m.f.ledger, &m.ui};
-        Uninstaller(parseUninstallLog(log), m.f.inst, services).RunUninstall(false);
-        ::_exit(std::min(SystemCallStops::calls, 255));
+    // The kill table's rows start from a copy of one install: its uninstall makes the same
+    // calls, in the same order, as the uninstall of a fresh install in the same place.
+    const InstalledImage &image = installedImage();
+    QVERIFY(image.restore());
+    QList<QByteArray> fromCopy;
+    {
+        Machine m(image.home());
+        fromCopy = uninstallCalls(m, image.install().log);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    QVERIFY(WIFEXITED(status));
-    const int calls = WEXITSTATUS(status);
+    QVERIFY(rowHome().empty());
+    Machine fresh(image.home());
+    const Installed installed = installForUninstall(fresh);
+    QVERIFY(installed.completed);
+    const QList<QByteArray> fromInstall = uninstallCalls(fresh, installed.log);
+    QCOMPARE(fromCopy, fromInstall);
+    // The table stops before and after each of them.
+    const qsizetype calls = fromInstall.size();
     QVERIFY2(calls > 20, qPrintable(QString::number(calls)));
     QVERIFY2(calls <= UninstallChangesAtMost, qPrintable(QString::number(calls)));
 }
@@ -763,7 +938,9 @@ void TestUninstaller::stoppedInstallRunsAgain()
     QFETCH(bool, after);
     QFETCH(int, overwrite);
     QFETCH(bool, fresh);
-    Machine m;
+    // The install is what each row stops: the row starts before it, from an empty home.
+    QVERIFY(rowHome().empty());
+    Machine m(rowHome().path());
     Fixture &f = m.f;
     const QStringList before = account(f, fresh);
     killPackage(f);
@@ -788,8 +965,7 @@ void TestUninstaller::stoppedInstallRunsAgain()
     QVERIFY(outcome.completed);
     QCOMPARE(outcome.failures(), 0);
     AddUninstallEntry(m.registry, "Bond Tool", uninstallCommand(f.inst));
-    uninstallToTheEnd(f, m.registry, m.ui);
-    QCOMPARE(home(f), before);
+    uninstallToTheEndAsBefore(f, m.registry, m.ui, before);
     QVERIFY(m.registry.keys(RegistryRoot::LocalMachine).isEmpty());
 }
 
@@ -1382,19 +1558,16 @@ void TestUninstaller::stoppedInAnAccountWithoutLocal()
     QFETCH(bool, stopTheInstall);
     QFETCH(int, call);
     QFETCH(bool, after);
-    Machine m;
+    // At the kill rows' home, so that Exit's script runs once for each distinct home it is handed.
+    QVERIFY(rowHome().empty());
+    Machine m(rowHome().path());
     Fixture &f = m.f;
     writeFile(f.root + "/Documents/letter.txt", "keep");
     QVERIFY(QDir().mkpath(f.root + "/Apps"));
     f.package("Prog/bond", "#!/bin/sh\n", 0755);
     f.package("Extra/Uninstall", "#!/bin/sh\n", 0755);
     // The whole home, the installer's stores included (they are not there before).
-    const auto whole = [&f] {
-        QStringList now = snapshot(f.root);
-        now.removeIf([](const QString &l) { return l.startsWith("/pkg"); });
-        return now;
-    };
-    const QStringList before = whole();
+    const QStringList before = wholeHome(f);
     const QByteArray script = "FILEDIR:Prog\r\nROOTDIR:Extra\r\nPROGRAMNAME:Bond Tool\r\nAPPNAME:bond\r\n"
                               "EXEPATH:$App\\Prog\r\nSHORTCUTS:AUTO\r\n";
     f.script(script);
@@ -1432,7 +1605,7 @@ void TestUninstaller::stoppedInAnAccountWithoutLocal()
         // That run removed the install (Exit takes the rest): the same install again, then the
         // stopped run.
         uninstallToTheEnd(f, m.registry, m.ui);
-        QVERIFY2(whole() == before, qPrintable(whole().join(u'\n')));
+        QVERIFY2(wholeHome(f) == before, qPrintable(wholeHome(f).join(u'\n')));
         install();
         QVERIFY(stopped([&] {
             SystemCallStops::stopAt = calls + 1 - call;
@@ -1441,8 +1614,7 @@ void TestUninstaller::stoppedInAnAccountWithoutLocal()
             uninstall();
         }));
     }
-    uninstallToTheEnd(f, m.registry, m.ui);
-    QVERIFY2(whole() == before, qPrintable(whole().join(u'\n')));
+    uninstallToTheEndAsBefore(f, m.registry, m.ui, before, wholeHome);
 }
 
 QTEST_GUILESS_MAIN(TestUninstaller)
