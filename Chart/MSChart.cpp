@@ -146,10 +146,17 @@ public:
     }
 
 private:
+    // The bars right to left, each as it stands: the rasterizer keeps a pixel row's edges in a
+    // list sorted from the left and searches it from there for each new edge, so edges coming
+    // from the right cost one step each, not the whole row. Only the order of the sums changes.
     static void fill(QPainter *painter, const QPolygonF &corners, qsizetype first, qsizetype last)
     {
+        QPolygonF polygon;
+        polygon.reserve(last - first + 1);
+        for (qsizetype bar = last - 3; bar >= first; bar -= 4)
+            polygon << corners.at(bar) << corners.at(bar + 1) << corners.at(bar + 2) << corners.at(bar + 3);
         QPainterPath path;
-        path.addPolygon(corners.mid(first, last - first + 1));
+        path.addPolygon(polygon);
         path.closeSubpath();
         painter->drawPath(path);
     }
