@@ -168,7 +168,8 @@ private:
     }
 
     // Each band fills the bars that reach into its pixels, from the first that ends right of
-    // its left edge to the last that starts left of its right edge (bars stand left to right).
+    // its left edge to the last that starts left of its right edge (bars stand left to right):
+    // a bar that only touches an edge has no area in the band's pixels.
     static void drawBands(QPainter *painter, const QPolygonF &corners, double dx)
     {
         const qsizetype bars = corners.size() / 4;
@@ -182,10 +183,9 @@ private:
         };
         const int from = int(std::floor(startOf(0))), to = int(std::ceil(endOf(bars - 1)));
         for (int x = from; x <= to; x += BandWidth) {
-            const qsizetype first =
-                std::min(bars - 1, count([&](qsizetype bar) { return endOf(bar) <= x - 1; }));
+            const qsizetype first = std::min(bars - 1, count([&](qsizetype bar) { return endOf(bar) <= x; }));
             const qsizetype last =
-                std::max(first, count([&](qsizetype bar) { return startOf(bar) < x + BandWidth + 1; }) - 1);
+                std::max(first, count([&](qsizetype bar) { return startOf(bar) < x + BandWidth; }) - 1);
             painter->save();
             painter->setClipRect(QRectF(x - dx, -1e6, BandWidth, 2e6), Qt::IntersectClip);
             fill(painter, corners, first * 4, last * 4 + 3);
