@@ -146,10 +146,17 @@ public:
     }
 
 private:
+    // The bars right to left, each as it stands: the rasterizer keeps a pixel row's edges in a
+    // list sorted from the left and searches it from there for each new edge, so edges coming
+    // from the right cost one step each, not the whole row. Only the order of the sums changes.
     static void fill(QPainter *painter, const QPolygonF &corners, qsizetype first, qsizetype last)
     {
+        QPolygonF polygon;
+        polygon.reserve(last - first + 1);
+        for (qsizetype bar = last - 3; bar >= first; bar -= 4)
+            polygon << corners.at(bar) << corners.at(bar + 1) << corners.at(bar + 2) << corners.at(bar + 3);
         QPainterPath path;
-        path.addPolygon(corners.mid(first, last - first + 1));
+        path.addPolygon(polygon);
         path.closeSubpath();
         painter->drawPath(path);
     }
@@ -161,7 +168,8 @@ private:
     }
 
     // Each band fills the bars that reach into its pixels, from the first that ends right of
-    // its left edge to the last that starts left of its right edge (bars stand left to right).
+    // its left edge to the last that starts left of its right edge (bars stand left to right):
+    // a bar that only touches an edge has no area in the band's pixels.
     static void drawBands(QPainter *painter, const QPolygonF &corners, double dx)
     {
         const qsizetype bars = corners.size() / 4;
@@ -175,10 +183,9 @@ private:
         };
         const int from = int(std::floor(startOf(0))), to = int(std::ceil(endOf(bars - 1)));
         for (int x = from; x <= to; x += BandWidth) {
-            const qsizetype first =
-                std::min(bars - 1, count([&](qsizetype bar) { return endOf(bar) <= x - 1; }));
+            const qsizetype first = std::min(bars - 1, count([&](qsizetype bar) { return endOf(bar) <= x; }));
             const qsizetype last =
-                std::max(first, count([&](qsizetype bar) { return startOf(bar) < x + BandWidth + 1; }) - 1);
+                std::max(first, count([&](qsizetype bar) { return startOf(bar) < x + BandWidth; }) - 1);
             painter->save();
             painter->setClipRect(QRectF(x - dx, -1e6, BandWidth, 2e6), Qt::IntersectClip);
             fill(painter, corners, first * 4, last * 4 + 3);

@@ -271,11 +271,18 @@ void measureSetAndDraw(int rows)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // BENCH_CHART_ROWS and BENCH_CHART_TYPE (part of a type's name) pick the cases to run.
+    const QString onlyRows = qEnvironmentVariable("BENCH_CHART_ROWS");
+    const QString onlyType = qEnvironmentVariable("BENCH_CHART_TYPE");
     for (int rows : {60, 240, 1300}) {
-        for (const auto &t : Types)
-            measureType(rows, t.type, t.name);
+        if (!onlyRows.isEmpty() && onlyRows.toInt() != rows)
+            continue;
+        for (const auto &t : Types) {
+            if (onlyType.isEmpty() || QLatin1String(t.name).contains(onlyType))
+                measureType(rows, t.type, t.name);
+        }
+        if (onlyType.isEmpty())
+            measureSetAndDraw(rows);
     }
-    for (int rows : {60, 240, 1300})
-        measureSetAndDraw(rows);
     return Bench::report(argc, argv);
 }
