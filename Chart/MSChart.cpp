@@ -879,14 +879,17 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
                     marker->setVisible(shown);
                     legendChanged = true;
                 }
-                if (marker->label() != labelOf(s))
+                if (marker->label() != labelOf(s)) {
                     marker->setLabel(labelOf(s));
+                    legendChanged = true;
+                }
             }
             first = false;
         }
     }
-    // A marker shown or hidden does not lay the legend out again by itself: without this
-    // the labels of a first schedule after an empty start would find no room beside the plot.
+    // A marker shown, hidden or renamed does not lay the legend out again by itself: without
+    // this the labels of a first schedule after an empty start would find no room beside the
+    // plot, and new names would keep the old names' room (and, on screen, their text).
     if (legendChanged) {
         chart->legend()->layout()->invalidate();
         chart->layout()->invalidate();

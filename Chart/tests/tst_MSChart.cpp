@@ -534,6 +534,51 @@ private slots:
         QCOMPARE(chart.ChartType(), type);
     }
 
+    // A new table with new series labels, as the chart window's buttons give: the legend
+    // names the new series, whatever pieces drew the old ones.
+    void newLabelsShowInTheLegend_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        for (int type : {MSChart::Bar2d, MSChart::Line2d, MSChart::Area2d, MSChart::Step2d,
+                         MSChart::Combination2d, MSChart::XY2d}) {
+            for (int rows : {12, 60, 240})
+                QTest::addRow("type %d, %d rows", type, rows) << type << rows;
+        }
+    }
+
+    void newLabelsShowInTheLegend()
+    {
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        const auto give = [](MSChart &chart, const VariantTable &table, const QStringList &labels) {
+            chart.setChartData(table);
+            for (int s = 0; s < labels.size(); ++s) {
+                chart.setColumn(s + 1);
+                chart.setColumnLabel(labels.at(s));
+            }
+            QCoreApplication::processEvents();
+        };
+        const QStringList newLabels{QStringLiteral("Principal"), QStringLiteral("Interest")};
+        MSChart chart, fresh;
+        for (MSChart *each : {&chart, &fresh}) {
+            each->resize(690, 520);
+            each->setChartType(type);
+        }
+        give(chart, balanceChart(rows), {QStringLiteral("Balance"), QStringLiteral("Accumulative interest")});
+        give(chart, rippledBalanceChart(rows, 0.5), newLabels);
+        give(fresh, rippledBalanceChart(rows, 0.5), newLabels);
+        QStringList shown;
+        for (QLegendMarker *marker : chartOf(chart)->legend()->markers()) {
+            if (marker->isVisible())
+                shown << marker->label();
+        }
+        QCOMPARE(shown, newLabels);
+        // And drawn so: the legend and plot laid out for the new names, as on a chart that never
+        // had the old ones.
+        QCOMPARE(chart.grab().toImage(), fresh.grab().toImage());
+    }
+
     void unknownTypesAreIgnored_data()
     {
         QTest::addColumn<int>("type");
