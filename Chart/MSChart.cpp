@@ -647,14 +647,22 @@ QList<QPointF> baseOf(const QList<QPointF> &points)
     return {{from, 0}, {to, 0}};
 }
 
+// Gives a series its points unless it has them already: each replace lays them all out again,
+// and a resize would lay them out once for the old plot and again for the new.
+void replaceChanged(QXYSeries *series, const QList<QPointF> &points)
+{
+    if (series->points() != points)
+        series->replace(points);
+}
+
 // Gives an existing series of the same kind its new points, without a new series.
 void updatePiece(QAbstractSeries *series, const Piece &piece)
 {
     if (auto *area = qobject_cast<QAreaSeries *>(series)) {
-        area->upperSeries()->replace(piece.points);
-        area->lowerSeries()->replace(baseOf(piece.points));
+        replaceChanged(area->upperSeries(), piece.points);
+        replaceChanged(area->lowerSeries(), baseOf(piece.points));
     } else if (auto *xy = qobject_cast<QXYSeries *>(series)) {
-        xy->replace(piece.points);
+        replaceChanged(xy, piece.points);
     }
 }
 
