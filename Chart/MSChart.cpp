@@ -201,6 +201,15 @@ private:
     bool m_banded = false;
 };
 
+// A scatter series' marker outline. While its own markers are hidden the series has no pen, as
+// Qt Charts strokes every hidden marker to find its bounds; the outline is kept on the series.
+const char *const MarkerPen = "markerPen";
+
+QPen markerPen(const QScatterSeries *scatter)
+{
+    return scatter->property(MarkerPen).value<QPen>();
+}
+
 // Markers of a scatter series larger than their points' spacing, so many that drawing each as
 // an antialiased ellipse costs several times the rest of the chart (a thousand rows). The
 // series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
@@ -236,17 +245,18 @@ public:
             if (!scatter || scatter->pointsVisible() || !scatter->isVisible())
                 continue;
             const qreal size = scatter->markerSize();
-            const QPointF half = centreOf(scatter->pen(), size);
+            const QPen pen = markerPen(scatter);
+            const QPointF half = centreOf(pen, size);
             const QList<QPointF> points = scatter->points();
             if (!copies) {
-                painter->setPen(scatter->pen());
+                painter->setPen(pen);
                 painter->setBrush(scatter->brush());
                 for (const QPointF &point : points)
                     painter->drawEllipse(
                         QRectF(m_chart->mapToPosition(point, scatter) - half, QSizeF(size, size)));
                 continue;
             }
-            const Look look{scatter->pen(), scatter->brush().color(), size};
+            const Look look{pen, scatter->brush().color(), size};
             for (const QPointF &point : points) {
                 const QPointF corner = toDevice.map(m_chart->mapToPosition(point, scatter) - half);
                 const double x = std::round(corner.x() * Steps), y = std::round(corner.y() * Steps);
@@ -674,7 +684,8 @@ QColor areaFill(QColor colour)
 }
 
 // Markers of a few points are large and the series' own; of many, small and stamped by the
-// chart. Only what differs is set, as each setting lays the points out again.
+// chart, the series then without a pen. Only what differs is set, as each setting lays the
+// points out again.
 void setScatterMarkers(QScatterSeries *scatter, bool markers)
 {
     const qreal size = markers ? 9 : 5;
@@ -682,6 +693,13 @@ void setScatterMarkers(QScatterSeries *scatter, bool markers)
         scatter->setMarkerSize(size);
     if (scatter->pointsVisible() != markers)
         scatter->setPointsVisible(markers);
+    const QPen pen = markers ? markerPen(scatter) : QPen(Qt::NoPen);
+    if (scatter->pen() != pen)
+        scatter->setPen(pen);
+    // Hidden markers as squares, whose bounds Qt finds without stroking a circle's outline.
+    const auto shape = markers ? QScatterSeries::MarkerShapeCircle : QScatterSeries::MarkerShapeRectangle;
+    if (scatter->markerShape() != shape)
+        scatter->setMarkerShape(shape);
 }
 
 PieceKind kindOf(const QAbstractSeries *series)
@@ -701,6 +719,7 @@ QAbstractSeries *newSeries(const Piece &piece, const QColor &colour, bool marker
         auto *scatter = new QScatterSeries;
         scatter->setColor(colour);
         scatter->setBorderColor(colour.darker(130));
+        scatter->setProperty(MarkerPen, scatter->pen());
         setScatterMarkers(scatter, markers);
         return scatter;
     }

@@ -964,7 +964,11 @@ private slots:
             auto *scatter = qobject_cast<QScatterSeries *>(s);
             QVERIFY(scatter);
             QVERIFY(!scatter->pointsVisible());
-            scatter->setPointsVisible(true); // the series' own markers, and no copies
+            // The series' own markers with the copies' look, and no copies.
+            QCOMPARE(scatter->pen().style(), Qt::NoPen);
+            scatter->setPen(scatter->property("markerPen").value<QPen>());
+            scatter->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+            scatter->setPointsVisible(true);
         }
         const QImage drawn = window.grab().toImage();
         QVERIFY(seriesPixels(drawn, 1) > 100);
