@@ -1,5 +1,6 @@
 #include "Chart/MSChart.h"
 
+#include "Chart/BarRows.h"
 #include "Chart/Chart3dView.h"
 #include "Chart/ChartModel.h"
 #include "Chart/ChartPieView.h"
@@ -138,7 +139,9 @@ public:
         painter->setBrush(m_colour);
         painter->setClipRect(m_chart->plotArea()); // as the series
         const QTransform toDevice = painter->deviceTransform();
-        if (m_banded && toDevice.type() <= QTransform::TxTranslate)
+        if (BarRows::fill(*painter, corners, m_colour))
+            ; // bars pixels apart, by rows
+        else if (m_banded && toDevice.type() <= QTransform::TxTranslate)
             drawBands(painter, corners, toDevice.dx());
         else
             drawGroups(painter, corners, m_banded ? corners.size() / 4 : BarsPerFill);

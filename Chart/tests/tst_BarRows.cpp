@@ -1,0 +1,185 @@
+#include "Chart/BarRows.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+// Bars as a bars series gives them, left to right on one base: random widths and gaps of at
+// least a pixel, values above the base, below it (`below`), or within a row of it (`thin`).
+QPolygonF randomBars(std::mt19937 &random, bool below, bool thin)
+{
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double width = 1.5 + 9 * unit(random), base = 200 + 150 * unit(random);
+    QPolygonF corners;
+    for (double x = 8 + 3 * unit(random); x + width < 392; x += width + 1 + 4 * unit(random)) {
+        double height = 180 * unit(random);
+        if (below && unit(random) < 0.4)
+            height = -40 * unit(random);
+        if (thin && unit(random) < 0.3)
+            height = 1.5 * unit(random) * (unit(random) < 0.5 ? -1 : 1);
+        const double value = base - height;
+        corners << QPointF(x, base) << QPointF(x, value) << QPointF(x + width, value)
+                << QPointF(x + width, base);
+    }
+    return corners;
+}
+
+// What lies under the bars: white with lines across at fractions of a pixel.
+QImage background(QImage::Format format)
+{
+    QImage image(400, 420, format);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(215, 217, 224), 1));
+    for (double y = 17.3; y < 420; y += 41.6)
+        painter.drawLine(QPointF(0, y), QPointF(400, y));
+    return image;
+}
+
+struct Setting {
+    QPointF shift;
+    QRegion region; // empty: no clip
+    QRectF clip;    // null: none
+};
+
+void prepare(QPainter &painter, const Setting &setting, const QColor &colour)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.translate(setting.shift);
+    if (!setting.region.isEmpty())
+        painter.setClipRegion(setting.region);
+    if (!setting.clip.isNull())
+        painter.setClipRect(setting.clip, setting.region.isEmpty() ? Qt::ReplaceClip : Qt::IntersectClip);
+}
+
+} // namespace
+
+class BarRowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Bars filled by rows show the pixels of the painter's own fill of them, to the bit, on
+    // either kind of window picture, shifted by parts of a pixel and clipped as a chart clips.
+    void asThePainterFillsThem_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<bool>("thin");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<QRegion>("region");
+        QTest::addColumn<QRectF>("clip");
+        const int premultiplied = QImage::Format_ARGB32_Premultiplied, opaque = QImage::Format_RGB32;
+        const QRegion parts = QRegion(40, 30, 150, 200) + QRegion(120, 180, 230, 140);
+        QTest::newRow("above the base")
+            << premultiplied << false << false << QPointF() << QRegion() << QRectF();
+        QTest::newRow("below the base")
+            << premultiplied << true << false << QPointF() << QRegion() << QRectF();
+        QTest::newRow("within a row of the base")
+            << premultiplied << true << true << QPointF() << QRegion() << QRectF();
+        QTest::newRow("opaque picture") << opaque << true << true << QPointF() << QRegion() << QRectF();
+        QTest::newRow("shifted by parts of a pixel")
+            << premultiplied << true << true << QPointF(3.37, -2.61) << QRegion() << QRectF();
+        QTest::newRow("shifted by whole pixels")
+            << opaque << true << false << QPointF(-5, 7) << QRegion() << QRectF();
+        QTest::newRow("cut by the plot") << premultiplied << true << true << QPointF(0.25, 0.5) << QRegion()
+                                         << QRectF(30.5, 60.25, 300.5, 250.75);
+        QTest::newRow("painted in parts")
+            << premultiplied << true << true << QPointF() << parts << QRectF(10.5, 20.25, 360, 360);
+    }
+
+    void asThePainterFillsThem()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, below);
+        QFETCH(bool, thin);
+        QFETCH(QPointF, shift);
+        QFETCH(QRegion, region);
+        QFETCH(QRectF, clip);
+        const Setting setting{shift, region, clip};
+        std::mt19937 random(QTest::currentDataTag()[0]);
+        const QImage under = background(QImage::Format(format));
+        for (int trial = 0; trial < 40; ++trial) {
+            const QPolygonF corners = randomBars(random, below, thin);
+            const QColor colour = QColor::fromRgb(random() & 0xffffff);
+            QImage byRows = under, whole = under;
+            bool filled = false;
+            {
+                QPainter painter(&byRows);
+                prepare(painter, setting, colour);
+                filled = BarRows::fill(painter, corners, colour);
+            }
+            {
+                QPainter painter(&whole);
+                prepare(painter, setting, colour);
+                for (qsizetype c = 0; c + 3 < corners.size(); c += 4) {
+                    QPainterPath path;
+                    path.addPolygon(corners.mid(c, 4));
+                    path.closeSubpath();
+                    painter.drawPath(path);
+                }
+            }
+            QVERIFY2(filled, qPrintable(QStringLiteral("trial %1 was not filled by rows").arg(trial)));
+            if (byRows != whole) {
+                int differ = 0;
+                for (int y = 0; y < whole.height(); ++y) {
+                    for (int x = 0; x < whole.width(); ++x)
+                        differ += byRows.pixel(x, y) != whole.pixel(x, y);
+                }
+                QFAIL(qPrintable(QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differ)));
+            }
+        }
+    }
+
+    // Where filling by rows would not give the painter's pixels, nothing is painted and the
+    // caller fills the bars itself.
+    void leftToTheCaller_data()
+    {
+        QTest::addColumn<QPolygonF>("corners");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QTransform>("transform");
+        QTest::addColumn<bool>("antialiased");
+        const QColor blue(52, 93, 170);
+        auto bars = [](std::initializer_list<std::pair<double, double>> spans) {
+            QPolygonF corners;
+            for (const auto &[left, right] : spans)
+                corners << QPointF(left, 300) << QPointF(left, 120.3) << QPointF(right, 120.3)
+                        << QPointF(right, 300);
+            return corners;
+        };
+        const QPolygonF apart = bars({{10.2, 14.7}, {16.1, 20.4}});
+        QTest::newRow("bars sharing a pixel column")
+            << bars({{10.2, 14.7}, {14.9, 19.3}}) << blue << QTransform() << true;
+        QTest::newRow("scaled") << apart << blue << QTransform::fromScale(1.5, 1.5) << true;
+        QTest::newRow("not smoothed") << apart << blue << QTransform() << false;
+        QTest::newRow("see-through colour") << apart << QColor(52, 93, 170, 150) << QTransform() << true;
+        QTest::newRow("beyond the picture") << bars({{390.5, 404.5}}) << blue << QTransform() << true;
+        QTest::newRow("above the picture") << apart << blue << QTransform::fromTranslate(0, -200) << true;
+    }
+
+    void leftToTheCaller()
+    {
+        QFETCH(QPolygonF, corners);
+        QFETCH(QColor, colour);
+        QFETCH(QTransform, transform);
+        QFETCH(bool, antialiased);
+        const QImage under = background(QImage::Format_ARGB32_Premultiplied);
+        QImage picture = under;
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.setTransform(transform);
+        QVERIFY(!BarRows::fill(painter, corners, colour));
+        painter.end();
+        QCOMPARE(picture, under);
+    }
+};
+
+QTEST_MAIN(BarRowsTest)
+#include "tst_BarRows.moc"
