@@ -364,6 +364,9 @@ MSChart::MSChart(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>
 
     d->chart = new QChart;
     d->chart->setBackgroundRoundness(0);
+    // The theme's background is a gradient from white to white: a plain white brush paints the
+    // same pixels without working out the gradient at every one of them on each repaint.
+    d->chart->setBackgroundBrush(Qt::white);
     d->chart->setMargins(QMargins(2, 4, 2, 2));
     d->chart->layout()->setContentsMargins(0, 0, 0, 0);
     d->chart->setLocalizeNumbers(true);

@@ -1331,6 +1331,37 @@ private slots:
         }
     }
 
+    // The chart's plain white background paints the pixels of the theme's white-to-white
+    // gradient, edges included, on a plain and on a scaled screen.
+    void backgroundAsTheThemePaintsIt_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("plain") << 1.0;
+        QTest::newRow("ratio 1.5") << 1.5;
+    }
+
+    void backgroundAsTheThemePaintsIt()
+    {
+        QFETCH(double, ratio);
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartData(balanceChart(60));
+        labelBalance(chart);
+        draw(chart, QString());
+        auto paint = [&] {
+            QImage image((QSizeF(chart.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(90, 140, 60)); // shows what the background leaves uncovered
+            chart.render(&image);
+            return image;
+        };
+        const QImage plain = paint();
+        chartOf(chart)->setBackgroundBrush(QChart().backgroundBrush());
+        QVERIFY(chartOf(chart)->backgroundBrush().gradient());
+        const Difference difference = differenceOf(plain, paint());
+        QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
+    }
+
     // Bars standing pixels apart are filled in groups and outlined at once: the plot shows the
     // pixels of the bars drawn whole, one area with its fill and outline, smoothing included.
     void barsFilledInGroupsAsDrawnWhole_data()
