@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPolygonF>
 
 class QColor;
 class QPainter;
+class QPen;
 
 namespace BarRows {
 
@@ -22,5 +24,19 @@ namespace BarRows {
 // blend other than plain source-over, a see-through colour, bars that share a pixel column or
 // reach beyond the device.
 bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour);
+
+// The outline a bars series strokes around the bars of `corners`: along them, then back along
+// the base from the last bar's corner to the first's, closed.
+QPainterPath outlineOf(const QPolygonF &corners);
+
+// Strokes that outline with a one-pixel `pen` as the painter would, at a fraction of the
+// stroker's work. Between a bar's value end and the base only its two upright edges meet a
+// pixel row, each the same way in every row; those rows are stroked once into a picture of
+// their own and copied down. The ends are stroked as they are, in pieces clipped to their
+// rows, so that each pixel there meets the same lines in the same order.
+//
+// Returns false, painting nothing, where that does not hold: as for fill(), or another pen,
+// a bar beyond the painter's clip, or upright edges near enough to share a pixel column.
+bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen);
 
 } // namespace BarRows

@@ -89,18 +89,19 @@ std::optional<QPoint> windowPixels(const QPainter *painter)
 // edges on a pixel row of one fill.
 constexpr qsizetype BarsPerFill = 3;
 
-// The fill of a series of bars, drawn under the series (which draws their outline only) a few
-// bars at a time: bars pixels apart in fills of BarsPerFill (no pixel has two fills' edges),
-// closer bars once per band of whole device pixel columns, clipped to the band and with only
-// the bars that reach into it. A pixel's coverage depends only on the path inside it, so the
-// picture is that of one fill of all the bars. An item of the chart among the series, in the
-// order they are added (the series' items stand one above the legend).
+// A series of bars as the series would draw them, fill and outline, in its place (the series
+// itself draws nothing). Bars pixels apart are drawn by rows (BarRows); otherwise the fill is
+// drawn a few bars at a time: bars pixels apart in fills of BarsPerFill (no pixel has two
+// fills' edges), closer bars once per band of whole device pixel columns, clipped to the band
+// and with only the bars that reach into it. A pixel's coverage depends only on the path inside
+// it, so the picture is that of one fill of all the bars. An item of the chart among the
+// series, in the order they are added (the series' items stand one above the legend).
 class BarsFill : public QGraphicsObject {
 public:
     static constexpr int BandWidth = 16; // device pixels
 
-    BarsFill(QChart *chart, QAbstractSeries *series, const QColor &colour)
-        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_colour(colour),
+    BarsFill(QChart *chart, QAbstractSeries *series, const QColor &colour, const QPen &outline)
+        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_colour(colour), m_outline(outline),
           m_bounds(chart->plotArea())
     {
         setObjectName(QStringLiteral("barsFill"));
@@ -145,6 +146,11 @@ public:
             drawBands(painter, corners, toDevice.dx());
         else
             drawGroups(painter, corners, m_banded ? corners.size() / 4 : BarsPerFill);
+        if (!BarRows::outline(*painter, corners, m_outline)) {
+            painter->setPen(m_outline);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(BarRows::outlineOf(corners));
+        }
         painter->restore();
     }
 
@@ -199,10 +205,14 @@ private:
     QChart *m_chart;
     QAbstractSeries *m_series;
     QColor m_colour;
+    QPen m_outline;
     QRectF m_bounds;
     QList<QPointF> m_points;
     bool m_banded = false;
 };
+
+// The outline of bars a BarsFill draws, kept on their series.
+const char *const OutlinePen = "outlinePen";
 
 // A scatter series' marker outline. While its own markers are hidden the series has no pen, as
 // Qt Charts strokes every hidden marker to find its bounds; the outline is kept on the series.
@@ -747,9 +757,13 @@ QAbstractSeries *newSeries(const Piece &piece, const QColor &colour, bool marker
     } else if (piece.kind == PieceKind::Columns) {
         area->setBrush(colour.darker(125));
         area->setPen(QPen(colour.darker(125), 1));
-    } else { // bars: filled by the series, or by a BarsFill under it
-        area->setBrush(piece.kind == PieceKind::Bars ? QBrush(colour) : QBrush(Qt::NoBrush));
+    } else if (piece.kind == PieceKind::Bars) {
+        area->setBrush(colour);
         area->setPen(QPen(colour.darker(125), 1));
+    } else { // drawn by a BarsFill, the series only holding the points and the legend entry
+        area->setBrush(Qt::NoBrush);
+        area->setPen(Qt::NoPen);
+        area->setProperty(OutlinePen, QPen(colour.darker(125), 1));
     }
     return area;
 }
@@ -939,7 +953,7 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         QAbstractSeries *series = newSeries(piece, colour, markers);
         const bool filled = piece.kind == PieceKind::GroupedBars || piece.kind == PieceKind::BandedBars;
         if (filled) { // made just before the series, so it stands just under it
-            auto *fill = new BarsFill(chart, series, colour);
+            auto *fill = new BarsFill(chart, series, colour, series->property(OutlinePen).value<QPen>());
             fill->setBars(piece.points, piece.kind == PieceKind::BandedBars);
             d->fills.insert(series, fill);
         }

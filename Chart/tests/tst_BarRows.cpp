@@ -11,12 +11,12 @@ namespace {
 
 // Bars as a bars series gives them, left to right on one base: random widths and gaps of at
 // least a pixel, values above the base, below it (`below`), or within a row of it (`thin`).
-QPolygonF randomBars(std::mt19937 &random, bool below, bool thin)
+QPolygonF randomBars(std::mt19937 &random, bool below, bool thin, double least = 1.5, double leastGap = 1)
 {
     std::uniform_real_distribution<double> unit(0, 1);
-    const double width = 1.5 + 9 * unit(random), base = 200 + 150 * unit(random);
+    const double width = least + 9 * unit(random), base = 200 + 150 * unit(random);
     QPolygonF corners;
-    for (double x = 8 + 3 * unit(random); x + width < 392; x += width + 1 + 4 * unit(random)) {
+    for (double x = 8 + 3 * unit(random); x + width < 392; x += width + leastGap + 4 * unit(random)) {
         double height = 180 * unit(random);
         if (below && unit(random) < 0.4)
             height = -40 * unit(random);
@@ -138,6 +138,55 @@ private slots:
         }
     }
 
+    // Bars outlined by rows over their fill show the pixels of the painter's own stroke of the
+    // outline a bars series draws, to the bit: the ends, the base and bars within a few rows of
+    // it stroked as they are, the rows between copied.
+    void outlineAsThePainterStrokesIt_data() { asThePainterFillsThem_data(); }
+
+    void outlineAsThePainterStrokesIt()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, below);
+        QFETCH(bool, thin);
+        QFETCH(QPointF, shift);
+        QFETCH(QRegion, region);
+        QFETCH(QRectF, clip);
+        const Setting setting{shift, region, clip};
+        std::mt19937 random(QTest::currentDataTag()[1]);
+        const QImage under = background(QImage::Format(format));
+        for (int trial = 0; trial < 40; ++trial) {
+            // Edges at least three pixels apart, so that no two meet a pixel column.
+            const QPolygonF corners = randomBars(random, below, thin, 3, 3);
+            const QColor colour = QColor::fromRgb(random() & 0xffffff);
+            const QPen pen(colour.darker(125), 1);
+            QImage byRows = under, whole = under;
+            bool outlined = false;
+            {
+                QPainter painter(&byRows);
+                prepare(painter, setting, colour);
+                QVERIFY(BarRows::fill(painter, corners, colour));
+                outlined = BarRows::outline(painter, corners, pen);
+            }
+            {
+                QPainter painter(&whole);
+                prepare(painter, setting, colour);
+                QVERIFY(BarRows::fill(painter, corners, colour));
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPath(BarRows::outlineOf(corners));
+            }
+            QVERIFY2(outlined, qPrintable(QStringLiteral("trial %1 was not outlined by rows").arg(trial)));
+            if (byRows != whole) {
+                int differ = 0;
+                for (int y = 0; y < whole.height(); ++y) {
+                    for (int x = 0; x < whole.width(); ++x)
+                        differ += byRows.pixel(x, y) != whole.pixel(x, y);
+                }
+                QFAIL(qPrintable(QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differ)));
+            }
+        }
+    }
+
     // Where filling by rows would not give the painter's pixels, nothing is painted and the
     // caller fills the bars itself.
     void leftToTheCaller_data()
@@ -176,6 +225,35 @@ private slots:
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         painter.setTransform(transform);
         QVERIFY(!BarRows::fill(painter, corners, colour));
+        painter.end();
+        QCOMPARE(picture, under);
+    }
+
+    // Where outlining by rows would not give the painter's pixels, nothing is painted.
+    void outlineLeftToTheCaller_data()
+    {
+        QTest::addColumn<QPolygonF>("corners");
+        QTest::addColumn<QPen>("pen");
+        const QPen pen(QColor(42, 74, 136), 1);
+        auto bar = [](double left, double right) {
+            return QPolygonF{{left, 300}, {left, 120.3}, {right, 120.3}, {right, 300}};
+        };
+        QTest::newRow("a bar's edges sharing a pixel column") << bar(10.2, 11.0) << pen;
+        QTest::newRow("two bars' edges sharing a pixel column")
+            << QPolygonF(bar(10.2, 14.7) << bar(16.1, 20.4)) << pen;
+        QTest::newRow("a wider pen") << bar(10.2, 18.7) << QPen(pen.color(), 1.5);
+        QTest::newRow("a see-through pen") << bar(10.2, 18.7) << QPen(QColor(42, 74, 136, 150), 1);
+    }
+
+    void outlineLeftToTheCaller()
+    {
+        QFETCH(QPolygonF, corners);
+        QFETCH(QPen, pen);
+        const QImage under = background(QImage::Format_ARGB32_Premultiplied);
+        QImage picture = under;
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QVERIFY(!BarRows::outline(painter, corners, pen));
         painter.end();
         QCOMPARE(picture, under);
     }

@@ -186,6 +186,8 @@ int drawBarsWhole(QChart *drawn)
         auto *area = qobject_cast<QAreaSeries *>(series);
         if (area && area->brush().style() == Qt::NoBrush)
             area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
+        if (area && area->pen().style() == Qt::NoPen && area->property("outlinePen").isValid())
+            area->setPen(area->property("outlinePen").value<QPen>());
     }
     return fills;
 }
