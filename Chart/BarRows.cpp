@@ -8,6 +8,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -87,23 +88,46 @@ bool usable(const Bar &bar)
     return bar.left < bar.right && std::isfinite(bar.top()) && std::isfinite(bar.bottom());
 }
 
-// Fill: the rows of the picture the rasterizer fills: each bar's first row, one of its full rows
-// and its last row (a bar within one row has only the first).
-enum Row { FirstRow, FullRow, LastRow, Rows };
-
-// The part of `bar` within device rows `from` to `to`, moved up to picture row `row`, its
-// corners in the bar's own order: the rasterizer's coverage keeps the sign of the turn, and
-// rounds the two turns apart.
-void addSlab(QPainterPath &path, const Bar &bar, double from, double to, Row row, int originX)
+// Fill: the part of `bar` within device row `y`, moved to picture row `row`, its corners in
+// the bar's own order: the rasterizer's coverage keeps the sign of the turn, and rounds the two
+// turns apart. Nothing where the bar does not reach the row.
+void addRow(QPainterPath &path, const Bar &bar, int y, int row, int originX)
 {
-    const double shift = std::floor(from) - int(row); // whole pixels: the subtraction is exact
-    auto y = [&](double v) { return std::clamp(v, from, to) - shift; };
+    if (y < bar.firstRow() || y > bar.lastRow())
+        return;
+    const double from = std::max(bar.top(), double(y)), to = std::min(bar.bottom(), double(y + 1));
+    const double shift = y - row; // whole pixels: the subtraction is exact
+    auto at = [&](double v) { return std::clamp(v, from, to) - shift; };
     const double left = bar.left - originX, right = bar.right - originX;
-    path.moveTo(left, y(bar.base));
-    path.lineTo(left, y(bar.value));
-    path.lineTo(right, y(bar.value));
-    path.lineTo(right, y(bar.base));
+    path.moveTo(left, at(bar.base));
+    path.lineTo(left, at(bar.value));
+    path.lineTo(right, at(bar.value));
+    path.lineTo(right, at(bar.base));
     path.closeSubpath();
+}
+
+// A bar's part in a device row.
+enum class State { Out, First, Last, Full };
+
+State stateOf(const Bar &bar, int y)
+{
+    const int first = bar.firstRow(), last = bar.lastRow();
+    return y < first || y > last ? State::Out
+           : y == first          ? State::First
+           : y == last           ? State::Last
+                                 : State::Full;
+}
+
+// The rows of the picture the rasterizer fills: every bar's full row; the full rows of every
+// other bar, from the first and from the second; then for each bar its first and its last
+// row, with its neighbours as they stand in that row. A pixel's value then stands in one of
+// them, whatever the one or two bars that reach its column. A bar's own rows are shared by
+// every third bar: a pixel has only what reaches it, and three bars apart no two of those
+// rows' bars reach a column the other's are read at.
+constexpr int AllFull = 0, EvenFull = 1, OddFull = 2, ByBar = 3, RowCount = ByBar + 6;
+int firstRowOf(size_t bar)
+{
+    return ByBar + 2 * int(bar % 3);
 }
 
 // Outline: a bar's rows from its value end to this row boundary, and from the base end to
@@ -137,15 +161,18 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
     const std::optional<Device> device = Device::of(painter);
     if (!device || colour.alpha() != 255 || corners.size() < 4)
         return false;
-    const std::vector<Bar> bars = device->bars(corners);
+    std::vector<Bar> bars;
     QRect box;
-    for (size_t b = 0; b < bars.size(); ++b) {
-        const Bar &bar = bars[b];
-        if (!usable(bar) || (b > 0 && bar.firstColumn() < bars[b - 1].endColumn()))
+    for (const Bar &bar : device->bars(corners)) {
+        if (!usable(bar))
             return false;
-        if (bar.lastRow() >= bar.firstRow())
-            box |=
-                QRect(QPoint(bar.firstColumn(), bar.firstRow()), QPoint(bar.endColumn() - 1, bar.lastRow()));
+        if (bar.lastRow() < bar.firstRow())
+            continue; // on a row boundary: nothing to fill
+        // No pixel column reached by three bars.
+        if (bars.size() >= 2 && bar.firstColumn() < bars[bars.size() - 2].endColumn())
+            return false;
+        bars.push_back(bar);
+        box |= QRect(QPoint(bar.firstColumn(), bar.firstRow()), QPoint(bar.endColumn() - 1, bar.lastRow()));
     }
     if (!device->rect.contains(box))
         return false;
@@ -153,36 +180,50 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
     box &= device->visible;
     if (box.isEmpty())
         return true;
-
-    // The rows the rasterizer fills, bars right to left: it keeps a row's edges sorted from the
-    // left, so each new edge then takes one step. Whole bars, from the first column of the
-    // first that shows: the rasterizer rounds a coordinate below nought another way.
-    auto shows = [&](const Bar &bar) {
-        return bar.lastRow() >= bar.firstRow() && bar.endColumn() > box.left() &&
-               bar.firstColumn() <= box.right();
+    auto shows = [&](size_t b) {
+        return bars[b].endColumn() > box.left() && bars[b].firstColumn() <= box.right();
     };
-    int origin = box.right(), end = box.left();
-    for (const Bar &bar : bars) {
-        if (shows(bar)) {
-            origin = std::min(origin, bar.firstColumn());
-            end = std::max(end, bar.endColumn());
+    // Whole bars in the picture, from the first column of the first that shows or reaches one
+    // that does: the rasterizer rounds a coordinate below nought another way.
+    size_t firstShown = bars.size(), lastShown = 0;
+    for (size_t b = 0; b < bars.size(); ++b) {
+        if (shows(b)) {
+            firstShown = std::min(firstShown, b);
+            lastShown = b;
         }
     }
+    if (firstShown == bars.size())
+        return true;
+    const size_t low = firstShown > 0 ? firstShown - 1 : 0, high = std::min(bars.size() - 1, lastShown + 1);
+    const int origin = bars[low].firstColumn();
+
+    // The rows, bars right to left: the rasterizer keeps a row's edges sorted from the left, so
+    // each new edge then takes one step. Only bars that share a column with a neighbour need
+    // the neighbour beside them, and the rows of every other bar.
+    auto sharesWith = [&](size_t b, size_t n) {
+        return n < bars.size() && (n < b ? bars[b].firstColumn() < bars[n].endColumn()
+                                         : bars[n].firstColumn() < bars[b].endColumn());
+    };
     QPainterPath path;
-    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
-        const int first = bar->firstRow(), last = bar->lastRow();
-        if (!shows(*bar))
-            continue;
-        if (first == last) {
-            addSlab(path, *bar, bar->top(), bar->bottom(), FirstRow, origin);
-            continue;
-        }
-        addSlab(path, *bar, bar->top(), first + 1, FirstRow, origin);
-        if (last > first + 1)
-            addSlab(path, *bar, first + 1, first + 2, FullRow, origin);
-        addSlab(path, *bar, last, bar->bottom(), LastRow, origin);
+    for (size_t b = high + 1; b-- > low;) {
+        const Bar &bar = bars[b];
+        addRow(path, bar, bar.firstRow() + 1, AllFull, origin);
+        if ((b > 0 && sharesWith(b, b - 1)) || sharesWith(b, b + 1))
+            addRow(path, bar, bar.firstRow() + 1, b % 2 ? OddFull : EvenFull, origin);
     }
-    QImage rows(std::max(1, end - origin), Rows, QImage::Format_ARGB32_Premultiplied);
+    for (size_t b = high + 1; b-- > low;) {
+        if (!shows(b))
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            const int y = end ? bars[b].lastRow() : bars[b].firstRow();
+            if (b < high && sharesWith(b, b + 1))
+                addRow(path, bars[b + 1], y, firstRowOf(b) + end, origin);
+            addRow(path, bars[b], y, firstRowOf(b) + end, origin);
+            if (b > low && sharesWith(b, b - 1))
+                addRow(path, bars[b - 1], y, firstRowOf(b) + end, origin);
+        }
+    }
+    QImage rows(bars[high].endColumn() - origin, RowCount, QImage::Format_ARGB32_Premultiplied);
     rows.fill(Qt::transparent);
     {
         QPainter rasterizer(&rows);
@@ -192,24 +233,55 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
         rasterizer.drawPath(path);
     }
 
-    // Each bar's rows copied into place, then the whole laid over the device.
+    // The picture: each pixel from the row that holds the bars reaching its column as they
+    // stand in its row; laid over the device at once.
+    auto rowFor = [&](size_t b, std::optional<size_t> other, int y) -> std::optional<int> {
+        std::optional<int> full;
+        for (std::optional<size_t> bar : {std::optional<size_t>(b), other}) {
+            if (!bar)
+                continue;
+            switch (stateOf(bars[*bar], y)) {
+            case State::First: return firstRowOf(*bar);
+            case State::Last: return firstRowOf(*bar) + 1;
+            case State::Full: full = full ? AllFull : (*bar % 2 ? OddFull : EvenFull); break;
+            case State::Out: break;
+            }
+        }
+        return full;
+    };
     QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    uchar *to = picture.bits();
-    const qsizetype toLine = picture.bytesPerLine(), fromLine = rows.bytesPerLine();
-    const uchar *from = rows.constBits();
-    for (const Bar &bar : bars) {
-        if (!shows(bar))
+    auto *to = reinterpret_cast<QRgb *>(picture.bits());
+    const qsizetype toLine = picture.bytesPerLine() / 4, fromLine = rows.bytesPerLine() / 4;
+    const auto *from = reinterpret_cast<const QRgb *>(rows.constBits());
+    for (size_t b = 0; b < bars.size(); ++b) {
+        if (!shows(b))
             continue;
-        const int first = bar.firstRow(), last = bar.lastRow();
-        const int left = std::max(bar.firstColumn(), box.left());
-        const int right = std::min(bar.endColumn() - 1, box.right());
-        const qsizetype toOffset = qsizetype(left - box.left()) * 4,
-                        fromOffset = qsizetype(left - origin) * 4;
-        const size_t bytes = size_t(right - left + 1) * 4;
-        for (int y = std::max(first, box.top()); y <= std::min(last, box.bottom()); ++y) {
-            const Row row = y == first ? FirstRow : y == last ? LastRow : FullRow;
-            std::memcpy(to + (y - box.top()) * toLine + toOffset, from + row * fromLine + fromOffset, bytes);
+        const Bar &bar = bars[b];
+        // Its columns not shared with the bar before; the last one shared with the next, if so.
+        const int first =
+            std::max({bar.firstColumn(), b > 0 ? bars[b - 1].endColumn() : INT_MIN, box.left()});
+        const bool shared = b + 1 < bars.size() && bars[b + 1].firstColumn() < bar.endColumn();
+        const int last = std::min(bar.endColumn() - 1 - (shared ? 1 : 0), box.right());
+        if (first <= last) {
+            const size_t bytes = size_t(last - first + 1) * 4;
+            const QRgb *rowsAt = from + (first - origin);
+            QRgb *at = to + (first - box.left());
+            const int top = bar.firstRow(), bottom = bar.lastRow();
+            for (int y = std::max(top, box.top()); y <= std::min(bottom, box.bottom()); ++y) {
+                const int row = y == top ? firstRowOf(b) : y == bottom ? firstRowOf(b) + 1 : AllFull;
+                std::memcpy(at + (y - box.top()) * toLine, rowsAt + row * fromLine, bytes);
+            }
+        }
+        const int x = bar.endColumn() - 1;
+        if (!shared || x < box.left() || x > box.right())
+            continue;
+        const Bar &next = bars[b + 1];
+        const int top = std::max(std::min(bar.firstRow(), next.firstRow()), box.top());
+        const int bottom = std::min(std::max(bar.lastRow(), next.lastRow()), box.bottom());
+        for (int y = top; y <= bottom; ++y) {
+            if (const std::optional<int> row = rowFor(b, b + 1, y))
+                to[(y - box.top()) * toLine + (x - box.left())] = from[*row * fromLine + (x - origin)];
         }
     }
     device->lay(painter, picture, box.topLeft());

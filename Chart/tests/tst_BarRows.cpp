@@ -9,14 +9,22 @@
 
 namespace {
 
-// Bars as a bars series gives them, left to right on one base: random widths and gaps of at
-// least a pixel, values above the base, below it (`below`), or within a row of it (`thin`).
-QPolygonF randomBars(std::mt19937 &random, bool below, bool thin, double least = 1.5, double leastGap = 1)
+struct Spacing {
+    double width, widthSpread, gap, gapSpread; // least, and how much more at random
+};
+const Spacing Apart{1.5, 9, 1, 4};    // gaps of a pixel or more
+const Spacing Close{1.1, 2, 0, 0.95}; // gaps within a pixel: bars share pixel columns
+const Spacing Outlined{3, 9, 3, 4};   // upright edges three pixels apart or more
+
+// Bars as a bars series gives them, left to right on one base: random widths and gaps, values
+// above the base, below it (`below`), or within a row of it (`thin`).
+QPolygonF randomBars(std::mt19937 &random, bool below, bool thin, const Spacing &spacing)
 {
     std::uniform_real_distribution<double> unit(0, 1);
-    const double width = least + 9 * unit(random), base = 200 + 150 * unit(random);
+    const double width = spacing.width + spacing.widthSpread * unit(random), base = 200 + 150 * unit(random);
     QPolygonF corners;
-    for (double x = 8 + 3 * unit(random); x + width < 392; x += width + leastGap + 4 * unit(random)) {
+    for (double x = 8 + 3 * unit(random); x + width < 392;
+         x += width + spacing.gap + spacing.gapSpread * unit(random)) {
         double height = 180 * unit(random);
         if (below && unit(random) < 0.4)
             height = -40 * unit(random);
@@ -71,6 +79,7 @@ private slots:
     void asThePainterFillsThem_data()
     {
         QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("close");
         QTest::addColumn<bool>("below");
         QTest::addColumn<bool>("thin");
         QTest::addColumn<QPointF>("shift");
@@ -79,25 +88,35 @@ private slots:
         const int premultiplied = QImage::Format_ARGB32_Premultiplied, opaque = QImage::Format_RGB32;
         const QRegion parts = QRegion(40, 30, 150, 200) + QRegion(120, 180, 230, 140);
         QTest::newRow("above the base")
-            << premultiplied << false << false << QPointF() << QRegion() << QRectF();
+            << premultiplied << false << false << false << QPointF() << QRegion() << QRectF();
         QTest::newRow("below the base")
-            << premultiplied << true << false << QPointF() << QRegion() << QRectF();
+            << premultiplied << false << true << false << QPointF() << QRegion() << QRectF();
         QTest::newRow("within a row of the base")
-            << premultiplied << true << true << QPointF() << QRegion() << QRectF();
-        QTest::newRow("opaque picture") << opaque << true << true << QPointF() << QRegion() << QRectF();
+            << premultiplied << false << true << true << QPointF() << QRegion() << QRectF();
+        QTest::newRow("opaque picture")
+            << opaque << false << true << true << QPointF() << QRegion() << QRectF();
         QTest::newRow("shifted by parts of a pixel")
-            << premultiplied << true << true << QPointF(3.37, -2.61) << QRegion() << QRectF();
+            << premultiplied << false << true << true << QPointF(3.37, -2.61) << QRegion() << QRectF();
         QTest::newRow("shifted by whole pixels")
-            << opaque << true << false << QPointF(-5, 7) << QRegion() << QRectF();
-        QTest::newRow("cut by the plot") << premultiplied << true << true << QPointF(0.25, 0.5) << QRegion()
-                                         << QRectF(30.5, 60.25, 300.5, 250.75);
+            << opaque << false << true << false << QPointF(-5, 7) << QRegion() << QRectF();
+        QTest::newRow("cut by the plot") << premultiplied << false << true << true << QPointF(0.25, 0.5)
+                                         << QRegion() << QRectF(30.5, 60.25, 300.5, 250.75);
         QTest::newRow("painted in parts")
-            << premultiplied << true << true << QPointF() << parts << QRectF(10.5, 20.25, 360, 360);
+            << premultiplied << false << true << true << QPointF() << parts << QRectF(10.5, 20.25, 360, 360);
+        QTest::newRow("close, above the base")
+            << premultiplied << true << false << false << QPointF() << QRegion() << QRectF();
+        QTest::newRow("close, below and within a row of the base")
+            << opaque << true << true << true << QPointF() << QRegion() << QRectF();
+        QTest::newRow("close, shifted by parts of a pixel")
+            << premultiplied << true << true << true << QPointF(3.37, -2.61) << QRegion() << QRectF();
+        QTest::newRow("close, painted in parts")
+            << premultiplied << true << true << true << QPointF() << parts << QRectF(10.5, 20.25, 360, 360);
     }
 
     void asThePainterFillsThem()
     {
         QFETCH(int, format);
+        QFETCH(bool, close);
         QFETCH(bool, below);
         QFETCH(bool, thin);
         QFETCH(QPointF, shift);
@@ -107,7 +126,7 @@ private slots:
         std::mt19937 random(QTest::currentDataTag()[0]);
         const QImage under = background(QImage::Format(format));
         for (int trial = 0; trial < 40; ++trial) {
-            const QPolygonF corners = randomBars(random, below, thin);
+            const QPolygonF corners = randomBars(random, below, thin, close ? Close : Apart);
             const QColor colour = QColor::fromRgb(random() & 0xffffff);
             QImage byRows = under, whole = under;
             bool filled = false;
@@ -119,12 +138,7 @@ private slots:
             {
                 QPainter painter(&whole);
                 prepare(painter, setting, colour);
-                for (qsizetype c = 0; c + 3 < corners.size(); c += 4) {
-                    QPainterPath path;
-                    path.addPolygon(corners.mid(c, 4));
-                    path.closeSubpath();
-                    painter.drawPath(path);
-                }
+                painter.drawPath(BarRows::outlineOf(corners)); // as the series fills its area
             }
             QVERIFY2(filled, qPrintable(QStringLiteral("trial %1 was not filled by rows").arg(trial)));
             if (byRows != whole) {
@@ -156,7 +170,7 @@ private slots:
         const QImage under = background(QImage::Format(format));
         for (int trial = 0; trial < 40; ++trial) {
             // Edges at least three pixels apart, so that no two meet a pixel column.
-            const QPolygonF corners = randomBars(random, below, thin, 3, 3);
+            const QPolygonF corners = randomBars(random, below, thin, Outlined);
             const QColor colour = QColor::fromRgb(random() & 0xffffff);
             const QPen pen(colour.darker(125), 1);
             QImage byRows = under, whole = under;
@@ -204,8 +218,8 @@ private slots:
             return corners;
         };
         const QPolygonF apart = bars({{10.2, 14.7}, {16.1, 20.4}});
-        QTest::newRow("bars sharing a pixel column")
-            << bars({{10.2, 14.7}, {14.9, 19.3}}) << blue << QTransform() << true;
+        QTest::newRow("three bars reaching a pixel column")
+            << bars({{10.2, 11.3}, {11.4, 11.8}, {11.9, 14.1}}) << blue << QTransform() << true;
         QTest::newRow("scaled") << apart << blue << QTransform::fromScale(1.5, 1.5) << true;
         QTest::newRow("not smoothed") << apart << blue << QTransform() << false;
         QTest::newRow("see-through colour") << apart << QColor(52, 93, 170, 150) << QTransform() << true;
