@@ -277,11 +277,20 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
         if (!shared || x < box.left() || x > box.right())
             continue;
         const Bar &next = bars[b + 1];
-        const int top = std::max(std::min(bar.firstRow(), next.firstRow()), box.top());
-        const int bottom = std::min(std::max(bar.lastRow(), next.lastRow()), box.bottom());
-        for (int y = top; y <= bottom; ++y) {
-            if (const std::optional<int> row = rowFor(b, b + 1, y))
-                to[(y - box.top()) * toLine + (x - box.left())] = from[*row * fromLine + (x - origin)];
+        // The column in runs of rows where neither bar's part changes, each one pixel's value.
+        int cuts[] = {bar.firstRow(),  bar.firstRow() + 1,  bar.lastRow(),  bar.lastRow() + 1,
+                      next.firstRow(), next.firstRow() + 1, next.lastRow(), next.lastRow() + 1};
+        std::sort(std::begin(cuts), std::end(cuts));
+        for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
+            const int top = std::max(cuts[c], box.top()), end = std::min(cuts[c + 1], box.bottom() + 1);
+            const std::optional<int> row = top < end ? rowFor(b, b + 1, cuts[c]) : std::nullopt;
+            if (!row)
+                continue;
+            const QRgb value = from[*row * fromLine + (x - origin)];
+            for (QRgb *at = to + (top - box.top()) * toLine + (x - box.left()),
+                      *stop = at + (end - top) * toLine;
+                 at != stop; at += toLine)
+                *at = value;
         }
     }
     device->lay(painter, picture, box.topLeft());

@@ -85,6 +85,11 @@ std::optional<QPoint> windowPixels(const QPainter *painter)
     return window.toPoint();
 }
 
+// The outline of bars a BarsFill draws, kept on their series; the series itself is given no
+// points (it would lay them all out for nothing), and keeps the bars' corners here.
+const char *const OutlinePen = "outlinePen";
+const char *const BarCorners = "barCorners";
+
 // Bars no more than this many to a fill: the rasterizer's cost grows with the square of the
 // edges on a pixel row of one fill.
 constexpr qsizetype BarsPerFill = 3;
@@ -118,6 +123,7 @@ public:
     {
         m_points = points;
         m_banded = banded;
+        m_series->setProperty(BarCorners, QVariant::fromValue(points));
         update();
     }
 
@@ -210,9 +216,6 @@ private:
     QList<QPointF> m_points;
     bool m_banded = false;
 };
-
-// The outline of bars a BarsFill draws, kept on their series.
-const char *const OutlinePen = "outlinePen";
 
 // A scatter series' marker outline. While its own markers are hidden the series has no pen, as
 // Qt Charts strokes every hidden marker to find its bounds; the outline is kept on the series.
@@ -914,9 +917,10 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
                 setScatterMarkers(scatter, markers);
             else if (auto *xy = qobject_cast<QXYSeries *>(series); xy && xy->pointsVisible() != markers)
                 xy->setPointsVisible(markers);
-            updatePiece(series, piece);
             if (BarsFill *fill = d->fills.value(series))
                 fill->setBars(piece.points, piece.kind == PieceKind::BandedBars);
+            else
+                updatePiece(series, piece);
             if (auto *area = qobject_cast<QAreaSeries *>(series);
                 area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                 area->setPointsVisible(markers);
@@ -960,7 +964,8 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
         chart->addSeries(series);
         series->attachAxis(d->axisX);
         series->attachAxis(d->axisY);
-        updatePiece(series, piece);
+        if (!filled)
+            updatePiece(series, piece);
         // One legend entry per labelled series, whatever pieces draw it.
         for (QLegendMarker *marker : chart->legend()->markers(series)) {
             marker->setVisible(first && !label.isEmpty());

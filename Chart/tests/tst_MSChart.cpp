@@ -171,7 +171,7 @@ Difference mostDifferent(std::initializer_list<QImage> pictures, const QImage &e
 }
 
 // The bars drawn whole again: each fill drawn apart from its series hidden, and the series it
-// stands under (an outline without a fill) given the fill. Gives how many fills were hidden.
+// stands under given its corners, fill and outline. Gives how many fills were hidden.
 int drawBarsWhole(QChart *drawn)
 {
     int fills = 0;
@@ -188,6 +188,11 @@ int drawBarsWhole(QChart *drawn)
             area->setBrush(drawn->legend()->markers(area).constFirst()->brush());
         if (area && area->pen().style() == Qt::NoPen && area->property("outlinePen").isValid())
             area->setPen(area->property("outlinePen").value<QPen>());
+        if (area && area->property("barCorners").isValid()) {
+            const auto corners = area->property("barCorners").value<QList<QPointF>>();
+            area->upperSeries()->replace(corners);
+            area->lowerSeries()->replace({{corners.first().x(), 0}, {corners.last().x(), 0}});
+        }
     }
     return fills;
 }
@@ -877,16 +882,12 @@ private slots:
         const QImage image = draw(chart);
         auto *first = qobject_cast<QAreaSeries *>(chartOf(chart)->series().first());
         QVERIFY(first);
-        // Wide bars pixels apart are filled in groups before their outline: the outline (the
-        // first piece with a pen) holds every box.
+        // Wide bars are drawn by the chart's own item, their series keeping every box's corners;
+        // columns are the series' own points.
         QAreaSeries *bars = first;
-        for (QAbstractSeries *series : chartOf(chart)->series()) {
-            if (auto *area = qobject_cast<QAreaSeries *>(series); area && area->pen().style() != Qt::NoPen) {
-                bars = area;
-                break;
-            }
-        }
-        const QList<QPointF> points = bars->upperSeries()->points();
+        const QVariant corners = bars->property("barCorners");
+        const QList<QPointF> points =
+            corners.isValid() ? corners.value<QList<QPointF>>() : bars->upperSeries()->points();
         // At most a column per pixel of the plot, give or take the few pixels the plot's width is
         // estimated by before it is laid out.
         const double plotWidth = chartOf(chart)->plotArea().width();
