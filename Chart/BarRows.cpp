@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -124,7 +125,8 @@ State stateOf(const Bar &bar, int y)
 // them, whatever the one or two bars that reach its column. A bar's own rows are shared by
 // every third bar: a pixel has only what reaches it, and three bars apart no two of those
 // rows' bars reach a column the other's are read at.
-constexpr int AllFull = 0, EvenFull = 1, OddFull = 2, ByBar = 3, RowCount = ByBar + 6;
+// A device row where many bars end (the base) has a row of its own with every bar in it.
+constexpr int AllFull = 0, EvenFull = 1, OddFull = 2, ByBar = 3, Common = ByBar + 6, RowCount = Common + 1;
 int firstRowOf(size_t bar)
 {
     return ByBar + 2 * int(bar % 3);
@@ -204,18 +206,36 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
         return n < bars.size() && (n < b ? bars[b].firstColumn() < bars[n].endColumn()
                                          : bars[n].firstColumn() < bars[b].endColumn());
     };
+    // The device row where the most bars end, if more than a few do.
+    std::map<int, int> ends;
+    for (size_t b = low; b <= high; ++b) {
+        ++ends[bars[b].firstRow()];
+        if (bars[b].lastRow() != bars[b].firstRow())
+            ++ends[bars[b].lastRow()];
+    }
+    const auto most = std::max_element(ends.begin(), ends.end(),
+                                       [](const auto &a, const auto &b) { return a.second < b.second; });
+    const std::optional<int> common = most->second > 3 ? std::optional(most->first) : std::nullopt;
+    auto endRow = [&](size_t b, int end) {
+        const int y = end ? bars[b].lastRow() : bars[b].firstRow();
+        return y == common ? Common : firstRowOf(b) + end;
+    };
     QPainterPath path;
     for (size_t b = high + 1; b-- > low;) {
         const Bar &bar = bars[b];
         addRow(path, bar, bar.firstRow() + 1, AllFull, origin);
         if ((b > 0 && sharesWith(b, b - 1)) || sharesWith(b, b + 1))
             addRow(path, bar, bar.firstRow() + 1, b % 2 ? OddFull : EvenFull, origin);
+        if (common)
+            addRow(path, bar, *common, Common, origin);
     }
     for (size_t b = high + 1; b-- > low;) {
         if (!shows(b))
             continue;
         for (int end = 0; end < 2; ++end) {
             const int y = end ? bars[b].lastRow() : bars[b].firstRow();
+            if (y == common)
+                continue;
             if (b < high && sharesWith(b, b + 1))
                 addRow(path, bars[b + 1], y, firstRowOf(b) + end, origin);
             addRow(path, bars[b], y, firstRowOf(b) + end, origin);
@@ -241,8 +261,8 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
             if (!bar)
                 continue;
             switch (stateOf(bars[*bar], y)) {
-            case State::First: return firstRowOf(*bar);
-            case State::Last: return firstRowOf(*bar) + 1;
+            case State::First: return endRow(*bar, 0);
+            case State::Last: return endRow(*bar, 1);
             case State::Full: full = full ? AllFull : (*bar % 2 ? OddFull : EvenFull); break;
             case State::Out: break;
             }
@@ -269,7 +289,7 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
             QRgb *at = to + (first - box.left());
             const int top = bar.firstRow(), bottom = bar.lastRow();
             for (int y = std::max(top, box.top()); y <= std::min(bottom, box.bottom()); ++y) {
-                const int row = y == top ? firstRowOf(b) : y == bottom ? firstRowOf(b) + 1 : AllFull;
+                const int row = y == top ? endRow(b, 0) : y == bottom ? endRow(b, 1) : AllFull;
                 std::memcpy(at + (y - box.top()) * toLine, rowsAt + row * fromLine, bytes);
             }
         }
