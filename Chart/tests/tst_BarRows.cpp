@@ -50,6 +50,16 @@ QImage background(QImage::Format format)
     return image;
 }
 
+int differing(const QImage &first, const QImage &second)
+{
+    int pixels = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x)
+            pixels += first.pixel(x, y) != second.pixel(x, y);
+    }
+    return pixels;
+}
+
 struct Setting {
     QPointF shift;
     QRegion region; // empty: no clip
@@ -141,14 +151,9 @@ private slots:
                 painter.drawPath(BarRows::outlineOf(corners)); // as the series fills its area
             }
             QVERIFY2(filled, qPrintable(QStringLiteral("trial %1 was not filled by rows").arg(trial)));
-            if (byRows != whole) {
-                int differ = 0;
-                for (int y = 0; y < whole.height(); ++y) {
-                    for (int x = 0; x < whole.width(); ++x)
-                        differ += byRows.pixel(x, y) != whole.pixel(x, y);
-                }
-                QFAIL(qPrintable(QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differ)));
-            }
+            if (byRows != whole)
+                QFAIL(qPrintable(
+                    QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differing(byRows, whole))));
         }
     }
 
@@ -160,6 +165,7 @@ private slots:
     void outlineAsThePainterStrokesIt()
     {
         QFETCH(int, format);
+        QFETCH(bool, close);
         QFETCH(bool, below);
         QFETCH(bool, thin);
         QFETCH(QPointF, shift);
@@ -169,8 +175,9 @@ private slots:
         std::mt19937 random(QTest::currentDataTag()[1]);
         const QImage under = background(QImage::Format(format));
         for (int trial = 0; trial < 40; ++trial) {
-            // Edges at least three pixels apart, so that no two meet a pixel column.
-            const QPolygonF corners = randomBars(random, below, thin, Outlined);
+            // Edges at least three pixels apart, so that no two meet a pixel column; close bars'
+            // edges do, and are left to the caller.
+            const QPolygonF corners = randomBars(random, below, thin, close ? Close : Outlined);
             const QColor colour = QColor::fromRgb(random() & 0xffffff);
             const QPen pen(colour.darker(125), 1);
             QImage byRows = under, whole = under;
@@ -189,15 +196,14 @@ private slots:
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(BarRows::outlineOf(corners));
             }
-            QVERIFY2(outlined, qPrintable(QStringLiteral("trial %1 was not outlined by rows").arg(trial)));
-            if (byRows != whole) {
-                int differ = 0;
-                for (int y = 0; y < whole.height(); ++y) {
-                    for (int x = 0; x < whole.width(); ++x)
-                        differ += byRows.pixel(x, y) != whole.pixel(x, y);
-                }
-                QFAIL(qPrintable(QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differ)));
+            if (close) {
+                QVERIFY2(!outlined, qPrintable(QStringLiteral("trial %1 was outlined by rows").arg(trial)));
+                continue;
             }
+            QVERIFY2(outlined, qPrintable(QStringLiteral("trial %1 was not outlined by rows").arg(trial)));
+            if (byRows != whole)
+                QFAIL(qPrintable(
+                    QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differing(byRows, whole))));
         }
     }
 
