@@ -226,7 +226,7 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
         addRow(path, bar, bar.firstRow() + 1, AllFull, origin);
         if ((b > 0 && sharesWith(b, b - 1)) || sharesWith(b, b + 1))
             addRow(path, bar, bar.firstRow() + 1, b % 2 ? OddFull : EvenFull, origin);
-        if (common)
+        if (common && *common >= box.top() && *common <= box.bottom())
             addRow(path, bar, *common, Common, origin);
     }
     for (size_t b = high + 1; b-- > low;) {
@@ -234,8 +234,8 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
             continue;
         for (int end = 0; end < 2; ++end) {
             const int y = end ? bars[b].lastRow() : bars[b].firstRow();
-            if (y == common)
-                continue;
+            if (y == common || y < box.top() || y > box.bottom())
+                continue; // in the common row, or not shown
             if (b < high && sharesWith(b, b + 1))
                 addRow(path, bars[b + 1], y, firstRowOf(b) + end, origin);
             addRow(path, bars[b], y, firstRowOf(b) + end, origin);
