@@ -158,6 +158,175 @@ std::pair<int, int> edgeColumns(double x)
 
 } // namespace
 
+namespace {
+
+// The bars of a fill by rows (none on a row boundary, no pixel column reached by three), and
+// the part of the device that shows them.
+class RowFill {
+public:
+    RowFill(std::vector<Bar> bars, const QRect &box) : m_bars(std::move(bars)), m_box(box)
+    {
+        // Whole bars in the picture, from the first column of the first that shows or reaches
+        // one that does: the rasterizer rounds a coordinate below nought another way.
+        size_t firstShown = m_bars.size(), lastShown = 0;
+        for (size_t b = 0; b < m_bars.size(); ++b) {
+            if (shows(b)) {
+                firstShown = std::min(firstShown, b);
+                lastShown = b;
+            }
+        }
+        if (firstShown == m_bars.size())
+            return;
+        m_low = firstShown > 0 ? firstShown - 1 : 0;
+        m_high = std::min(m_bars.size() - 1, lastShown + 1);
+        m_origin = m_bars[m_low].firstColumn();
+        // The device row where the most bars end, if more than a few do.
+        std::map<int, int> ends;
+        for (size_t b = m_low; b <= m_high; ++b) {
+            ++ends[m_bars[b].firstRow()];
+            if (m_bars[b].lastRow() != m_bars[b].firstRow())
+                ++ends[m_bars[b].lastRow()];
+        }
+        const auto most = std::max_element(ends.begin(), ends.end(),
+                                           [](const auto &a, const auto &b) { return a.second < b.second; });
+        if (most->second > 3)
+            m_common = most->first;
+    }
+
+    bool empty() const { return m_high < m_low; }
+
+    // The rows, bars right to left: the rasterizer keeps a row's edges sorted from the left, so
+    // each new edge then takes one step. Only bars that share a column with a neighbour need
+    // the neighbour beside them, and the rows of every other bar.
+    QImage rasterize(const QColor &colour) const
+    {
+        QPainterPath path;
+        const bool commonShows = m_common && *m_common >= m_box.top() && *m_common <= m_box.bottom();
+        for (size_t b = m_high + 1; b-- > m_low;) {
+            const Bar &bar = m_bars[b];
+            addRow(path, bar, bar.firstRow() + 1, AllFull, m_origin);
+            if ((b > 0 && sharesWith(b, b - 1)) || sharesWith(b, b + 1))
+                addRow(path, bar, bar.firstRow() + 1, b % 2 ? OddFull : EvenFull, m_origin);
+            if (commonShows)
+                addRow(path, bar, *m_common, Common, m_origin);
+        }
+        for (size_t b = m_high + 1; b-- > m_low;) {
+            if (!shows(b))
+                continue;
+            for (int end = 0; end < 2; ++end) {
+                const int y = end ? m_bars[b].lastRow() : m_bars[b].firstRow();
+                if (y == m_common || y < m_box.top() || y > m_box.bottom())
+                    continue; // in the common row, or not shown
+                if (b < m_high && sharesWith(b, b + 1))
+                    addRow(path, m_bars[b + 1], y, firstRowOf(b) + end, m_origin);
+                addRow(path, m_bars[b], y, firstRowOf(b) + end, m_origin);
+                if (b > m_low && sharesWith(b, b - 1))
+                    addRow(path, m_bars[b - 1], y, firstRowOf(b) + end, m_origin);
+            }
+        }
+        QImage rows(m_bars[m_high].endColumn() - m_origin, RowCount, QImage::Format_ARGB32_Premultiplied);
+        rows.fill(Qt::transparent);
+        QPainter rasterizer(&rows);
+        rasterizer.setRenderHint(QPainter::Antialiasing);
+        rasterizer.setPen(Qt::NoPen);
+        rasterizer.setBrush(colour);
+        rasterizer.drawPath(path);
+        rasterizer.end();
+        return rows;
+    }
+
+    // The picture: each pixel from the row that holds the bars reaching its column as they
+    // stand in its row.
+    QImage compose(const QImage &rows) const
+    {
+        QImage picture(m_box.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        auto *to = reinterpret_cast<QRgb *>(picture.bits());
+        const qsizetype toLine = picture.bytesPerLine() / 4, fromLine = rows.bytesPerLine() / 4;
+        const auto *from = reinterpret_cast<const QRgb *>(rows.constBits());
+        for (size_t b = 0; b < m_bars.size(); ++b) {
+            if (!shows(b))
+                continue;
+            const Bar &bar = m_bars[b];
+            // Its columns not shared with the bar before; the last one shared with the next, if so.
+            const int first =
+                std::max({bar.firstColumn(), b > 0 ? m_bars[b - 1].endColumn() : INT_MIN, m_box.left()});
+            const bool shared = sharesWith(b, b + 1);
+            const int last = std::min(bar.endColumn() - 1 - (shared ? 1 : 0), m_box.right());
+            if (first <= last) {
+                const size_t bytes = size_t(last - first + 1) * 4;
+                const QRgb *rowsAt = from + (first - m_origin);
+                QRgb *at = to + (first - m_box.left());
+                const int top = bar.firstRow(), bottom = bar.lastRow();
+                for (int y = std::max(top, m_box.top()); y <= std::min(bottom, m_box.bottom()); ++y) {
+                    const int row = y == top ? endRow(b, 0) : y == bottom ? endRow(b, 1) : AllFull;
+                    std::memcpy(at + (y - m_box.top()) * toLine, rowsAt + row * fromLine, bytes);
+                }
+            }
+            const int x = bar.endColumn() - 1;
+            if (!shared || x < m_box.left() || x > m_box.right())
+                continue;
+            const Bar &next = m_bars[b + 1];
+            // The column in runs of rows where neither bar's part changes, each one pixel's value.
+            int cuts[] = {bar.firstRow(),  bar.firstRow() + 1,  bar.lastRow(),  bar.lastRow() + 1,
+                          next.firstRow(), next.firstRow() + 1, next.lastRow(), next.lastRow() + 1};
+            std::sort(std::begin(cuts), std::end(cuts));
+            for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
+                const int top = std::max(cuts[c], m_box.top()),
+                          end = std::min(cuts[c + 1], m_box.bottom() + 1);
+                const std::optional<int> row = top < end ? rowFor(b, cuts[c]) : std::nullopt;
+                if (!row)
+                    continue;
+                const QRgb value = from[*row * fromLine + (x - m_origin)];
+                for (QRgb *at = to + (top - m_box.top()) * toLine + (x - m_box.left()),
+                          *stop = at + (end - top) * toLine;
+                     at != stop; at += toLine)
+                    *at = value;
+            }
+        }
+        return picture;
+    }
+
+private:
+    bool shows(size_t b) const
+    {
+        return m_bars[b].endColumn() > m_box.left() && m_bars[b].firstColumn() <= m_box.right();
+    }
+    bool sharesWith(size_t b, size_t n) const
+    {
+        return n < m_bars.size() && (n < b ? m_bars[b].firstColumn() < m_bars[n].endColumn()
+                                           : m_bars[n].firstColumn() < m_bars[b].endColumn());
+    }
+    // The picture row of bar b's first (end 0) or last row.
+    int endRow(size_t b, int end) const
+    {
+        const int y = end ? m_bars[b].lastRow() : m_bars[b].firstRow();
+        return y == m_common ? Common : firstRowOf(b) + end;
+    }
+    // The picture row of device row y in the column bar b shares with the next.
+    std::optional<int> rowFor(size_t b, int y) const
+    {
+        std::optional<int> full;
+        for (size_t bar : {b, b + 1}) {
+            switch (stateOf(m_bars[bar], y)) {
+            case State::First: return endRow(bar, 0);
+            case State::Last: return endRow(bar, 1);
+            case State::Full: full = full ? AllFull : (bar % 2 ? OddFull : EvenFull); break;
+            case State::Out: break;
+            }
+        }
+        return full;
+    }
+
+    std::vector<Bar> m_bars;
+    QRect m_box;
+    size_t m_low = 1, m_high = 0;
+    int m_origin = 0;
+    std::optional<int> m_common;
+};
+
+} // namespace
+
 bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
 {
     const std::optional<Device> device = Device::of(painter);
@@ -182,138 +351,9 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
     box &= device->visible;
     if (box.isEmpty())
         return true;
-    auto shows = [&](size_t b) {
-        return bars[b].endColumn() > box.left() && bars[b].firstColumn() <= box.right();
-    };
-    // Whole bars in the picture, from the first column of the first that shows or reaches one
-    // that does: the rasterizer rounds a coordinate below nought another way.
-    size_t firstShown = bars.size(), lastShown = 0;
-    for (size_t b = 0; b < bars.size(); ++b) {
-        if (shows(b)) {
-            firstShown = std::min(firstShown, b);
-            lastShown = b;
-        }
-    }
-    if (firstShown == bars.size())
-        return true;
-    const size_t low = firstShown > 0 ? firstShown - 1 : 0, high = std::min(bars.size() - 1, lastShown + 1);
-    const int origin = bars[low].firstColumn();
-
-    // The rows, bars right to left: the rasterizer keeps a row's edges sorted from the left, so
-    // each new edge then takes one step. Only bars that share a column with a neighbour need
-    // the neighbour beside them, and the rows of every other bar.
-    auto sharesWith = [&](size_t b, size_t n) {
-        return n < bars.size() && (n < b ? bars[b].firstColumn() < bars[n].endColumn()
-                                         : bars[n].firstColumn() < bars[b].endColumn());
-    };
-    // The device row where the most bars end, if more than a few do.
-    std::map<int, int> ends;
-    for (size_t b = low; b <= high; ++b) {
-        ++ends[bars[b].firstRow()];
-        if (bars[b].lastRow() != bars[b].firstRow())
-            ++ends[bars[b].lastRow()];
-    }
-    const auto most = std::max_element(ends.begin(), ends.end(),
-                                       [](const auto &a, const auto &b) { return a.second < b.second; });
-    const std::optional<int> common = most->second > 3 ? std::optional(most->first) : std::nullopt;
-    auto endRow = [&](size_t b, int end) {
-        const int y = end ? bars[b].lastRow() : bars[b].firstRow();
-        return y == common ? Common : firstRowOf(b) + end;
-    };
-    QPainterPath path;
-    for (size_t b = high + 1; b-- > low;) {
-        const Bar &bar = bars[b];
-        addRow(path, bar, bar.firstRow() + 1, AllFull, origin);
-        if ((b > 0 && sharesWith(b, b - 1)) || sharesWith(b, b + 1))
-            addRow(path, bar, bar.firstRow() + 1, b % 2 ? OddFull : EvenFull, origin);
-        if (common && *common >= box.top() && *common <= box.bottom())
-            addRow(path, bar, *common, Common, origin);
-    }
-    for (size_t b = high + 1; b-- > low;) {
-        if (!shows(b))
-            continue;
-        for (int end = 0; end < 2; ++end) {
-            const int y = end ? bars[b].lastRow() : bars[b].firstRow();
-            if (y == common || y < box.top() || y > box.bottom())
-                continue; // in the common row, or not shown
-            if (b < high && sharesWith(b, b + 1))
-                addRow(path, bars[b + 1], y, firstRowOf(b) + end, origin);
-            addRow(path, bars[b], y, firstRowOf(b) + end, origin);
-            if (b > low && sharesWith(b, b - 1))
-                addRow(path, bars[b - 1], y, firstRowOf(b) + end, origin);
-        }
-    }
-    QImage rows(bars[high].endColumn() - origin, RowCount, QImage::Format_ARGB32_Premultiplied);
-    rows.fill(Qt::transparent);
-    {
-        QPainter rasterizer(&rows);
-        rasterizer.setRenderHint(QPainter::Antialiasing);
-        rasterizer.setPen(Qt::NoPen);
-        rasterizer.setBrush(colour);
-        rasterizer.drawPath(path);
-    }
-
-    // The picture: each pixel from the row that holds the bars reaching its column as they
-    // stand in its row; laid over the device at once.
-    auto rowFor = [&](size_t b, std::optional<size_t> other, int y) -> std::optional<int> {
-        std::optional<int> full;
-        for (std::optional<size_t> bar : {std::optional<size_t>(b), other}) {
-            if (!bar)
-                continue;
-            switch (stateOf(bars[*bar], y)) {
-            case State::First: return endRow(*bar, 0);
-            case State::Last: return endRow(*bar, 1);
-            case State::Full: full = full ? AllFull : (*bar % 2 ? OddFull : EvenFull); break;
-            case State::Out: break;
-            }
-        }
-        return full;
-    };
-    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    auto *to = reinterpret_cast<QRgb *>(picture.bits());
-    const qsizetype toLine = picture.bytesPerLine() / 4, fromLine = rows.bytesPerLine() / 4;
-    const auto *from = reinterpret_cast<const QRgb *>(rows.constBits());
-    for (size_t b = 0; b < bars.size(); ++b) {
-        if (!shows(b))
-            continue;
-        const Bar &bar = bars[b];
-        // Its columns not shared with the bar before; the last one shared with the next, if so.
-        const int first =
-            std::max({bar.firstColumn(), b > 0 ? bars[b - 1].endColumn() : INT_MIN, box.left()});
-        const bool shared = b + 1 < bars.size() && bars[b + 1].firstColumn() < bar.endColumn();
-        const int last = std::min(bar.endColumn() - 1 - (shared ? 1 : 0), box.right());
-        if (first <= last) {
-            const size_t bytes = size_t(last - first + 1) * 4;
-            const QRgb *rowsAt = from + (first - origin);
-            QRgb *at = to + (first - box.left());
-            const int top = bar.firstRow(), bottom = bar.lastRow();
-            for (int y = std::max(top, box.top()); y <= std::min(bottom, box.bottom()); ++y) {
-                const int row = y == top ? endRow(b, 0) : y == bottom ? endRow(b, 1) : AllFull;
-                std::memcpy(at + (y - box.top()) * toLine, rowsAt + row * fromLine, bytes);
-            }
-        }
-        const int x = bar.endColumn() - 1;
-        if (!shared || x < box.left() || x > box.right())
-            continue;
-        const Bar &next = bars[b + 1];
-        // The column in runs of rows where neither bar's part changes, each one pixel's value.
-        int cuts[] = {bar.firstRow(),  bar.firstRow() + 1,  bar.lastRow(),  bar.lastRow() + 1,
-                      next.firstRow(), next.firstRow() + 1, next.lastRow(), next.lastRow() + 1};
-        std::sort(std::begin(cuts), std::end(cuts));
-        for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
-            const int top = std::max(cuts[c], box.top()), end = std::min(cuts[c + 1], box.bottom() + 1);
-            const std::optional<int> row = top < end ? rowFor(b, b + 1, cuts[c]) : std::nullopt;
-            if (!row)
-                continue;
-            const QRgb value = from[*row * fromLine + (x - origin)];
-            for (QRgb *at = to + (top - box.top()) * toLine + (x - box.left()),
-                      *stop = at + (end - top) * toLine;
-                 at != stop; at += toLine)
-                *at = value;
-        }
-    }
-    device->lay(painter, picture, box.topLeft());
+    const RowFill rows(std::move(bars), box);
+    if (!rows.empty())
+        device->lay(painter, rows.compose(rows.rasterize(colour)), box.topLeft());
     return true;
 }
 
@@ -331,33 +371,16 @@ QPainterPath outlineOf(const QPolygonF &corners)
     return path;
 }
 
-bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
-{
-    const std::optional<Device> device = Device::of(painter);
-    if (!device || pen.style() != Qt::SolidLine || pen.widthF() != 1 || pen.isCosmetic() ||
-        pen.color().alpha() != 255 || pen.brush().style() != Qt::SolidPattern || corners.size() < 4)
-        return false;
-    const std::vector<Bar> bars = device->bars(corners);
-    // No pixel column met by two upright edges, which would blend it twice.
-    int lastColumn = std::numeric_limits<int>::min();
-    for (const Bar &bar : bars) {
-        if (!usable(bar))
-            return false;
-        for (double x : {bar.left, bar.right}) {
-            const auto [first, last] = edgeColumns(x);
-            if (first <= lastColumn)
-                return false;
-            lastColumn = last;
-        }
-    }
+namespace {
 
-    // The outline in the window's pixels, in the outline's order, each long bar's upright edges
-    // stopping at its end rows: pieces that end on row boundaries, stroked without caps, give
-    // every pixel of their rows the lines it meets in the whole outline, in the same order.
-    const QPointF window = device->window;
+// The outline in the window's pixels, in the outline's order, each long bar's upright edges
+// stopping at its end rows: pieces that end on row boundaries, stroked without caps, give every
+// pixel of their rows the lines it meets in the whole outline, in the same order. `middle`
+// gets the pixels of the rows left out.
+QPainterPath outlineEnds(const std::vector<Bar> &bars, QPointF window, QRect &middle)
+{
     auto at = [&](double x, double y) { return QPointF(x, y) - window; };
     QPainterPath ends;
-    QRect box; // the middle rows' pixels
     ends.moveTo(at(bars.front().left, bars.front().base));
     for (const Bar &bar : bars) {
         const EndRows rows = endRowsOf(bar);
@@ -371,8 +394,8 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
         ends.lineTo(at(bar.left, rows.base));
         ends.moveTo(at(bar.right, rows.base));
         ends.lineTo(at(bar.right, bar.base));
-        box |= QRect(QPoint(edgeColumns(bar.left).first, rows.firstMiddle(bar)),
-                     QPoint(edgeColumns(bar.right).second, rows.lastMiddle(bar)));
+        middle |= QRect(QPoint(edgeColumns(bar.left).first, rows.firstMiddle(bar)),
+                        QPoint(edgeColumns(bar.right).second, rows.lastMiddle(bar)));
     }
     ends.lineTo(at(bars.front().left, bars.front().base)); // back along the base
     for (const Bar &bar : bars) {
@@ -384,23 +407,14 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
         ends.lineTo(at(bar.right, bar.value));
         ends.lineTo(at(bar.right, rows.value));
     }
-    if (!box.isEmpty() && !device->rect.contains(box))
-        return false;
-    QPen flat = pen;
-    flat.setCapStyle(Qt::FlatCap);
-    painter.save();
-    painter.setWorldTransform(QTransform());
-    painter.setPen(flat);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(ends);
-    painter.restore();
-    box &= device->visible; // only what can show is worked out
-    if (box.isEmpty())
-        return true;
+    return ends;
+}
 
-    // The middle rows: each long bar's upright edges stroked once through a few rows of a
-    // picture of their own, in the outline's directions, and one full row of it copied down.
-    // Whole bars, from the first column of the first that shows (as for the fill).
+// The middle rows within `box`: each long bar's upright edges stroked once through a few rows of
+// a picture of their own, in the outline's directions, and one full row of it copied down.
+// Whole bars, from the first column of the first that shows (as for the fill).
+QImage outlineMiddle(const std::vector<Bar> &bars, const QRect &box, const QPen &pen)
+{
     auto columnsOf = [](const Bar &bar) {
         return std::pair{edgeColumns(bar.left).first, edgeColumns(bar.right).second};
     };
@@ -431,12 +445,11 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
         edges.moveTo(right, value);
         edges.lineTo(right, base);
     }
-    {
-        QPainter stroker(&rows);
-        stroker.setRenderHint(QPainter::Antialiasing);
-        stroker.setPen(pen);
-        stroker.drawPath(edges);
-    }
+    QPainter stroker(&rows);
+    stroker.setRenderHint(QPainter::Antialiasing);
+    stroker.setPen(pen);
+    stroker.drawPath(edges);
+    stroker.end();
     QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     uchar *to = picture.bits();
@@ -456,7 +469,45 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
         for (int y = top; y <= bottom; ++y)
             std::memcpy(to + (y - box.top()) * toLine + toOffset, from + fromOffset, bytes);
     }
-    device->lay(painter, picture, box.topLeft());
+    return picture;
+}
+
+} // namespace
+
+bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
+{
+    const std::optional<Device> device = Device::of(painter);
+    if (!device || pen.style() != Qt::SolidLine || pen.widthF() != 1 || pen.isCosmetic() ||
+        pen.color().alpha() != 255 || pen.brush().style() != Qt::SolidPattern || corners.size() < 4)
+        return false;
+    const std::vector<Bar> bars = device->bars(corners);
+    // No pixel column met by two upright edges, which would blend it twice.
+    int lastColumn = std::numeric_limits<int>::min();
+    for (const Bar &bar : bars) {
+        if (!usable(bar))
+            return false;
+        for (double x : {bar.left, bar.right}) {
+            const auto [first, last] = edgeColumns(x);
+            if (first <= lastColumn)
+                return false;
+            lastColumn = last;
+        }
+    }
+    QRect middle;
+    const QPainterPath ends = outlineEnds(bars, device->window, middle);
+    if (!middle.isEmpty() && !device->rect.contains(middle))
+        return false;
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.setPen(flat);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(ends);
+    painter.restore();
+    middle &= device->visible; // only what can show is worked out
+    if (!middle.isEmpty())
+        device->lay(painter, outlineMiddle(bars, middle, pen), middle.topLeft());
     return true;
 }
 
