@@ -29,7 +29,6 @@ struct Bar {
     int lastRow() const { return int(std::ceil(bottom())) - 1; }
     int firstColumn() const { return int(std::floor(left)); }
     int endColumn() const { return int(std::ceil(right)); }
-    double towardsBase() const { return base > value ? 1 : -1; } // down the screen, or up
 };
 
 // The painter's device and where pictures are laid on it, where the raster engine paints
@@ -74,7 +73,7 @@ struct Device {
         return bars;
     }
 
-    // A picture of device pixels `box` laid over the device in one blend.
+    // A picture laid over the device with its corner at device pixel `at`, in one blend.
     void lay(QPainter &painter, const QImage &picture, QPoint at) const
     {
         painter.save();
