@@ -155,10 +155,6 @@ std::pair<int, int> edgeColumns(double x)
     return {int(std::floor((fixed - 1 - 32) / 64)), int(std::floor((fixed + 1 - 32) / 64)) + 1};
 }
 
-} // namespace
-
-namespace {
-
 // The bars of a fill by rows (none on a row boundary, no pixel column reached by three), and
 // the part of the device that shows them.
 class RowFill {

@@ -15,14 +15,15 @@ namespace BarRows {
 //
 // A bar's upright edges cover every pixel row between its first and last alike, so only the
 // first row, one full row and the last row of each bar go through the rasterizer (into a
-// picture of their own); the full row is copied to the rows between, and the picture is laid
-// over the device. A pixel the fill touches once is the colour blended in by its coverage,
-// which laying the picture over repeats to the bit.
+// picture of their own, a pixel column two bars share from a row that holds both as they
+// stand); the full row is copied to the rows between, and the picture is laid over the
+// device. A pixel the fill touches once is the colour blended in by its coverage, which
+// laying the picture over repeats to the bit.
 //
 // Returns false, painting nothing, where that does not hold and the caller is to fill the
 // bars itself: another paint engine, no antialiasing, a transform other than a translation, a
-// blend other than plain source-over, a see-through colour, bars that share a pixel column or
-// reach beyond the device.
+// blend other than plain source-over, a see-through colour, three bars reaching one pixel
+// column, or bars reaching beyond the device.
 bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour);
 
 // The outline a bars series strokes around the bars of `corners`: along them, then back along
@@ -32,11 +33,11 @@ QPainterPath outlineOf(const QPolygonF &corners);
 // Strokes that outline with a one-pixel `pen` as the painter would, at a fraction of the
 // stroker's work. Between a bar's value end and the base only its two upright edges meet a
 // pixel row, each the same way in every row; those rows are stroked once into a picture of
-// their own and copied down. The ends are stroked as they are, in pieces clipped to their
-// rows, so that each pixel there meets the same lines in the same order.
+// their own and copied down. The ends are stroked as they are, in pieces that stop on row
+// boundaries without caps, so that each pixel there meets the same lines in the same order.
 //
 // Returns false, painting nothing, where that does not hold: as for fill(), or another pen,
-// a bar beyond the painter's clip, or upright edges near enough to share a pixel column.
+// or upright edges near enough to share a pixel column.
 bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen);
 
 } // namespace BarRows
