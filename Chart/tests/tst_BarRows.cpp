@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTest>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -83,6 +84,49 @@ void prepare(QPainter &painter, const Setting &setting, const QColor &colour)
 class BarRowsTest : public QObject {
     Q_OBJECT
 
+    // Draws one row of the table 40 times, random bars each time, by rows and as the painter
+    // would (`draw`, told which; it says whether it drew). The two pictures must be the same;
+    // close bars must be drawn by rows as `closeByRows` says, the others always.
+    using Draw = std::function<bool(QPainter &, const QPolygonF &, const QColor &, bool byRows)>;
+    static void trials(int seedFrom, const Spacing &apart, bool closeByRows, const Draw &draw)
+    {
+        QFETCH(int, format);
+        QFETCH(bool, close);
+        QFETCH(bool, below);
+        QFETCH(bool, thin);
+        QFETCH(QPointF, shift);
+        QFETCH(QRegion, region);
+        QFETCH(QRectF, clip);
+        const Setting setting{shift, region, clip};
+        std::mt19937 random(QTest::currentDataTag()[seedFrom]);
+        const QImage under = background(QImage::Format(format));
+        for (int trial = 0; trial < 40; ++trial) {
+            const QPolygonF corners = randomBars(random, below, thin, close ? Close : apart);
+            const QColor colour = QColor::fromRgb(random() & 0xffffff);
+            QImage byRows = under, whole = under;
+            bool drawn = false;
+            {
+                QPainter painter(&byRows);
+                prepare(painter, setting, colour);
+                drawn = draw(painter, corners, colour, true);
+            }
+            {
+                QPainter painter(&whole);
+                prepare(painter, setting, colour);
+                QVERIFY(draw(painter, corners, colour, false));
+            }
+            const bool expected = !close || closeByRows;
+            QVERIFY2(drawn == expected,
+                     qPrintable(
+                         QStringLiteral("trial %1 was %2drawn by rows").arg(trial).arg(drawn ? "" : "not ")));
+            if (!drawn)
+                continue;
+            if (byRows != whole)
+                QFAIL(qPrintable(
+                    QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differing(byRows, whole))));
+        }
+    }
+
 private slots:
     // Bars filled by rows show the pixels of the painter's own fill of them, to the bit, on
     // either kind of window picture, shifted by parts of a pixel and clipped as a chart clips.
@@ -125,36 +169,13 @@ private slots:
 
     void asThePainterFillsThem()
     {
-        QFETCH(int, format);
-        QFETCH(bool, close);
-        QFETCH(bool, below);
-        QFETCH(bool, thin);
-        QFETCH(QPointF, shift);
-        QFETCH(QRegion, region);
-        QFETCH(QRectF, clip);
-        const Setting setting{shift, region, clip};
-        std::mt19937 random(QTest::currentDataTag()[0]);
-        const QImage under = background(QImage::Format(format));
-        for (int trial = 0; trial < 40; ++trial) {
-            const QPolygonF corners = randomBars(random, below, thin, close ? Close : Apart);
-            const QColor colour = QColor::fromRgb(random() & 0xffffff);
-            QImage byRows = under, whole = under;
-            bool filled = false;
-            {
-                QPainter painter(&byRows);
-                prepare(painter, setting, colour);
-                filled = BarRows::fill(painter, corners, colour);
-            }
-            {
-                QPainter painter(&whole);
-                prepare(painter, setting, colour);
-                painter.drawPath(BarRows::outlineOf(corners)); // as the series fills its area
-            }
-            QVERIFY2(filled, qPrintable(QStringLiteral("trial %1 was not filled by rows").arg(trial)));
-            if (byRows != whole)
-                QFAIL(qPrintable(
-                    QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differing(byRows, whole))));
-        }
+        trials(0, Apart, true,
+               [](QPainter &painter, const QPolygonF &corners, const QColor &colour, bool byRows) {
+                   if (byRows)
+                       return BarRows::fill(painter, corners, colour);
+                   painter.drawPath(BarRows::outlineOf(corners)); // as the series fills its area
+                   return true;
+               });
     }
 
     // Bars outlined by rows over their fill show the pixels of the painter's own stroke of the
@@ -164,47 +185,22 @@ private slots:
 
     void outlineAsThePainterStrokesIt()
     {
-        QFETCH(int, format);
-        QFETCH(bool, close);
-        QFETCH(bool, below);
-        QFETCH(bool, thin);
-        QFETCH(QPointF, shift);
-        QFETCH(QRegion, region);
-        QFETCH(QRectF, clip);
-        const Setting setting{shift, region, clip};
-        std::mt19937 random(QTest::currentDataTag()[1]);
-        const QImage under = background(QImage::Format(format));
-        for (int trial = 0; trial < 40; ++trial) {
-            // Edges at least three pixels apart, so that no two meet a pixel column; close bars'
-            // edges do, and are left to the caller.
-            const QPolygonF corners = randomBars(random, below, thin, close ? Close : Outlined);
-            const QColor colour = QColor::fromRgb(random() & 0xffffff);
-            const QPen pen(colour.darker(125), 1);
-            QImage byRows = under, whole = under;
-            bool outlined = false;
-            {
-                QPainter painter(&byRows);
-                prepare(painter, setting, colour);
-                QVERIFY(BarRows::fill(painter, corners, colour));
-                outlined = BarRows::outline(painter, corners, pen);
-            }
-            {
-                QPainter painter(&whole);
-                prepare(painter, setting, colour);
-                QVERIFY(BarRows::fill(painter, corners, colour));
-                painter.setPen(pen);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawPath(BarRows::outlineOf(corners));
-            }
-            if (close) {
-                QVERIFY2(!outlined, qPrintable(QStringLiteral("trial %1 was outlined by rows").arg(trial)));
-                continue;
-            }
-            QVERIFY2(outlined, qPrintable(QStringLiteral("trial %1 was not outlined by rows").arg(trial)));
-            if (byRows != whole)
-                QFAIL(qPrintable(
-                    QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differing(byRows, whole))));
-        }
+        // Edges at least three pixels apart, so that no two meet a pixel column; close bars'
+        // edges do, and are left to the caller.
+        trials(1, Outlined, false,
+               [](QPainter &painter, const QPolygonF &corners, const QColor &colour, bool byRows) {
+                   const QPen pen(colour.darker(125), 1);
+                   // The fill under the outline is filled by rows, close bars' too.
+                   if (!QTest::qVerify(BarRows::fill(painter, corners, colour), "BarRows::fill", "", __FILE__,
+                                       __LINE__))
+                       return false;
+                   if (byRows)
+                       return BarRows::outline(painter, corners, pen);
+                   painter.setPen(pen);
+                   painter.setBrush(Qt::NoBrush);
+                   painter.drawPath(BarRows::outlineOf(corners));
+                   return true;
+               });
     }
 
     // Where filling by rows would not give the painter's pixels, nothing is painted and the
