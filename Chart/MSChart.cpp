@@ -514,7 +514,11 @@ struct PlotPixels {
 // through the points kept beside them (the rasterizer holds coordinates to a 64th of a pixel).
 // Over a thousand rows a few hundred pixels wide, the stroke of every point's corner costs
 // several times the rest of the chart; the outline drawn differs only in the shading of its
-// edge pixels, by a few levels.
+// edge pixels, by a few levels. A straight run still keeps a point at least every MaxRise pixels
+// of height: Qt's rasterizer walks an edge's whole height again for every band of rows it
+// renders, so one edge down the plot's height cost more than all the rest of the area (a
+// 60-row balance: 15.8 M instructions for the first paint, 10.1 M with its rows kept).
+constexpr double MaxRise = 32;
 QList<QPointF> withoutStraightRuns(const QList<QPointF> &points, double perRow, double perValue)
 {
     const qsizetype count = points.size();
@@ -544,11 +548,13 @@ QList<QPointF> withoutStraightRuns(const QList<QPointF> &points, double perRow, 
                 at = i;
             }
         }
-        if (furthest > Tolerance) {
-            keep[at] = 1;
-            stretches.push_back({from, at});
-            stretches.push_back({at, to});
-        }
+        if (furthest <= Tolerance && std::abs(dy) > MaxRise)
+            at = (from + to) / 2; // straight, but too steep for one edge
+        else if (furthest <= Tolerance)
+            continue;
+        keep[at] = 1;
+        stretches.push_back({from, at});
+        stretches.push_back({at, to});
     }
     QList<QPointF> kept;
     for (qsizetype i = 0; i < count; ++i) {
