@@ -1,5 +1,7 @@
 #include "Chart/BarRows.h"
 
+#include "Chart/RasterDevice.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPaintEngine>
@@ -31,34 +33,13 @@ struct Bar {
     int endColumn() const { return int(std::ceil(right)); }
 };
 
-// The painter's device and where pictures are laid on it, where the raster engine paints
-// smoothed in plain source-over, moved by a translation only.
-struct Device {
-    QTransform toDevice;
-    QPoint window; // the painter's offset to the device without its own transform
-    QRect rect;
-    QRect visible; // what the painter's clip and the system's (a repaint's region) leave of it
-
+// The painter's device (RasterDevice) and where pictures are laid on it.
+struct Device : RasterDevice {
     static std::optional<Device> of(const QPainter &painter)
     {
-        const QPaintEngine *engine = painter.paintEngine();
-        const QTransform toDevice = painter.deviceTransform();
-        if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-            !painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0 ||
-            painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-            toDevice.type() > QTransform::TxTranslate)
-            return std::nullopt;
-        const QPointF window = toDevice.map(QPointF()) - painter.worldTransform().map(QPointF());
-        if (QPointF(window.toPoint()) != window) // pictures are laid on whole pixels
-            return std::nullopt;
-        const QPaintDevice *device = engine->paintDevice();
-        const QRect rect(0, 0, device->width(), device->height());
-        QRect visible = rect;
-        if (const QRegion system = engine->systemClip(); !system.isEmpty())
-            visible &= system.boundingRect();
-        if (painter.hasClipping())
-            visible &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
-        return Device{toDevice, window.toPoint(), rect, visible};
+        if (std::optional<RasterDevice> device = RasterDevice::of(painter))
+            return Device{*device};
+        return std::nullopt;
     }
 
     // The bars as the rasterizer sees them: the painter's translation added to each corner.

@@ -1,5 +1,6 @@
 #include "Chart/MSChart.h"
 
+#include "Chart/AreaStrips.h"
 #include "Chart/BarRows.h"
 #include "Chart/Chart3dView.h"
 #include "Chart/ChartModel.h"
@@ -217,6 +218,77 @@ private:
     bool m_banded = false;
 };
 
+// An area series as the series would draw it, fill and outline, in its place while its markers
+// are hidden (the series itself then draws nothing, its pen kept in OutlinePen): the fill a
+// strip of rows at a time (AreaStrips), the outline whole. With markers shown the series draws
+// itself. An item of the chart among the series, as a BarsFill.
+class AreaDrawing : public QGraphicsObject {
+public:
+    AreaDrawing(QChart *chart, QAreaSeries *series)
+        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_brush(series->brush()),
+          m_pen(series->pen()), m_bounds(chart->plotArea())
+    {
+        setObjectName(QStringLiteral("areaFill"));
+        setZValue(chart->legend()->zValue() - 1);
+        series->setProperty(OutlinePen, m_pen);
+        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+            prepareGeometryChange();
+            m_bounds = plot;
+        });
+    }
+
+    // Drawn here, or by the series (only what differs is set: each setting redraws the chart).
+    void setDrawn(bool here)
+    {
+        const QBrush brush = here ? QBrush(Qt::NoBrush) : m_brush;
+        const QPen pen = here ? QPen(Qt::NoPen) : m_pen;
+        if (m_series->brush() != brush)
+            m_series->setBrush(brush);
+        if (m_series->pen() != pen)
+            m_series->setPen(pen);
+        setVisible(here);
+        update();
+    }
+
+    QRectF boundingRect() const override { return m_bounds; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        // The series' path where it puts it: along the values, back along the base, closed.
+        const QList<QPointF> values = m_series->upperSeries()->points();
+        const QList<QPointF> base = m_series->lowerSeries()->points();
+        if (values.isEmpty())
+            return;
+        QPolygonF polygon;
+        polygon.reserve(values.size() + base.size());
+        for (const QPointF &value : values)
+            polygon << m_chart->mapToPosition(value, m_series);
+        for (auto point = base.crbegin(); point != base.crend(); ++point)
+            polygon << m_chart->mapToPosition(*point, m_series);
+        QPainterPath path;
+        path.addPolygon(polygon);
+        path.closeSubpath();
+        painter->save();
+        painter->setClipRect(m_chart->plotArea()); // as the series
+        painter->setBrush(m_brush);
+        if (!AreaStrips::fill(*painter, polygon)) {
+            painter->setPen(Qt::NoPen);
+            painter->drawPath(path);
+        }
+        painter->setPen(m_pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path);
+        painter->restore();
+    }
+
+private:
+    QChart *m_chart;
+    QAreaSeries *m_series;
+    QBrush m_brush;
+    QPen m_pen;
+    QRectF m_bounds;
+};
+
 // A scatter series' marker outline. While its own markers are hidden the series has no pen, as
 // Qt Charts strokes every hidden marker to find its bounds; the outline is kept on the series.
 const char *const MarkerPen = "markerPen";
@@ -365,7 +437,8 @@ struct MSChart::Private {
     // they were built for: a new table of the same shape only replaces their points.
     QList<QAbstractSeries *> pieces;
     QList<int> pieceSeries;
-    QHash<QAbstractSeries *, BarsFill *> fills; // of the bars series that do not fill themselves
+    QHash<QAbstractSeries *, BarsFill *> fills;    // of the bars series that do not fill themselves
+    QHash<QAbstractSeries *, AreaDrawing *> areas; // of the area series, drawn here without markers
     int builtType = -1;
 };
 
@@ -847,6 +920,8 @@ void MSChart::rebuild()
     chart->removeAllSeries();
     qDeleteAll(d->fills);
     d->fills.clear();
+    qDeleteAll(d->areas);
+    d->areas.clear();
     d->pieces.clear();
     d->pieceSeries.clear();
     d->builtType = d->type;
@@ -930,6 +1005,8 @@ bool MSChart::updateDrawnSeries(const QList<QList<ChartPieces::Piece>> &pieces, 
             if (auto *area = qobject_cast<QAreaSeries *>(series);
                 area && piece.kind == PieceKind::Area && area->pointsVisible() != markers)
                 area->setPointsVisible(markers);
+            if (AreaDrawing *drawing = d->areas.value(series))
+                drawing->setDrawn(!markers);
             const bool shown = first && !labelOf(s).isEmpty();
             for (QLegendMarker *marker : chart->legend()->markers(series)) {
                 if (marker->isVisible() != shown) {
@@ -967,11 +1044,17 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             fill->setBars(piece.points, piece.kind == PieceKind::BandedBars);
             d->fills.insert(series, fill);
         }
+        AreaDrawing *drawing = nullptr;
+        if (piece.kind == PieceKind::Area) // made just before the series, as a BarsFill
+            drawing =
+                d->areas.insert(series, new AreaDrawing(chart, static_cast<QAreaSeries *>(series))).value();
         chart->addSeries(series);
         series->attachAxis(d->axisX);
         series->attachAxis(d->axisY);
         if (!filled)
             updatePiece(series, piece);
+        if (drawing)
+            drawing->setDrawn(!markers);
         // One legend entry per labelled series, whatever pieces draw it.
         for (QLegendMarker *marker : chart->legend()->markers(series)) {
             marker->setVisible(first && !label.isEmpty());
@@ -981,6 +1064,10 @@ void MSChart::buildSeries(const QList<Piece> &pieces, int s, const QString &labe
             if (filled) {                 // as the fill shows it
                 marker->setBrush(colour);
                 marker->setPen(Qt::NoPen);
+            }
+            if (drawing) { // as the series showed it, whoever draws it
+                marker->setBrush(areaFill(colour));
+                marker->setPen(series->property(OutlinePen).value<QPen>());
             }
         }
         first = false;

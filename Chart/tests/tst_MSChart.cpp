@@ -170,14 +170,15 @@ Difference mostDifferent(std::initializer_list<QImage> pictures, const QImage &e
     return most;
 }
 
-// The bars drawn whole again: each fill drawn apart from its series hidden, and the series it
-// stands under given its corners, fill and outline. Gives how many fills were hidden.
-int drawBarsWhole(QChart *drawn)
+// Bars and areas drawn by their series again: each item drawing a series in its place hidden,
+// and the series given its corners, fill and outline. Gives how many items were hidden.
+int drawSeriesThemselves(QChart *drawn)
 {
     int fills = 0;
     for (QGraphicsItem *item : drawn->scene()->items()) {
         QGraphicsObject *object = item->toGraphicsObject();
-        if (object && object->objectName() == u"barsFill" && object->isVisible()) {
+        if (object && (object->objectName() == u"barsFill" || object->objectName() == u"areaFill") &&
+            object->isVisible()) {
             object->hide();
             ++fills;
         }
@@ -1193,10 +1194,11 @@ private slots:
         QVERIFY2(difference.pixels <= 2 * 4 * (plot.width() + plot.height()), qPrintable(difference.text()));
     }
 
-    // An area's fill is the series' own, drawn afresh at every paint: on the chart's own pixels,
-    // inside a larger picture (a window), on pixels without alpha, after a new table (what a
-    // chart given that table from the start shows), at twice the pixels and on unpremultiplied
-    // alpha; a second paint gives the first one's pixels.
+    // An area is drawn afresh at every paint, to the bit as its series draws it (the chart
+    // draws it itself, a strip of rows at a time, while markers are hidden): on the chart's own
+    // pixels, inside a larger picture (a window), on pixels without alpha, after a new table
+    // (what a chart given that table from the start shows), at twice the pixels and on
+    // unpremultiplied alpha; a second paint gives the first one's pixels.
     void areaFillAsTheSeriesFillsIt_data()
     {
         QTest::addColumn<int>("rows");
@@ -1261,12 +1263,12 @@ private slots:
         QChart *drawn = chartOf(chart);
         for (QGraphicsItem *item : drawn->scene()->items())
             QVERIFY(!item->graphicsEffect());
-        for (QAbstractSeries *s : drawn->series()) {
-            auto *area = qobject_cast<QAreaSeries *>(s);
-            QVERIFY(area);
-            QCOMPARE(area->brush(), drawn->legend()->markers(area).constFirst()->brush());
-        }
         QVERIFY2(again == first, qPrintable(differenceOf(again, first).text()));
+        // The series' own drawing, to the bit, wherever the chart drew the areas itself.
+        const int drawnHere = drawSeriesThemselves(drawn);
+        QCOMPARE(drawnHere > 0, rows > 40);
+        const QImage byTheSeries = paint(chart);
+        QVERIFY2(byTheSeries == first, qPrintable(differenceOf(byTheSeries, first).text()));
         if (newTable) {
             MSChart fresh;
             shown(fresh, wave);
@@ -1402,7 +1404,7 @@ private slots:
         };
         // Drawn, then drawn again.
         const QImage grouped = paint(), again = paint();
-        const int fills = drawBarsWhole(drawn);
+        const int fills = drawSeriesThemselves(drawn);
         QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
         const Difference difference = mostDifferent({grouped, again}, paint());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
@@ -1447,7 +1449,7 @@ private slots:
         drawn->legend()->hide();
         // Drawn, then drawn again.
         const QImage banded = chart.grab().toImage(), again = chart.grab().toImage();
-        const int fills = drawBarsWhole(drawn);
+        const int fills = drawSeriesThemselves(drawn);
         QVERIFY2(fills > 0, "the bars were not filled apart from their outline");
         const Difference difference = mostDifferent({banded, again}, chart.grab().toImage());
         QVERIFY2(difference.pixels == 0, qPrintable(difference.text()));
