@@ -1,3 +1,4 @@
+#include "Chart/AreaStrips.h"
 #include "Chart/BarRows.h"
 
 #include <QImage>
@@ -5,6 +6,8 @@
 #include <QPainterPath>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -77,6 +80,42 @@ void prepare(QPainter &painter, const Setting &setting, const QColor &colour)
         painter.setClipRegion(setting.region);
     if (!setting.clip.isNull())
         painter.setClipRect(setting.clip, setting.region.isEmpty() ? Qt::ReplaceClip : Qt::IntersectClip);
+}
+
+// An area as an area series gives it: values left to right, then back along the base.
+// "steep": a value falls further than a strip's rows at once; "rising": values on row
+// boundaries and steps; "tangled": points anywhere, the outline crossing itself.
+QPolygonF randomArea(std::mt19937 &random, const QString &shape)
+{
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double base = 300 + 90 * unit(random), left = 5 + 20 * unit(random),
+                 right = 380 - 20 * unit(random);
+    QPolygonF polygon;
+    if (shape == u"tangled") {
+        double y = 210;
+        for (int i = 0; i < 40; ++i, y = std::clamp(y + 100 * (unit(random) - 0.5), 0.0, 420.0))
+            polygon << QPointF(400 * unit(random), y);
+        y = polygon.last().y();
+        for (const double start = polygon.first().y(); std::abs(y - start) > 1;) { // back, as steeply
+            y += std::clamp(start - y, -50.0, 50.0);
+            polygon << QPointF(400 * unit(random), y);
+        }
+        return polygon;
+    }
+    const int points = shape == u"steep" ? 12 : 60;
+    double value = base - 280 * unit(random);
+    for (int i = 0; i < points; ++i) {
+        const double x = i == points - 1 ? right : left + (right - left) * i / (points - 1);
+        polygon << QPointF(x, value);
+        if (shape == u"rising")
+            value = std::round(value - 6 * unit(random) + 2); // whole rows, some level runs
+        else if (shape == u"steep")
+            value = std::clamp(value + (unit(random) - 0.5) * 120, 5.0, base + 20);
+        else
+            value = std::clamp(value + (unit(random) - 0.45) * 14, 5.0, base + 30); // above and below
+    }
+    polygon << QPointF(right, base) << QPointF(left, base);
+    return polygon;
 }
 
 } // namespace
@@ -272,6 +311,96 @@ private slots:
         QVERIFY(!BarRows::outline(painter, corners, pen));
         painter.end();
         QCOMPARE(picture, under);
+    }
+
+    // An area filled a strip of rows at a time shows the pixels of the painter's own fill of it,
+    // to the bit: curves above and below the base, values on row boundaries, an outline that
+    // crosses itself, shifted by parts of a pixel, cut by the plot and painted in parts.
+    void areaAsThePainterFillsIt_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<QRegion>("region");
+        QTest::addColumn<QRectF>("clip");
+        const int premultiplied = QImage::Format_ARGB32_Premultiplied, opaque = QImage::Format_RGB32;
+        const QRegion parts = QRegion(40, 30, 150, 200) + QRegion(120, 180, 230, 140);
+        QTest::newRow("a curve") << premultiplied << "curve" << QPointF() << QRegion() << QRectF();
+        QTest::newRow("on row boundaries") << opaque << "rising" << QPointF() << QRegion() << QRectF();
+        QTest::newRow("steep") << premultiplied << "steep" << QPointF() << QRegion() << QRectF();
+        QTest::newRow("crossing itself") << premultiplied << "tangled" << QPointF() << QRegion() << QRectF();
+        QTest::newRow("shifted by parts of a pixel")
+            << premultiplied << "curve" << QPointF(3.37, -2.625) << QRegion() << QRectF();
+        QTest::newRow("cut by the plot")
+            << opaque << "rising" << QPointF(0.25, 0.5) << QRegion() << QRectF(30.5, 60.25, 300.5, 250.75);
+        QTest::newRow("painted in parts")
+            << premultiplied << "curve" << QPointF() << parts << QRectF(10.5, 20.25, 360, 360);
+    }
+
+    void areaAsThePainterFillsIt()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, shape);
+        QFETCH(QPointF, shift);
+        QFETCH(QRegion, region);
+        QFETCH(QRectF, clip);
+        const Setting setting{shift, region, clip};
+        std::mt19937 random(QTest::currentDataTag()[0] + 7);
+        const QImage under = background(QImage::Format(format));
+        for (int trial = 0; trial < 30; ++trial) {
+            const QPolygonF area = randomArea(random, shape);
+            QColor colour = QColor::fromRgb(random() & 0xffffff);
+            colour.setAlpha(trial % 2 ? 150 : 255); // see-through, as a chart's areas, and not
+            QImage inStrips = under, whole = under;
+            {
+                QPainter painter(&inStrips);
+                prepare(painter, setting, colour);
+                if (!AreaStrips::fill(painter, area))
+                    QFAIL(qPrintable(QStringLiteral("trial %1 was left to the caller").arg(trial)));
+            }
+            {
+                QPainter painter(&whole);
+                prepare(painter, setting, colour);
+                QPainterPath path;
+                path.addPolygon(area);
+                path.closeSubpath();
+                painter.drawPath(path);
+            }
+            if (inStrips != whole)
+                QFAIL(qPrintable(
+                    QStringLiteral("trial %1: %2 pixels differ").arg(trial).arg(differing(inStrips, whole))));
+        }
+    }
+
+    // Where strips would rasterize an edge again and again, or the painter would not fill as
+    // they assume, nothing is painted and the caller fills the area.
+    void areaLeftToTheCaller_data()
+    {
+        QTest::addColumn<QPolygonF>("area");
+        QTest::addColumn<QTransform>("transform");
+        QTest::addColumn<bool>("smooth");
+        const QPolygonF curve{{10, 100}, {200, 140}, {380, 120}, {380, 300}, {10, 300}};
+        QTest::newRow("an edge over too many rows")
+            << QPolygonF{{10, 20}, {30, 20 + AreaStrips::MaxEdgeRows + 1.0}, {30, 300}, {10, 300}}
+            << QTransform() << true;
+        QTest::newRow("scaled") << curve << QTransform::fromScale(1.5, 1.5) << true;
+        QTest::newRow("not smoothed") << curve << QTransform() << false;
+    }
+
+    void areaLeftToTheCaller()
+    {
+        QFETCH(QPolygonF, area);
+        QFETCH(QTransform, transform);
+        QFETCH(bool, smooth);
+        const QImage under = background(QImage::Format_ARGB32_Premultiplied);
+        QImage image = under;
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        painter.setBrush(QColor(40, 90, 200, 150));
+        painter.setTransform(transform);
+        QVERIFY(!AreaStrips::fill(painter, area));
+        painter.end();
+        QVERIFY(image == under);
     }
 };
 
