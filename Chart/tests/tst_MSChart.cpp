@@ -1277,6 +1277,32 @@ private slots:
         }
     }
 
+    // An area chart given a table of another length, markers coming or going with it (40 rows
+    // or fewer), shows what a chart given that table from the start shows.
+    void areaMarkersComeAndGo()
+    {
+        MSChart chart;
+        chart.resize(690, 520);
+        chart.setChartType(MSChart::Area2d);
+        labelBalance(chart);
+        chart.show();
+        for (int rows : {30, 120, 36, 60}) {
+            chart.setChartData(rippledBalanceChart(rows, 0.2));
+            draw(chart);
+            MSChart fresh;
+            fresh.resize(690, 520);
+            fresh.setChartType(MSChart::Area2d);
+            fresh.setChartData(rippledBalanceChart(rows, 0.2));
+            labelBalance(fresh);
+            fresh.show();
+            draw(fresh);
+            const QImage shown = chart.grab().toImage(), expected = fresh.grab().toImage();
+            QVERIFY2(shown == expected,
+                     qPrintable(
+                         QStringLiteral("%1 rows: %2").arg(rows).arg(differenceOf(shown, expected).text())));
+        }
+    }
+
     // The small-pie writer gives the pictures it gave before it was made faster, to the bit:
     // pies of the sizes the charts draw (1,300 rows in the chart window make pies of about 12
     // pixels; 240 rows about 22), a sliver to eight slices, anywhere within a pixel, at the
