@@ -10,6 +10,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -349,103 +350,192 @@ QPainterPath outlineOf(const QPolygonF &corners)
 
 namespace {
 
-// The outline in the window's pixels, in the outline's order, each long bar's upright edges
-// stopping at its end rows: pieces that end on row boundaries, stroked without caps, give every
-// pixel of their rows the lines it meets in the whole outline, in the same order. `middle`
-// gets the pixels of the rows left out.
-QPainterPath outlineEnds(const std::vector<Bar> &bars, QPointF window, QRect &middle)
+// An upright edge of the outline, in the outline's order: drawn at device x from y `from` to
+// `to`, touching pixel columns `firstColumn` to `lastColumn`. Edges whose columns meet form a
+// group; the rows where every edge of the group is between its bar's end rows (`middleTop` to
+// `middleBottom`, none when top > bottom) are left to pictures.
+struct Edge {
+    double x, from, to;
+    int firstColumn, lastColumn;
+    int middleTop = 1, middleBottom = 0;
+    bool hasMiddle() const { return middleTop <= middleBottom; }
+};
+
+std::vector<Edge> edgesOf(const std::vector<Bar> &bars)
+{
+    std::vector<Edge> edges;
+    edges.reserve(bars.size() * 2);
+    for (const Bar &bar : bars) {
+        const EndRows rows = endRowsOf(bar);
+        for (const bool right : {false, true}) {
+            const double x = right ? bar.right : bar.left;
+            const auto [first, last] = edgeColumns(x);
+            Edge edge{x, right ? bar.value : bar.base, right ? bar.base : bar.value, first, last};
+            if (rows.hasMiddle(bar)) {
+                edge.middleTop = rows.firstMiddle(bar);
+                edge.middleBottom = rows.lastMiddle(bar);
+            }
+            edges.push_back(edge);
+        }
+    }
+    // Edges stand left to right, so a group is a run of them.
+    for (size_t group = 0; group < edges.size();) {
+        size_t end = group + 1;
+        int top = edges[group].middleTop, bottom = edges[group].middleBottom;
+        for (int reach = edges[group].lastColumn; end < edges.size() && edges[end].firstColumn <= reach;
+             ++end) {
+            reach = std::max(reach, edges[end].lastColumn);
+            top = std::max(top, edges[end].middleTop);
+            bottom = std::min(bottom, edges[end].middleBottom);
+        }
+        for (size_t e = group; e < end; ++e) {
+            edges[e].middleTop = top;
+            edges[e].middleBottom = bottom;
+        }
+        group = end;
+    }
+    return edges;
+}
+
+// The outline in the window's pixels, in the outline's order, each upright edge leaving out
+// its group's picture rows: pieces that end on row boundaries, stroked without caps, give every
+// pixel of their rows the lines it meets in the whole outline, in the same order.
+QPainterPath outlineEnds(const std::vector<Bar> &bars, const std::vector<Edge> &edges, QPointF window)
 {
     auto at = [&](double x, double y) { return QPointF(x, y) - window; };
     QPainterPath ends;
-    ends.moveTo(at(bars.front().left, bars.front().base));
-    for (const Bar &bar : bars) {
-        const EndRows rows = endRowsOf(bar);
-        ends.lineTo(at(bar.left, bar.base));
-        if (!rows.hasMiddle(bar)) {
-            ends.lineTo(at(bar.left, bar.value));
-            ends.lineTo(at(bar.right, bar.value));
-            ends.lineTo(at(bar.right, bar.base));
-            continue;
+    auto stroke = [&](const Edge &edge) {
+        if (edge.hasMiddle()) {
+            const bool up = edge.to < edge.from;
+            ends.lineTo(at(edge.x, up ? edge.middleBottom + 1 : edge.middleTop));
+            ends.moveTo(at(edge.x, up ? edge.middleTop : edge.middleBottom + 1));
         }
-        ends.lineTo(at(bar.left, rows.base));
-        ends.moveTo(at(bar.right, rows.base));
-        ends.lineTo(at(bar.right, bar.base));
-        middle |= QRect(QPoint(edgeColumns(bar.left).first, rows.firstMiddle(bar)),
-                        QPoint(edgeColumns(bar.right).second, rows.lastMiddle(bar)));
+        ends.lineTo(at(edge.x, edge.to));
+    };
+    ends.moveTo(at(bars.front().left, bars.front().base));
+    for (size_t b = 0; b < bars.size(); ++b) {
+        ends.lineTo(at(bars[b].left, bars[b].base));
+        stroke(edges[2 * b]); // up to the value
+        ends.lineTo(at(bars[b].right, bars[b].value));
+        stroke(edges[2 * b + 1]); // down to the base
     }
     ends.lineTo(at(bars.front().left, bars.front().base)); // back along the base
-    for (const Bar &bar : bars) {
-        const EndRows rows = endRowsOf(bar);
-        if (!rows.hasMiddle(bar))
-            continue;
-        ends.moveTo(at(bar.left, rows.value));
-        ends.lineTo(at(bar.left, bar.value));
-        ends.lineTo(at(bar.right, bar.value));
-        ends.lineTo(at(bar.right, rows.value));
-    }
     return ends;
 }
 
-// The middle rows within `box`: each long bar's upright edges stroked once through a few rows of
-// a picture of their own, in the outline's directions, and one full row of it copied down.
-// Whole bars, from the first column of the first that shows (as for the fill).
-QImage outlineMiddle(const std::vector<Bar> &bars, const QRect &box, const QPen &pen)
+// The most upright edges the outline may have on one pixel column to be drawn by rows.
+constexpr int MostEdges = 4;
+
+bool fewEdgesOnEachColumn(const std::vector<Edge> &edges)
 {
-    auto columnsOf = [](const Bar &bar) {
-        return std::pair{edgeColumns(bar.left).first, edgeColumns(bar.right).second};
-    };
-    auto shows = [&](const Bar &bar) {
-        const EndRows rows = endRowsOf(bar);
-        const auto [first, last] = columnsOf(bar);
-        return rows.hasMiddle(bar) && last >= box.left() && first <= box.right() &&
-               rows.lastMiddle(bar) >= box.top() && rows.firstMiddle(bar) <= box.bottom();
-    };
+    // Edges stand left to right: those on an edge's first column are the last few before it.
+    for (size_t e = 0; e < edges.size(); ++e) {
+        size_t before = e;
+        while (before > 0 && edges[before - 1].lastColumn >= edges[e].firstColumn)
+            --before;
+        if (e - before + 1 > MostEdges)
+            return false;
+    }
+    return true;
+}
+
+// The picture rows within `box`, as pictures to lay in turn: a pixel blended by several edges
+// takes the first in the first picture, the second in the next, in the outline's order. Each
+// edge is stroked once through a few rows of a picture of its own slot (edges in one slot touch
+// no column in common), in the outline's direction; a column's middle row there is copied to
+// its group's picture rows. Each picture row is built from the one above: a group's columns
+// change only where its rows start and end. No column has more than MostEdges.
+void outlineMiddles(const std::vector<Edge> &edges, const QRect &box, const QPen &pen, const Device &device,
+                    QPainter &painter)
+{
+    constexpr int Height = 11, Middle = Height / 2;
+    std::vector<const Edge *> shown;
     int origin = box.right(), end = box.left();
-    for (const Bar &bar : bars) {
-        if (shows(bar)) {
-            origin = std::min(origin, columnsOf(bar).first);
-            end = std::max(end, columnsOf(bar).second + 1);
+    for (const Edge &edge : edges) {
+        if (edge.hasMiddle() && edge.lastColumn >= box.left() && edge.firstColumn <= box.right() &&
+            edge.middleBottom >= box.top() && edge.middleTop <= box.bottom()) {
+            shown.push_back(&edge);
+            origin = std::min(origin, edge.firstColumn);
+            end = std::max(end, edge.lastColumn + 1);
         }
     }
-    constexpr int Height = 11, Middle = Height / 2;
-    QImage rows(std::max(1, end - origin), Height, QImage::Format_ARGB32_Premultiplied);
-    rows.fill(Qt::transparent);
-    QPainterPath edges;
-    for (const Bar &bar : bars) {
-        if (!shows(bar))
-            continue;
-        const double left = bar.left - origin, right = bar.right - origin;
-        const double base = bar.value < bar.base ? Height - 1 : 0, value = Height - 1 - base;
-        edges.moveTo(left, base);
-        edges.lineTo(left, value);
-        edges.moveTo(right, value);
-        edges.lineTo(right, base);
+    // Per picture column, the edges that touch it in order, and the slot each is stroked in.
+    struct Touch {
+        size_t slot;
+        const Edge *edge;
+    };
+    const size_t columns = size_t(std::max(0, end - origin));
+    std::vector<std::array<Touch, MostEdges>> touches(columns);
+    std::vector<int> depth(columns, 0), slotEnds;
+    std::vector<QPainterPath> slotLines;
+    for (const Edge *edge : shown) {
+        size_t slot = 0;
+        while (slot < slotEnds.size() && slotEnds[slot] >= edge->firstColumn)
+            ++slot;
+        if (slot == slotEnds.size()) {
+            slotEnds.push_back(0);
+            slotLines.emplace_back();
+        }
+        slotEnds[slot] = edge->lastColumn;
+        const bool up = edge->to < edge->from;
+        slotLines[slot].moveTo(edge->x - origin, up ? Height - 1 : 0);
+        slotLines[slot].lineTo(edge->x - origin, up ? 0 : Height - 1);
+        for (int x = edge->firstColumn; x <= edge->lastColumn; ++x) {
+            const size_t c = size_t(x - origin);
+            touches[c][size_t(depth[c]++)] = {slot, edge};
+        }
     }
-    QPainter stroker(&rows);
-    stroker.setRenderHint(QPainter::Antialiasing);
-    stroker.setPen(pen);
-    stroker.drawPath(edges);
-    stroker.end();
-    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    uchar *to = picture.bits();
-    const qsizetype toLine = picture.bytesPerLine();
-    const uchar *from = rows.constScanLine(Middle);
-    for (const Bar &bar : bars) {
-        if (!shows(bar))
-            continue;
-        const EndRows rows = endRowsOf(bar);
-        const auto [first, last] = columnsOf(bar);
-        const int left = std::max(first, box.left()), right = std::min(last, box.right());
-        const qsizetype toOffset = qsizetype(left - box.left()) * 4,
-                        fromOffset = qsizetype(left - origin) * 4;
-        const size_t bytes = size_t(right - left + 1) * 4;
-        const int top = std::max(rows.firstMiddle(bar), box.top());
-        const int bottom = std::min(rows.lastMiddle(bar), box.bottom());
-        for (int y = top; y <= bottom; ++y)
-            std::memcpy(to + (y - box.top()) * toLine + toOffset, from + fromOffset, bytes);
+    std::vector<QImage> strokes;
+    for (const QPainterPath &lines : slotLines) {
+        QImage rows(std::max(1, end - origin), Height, QImage::Format_ARGB32_Premultiplied);
+        rows.fill(Qt::transparent);
+        QPainter stroker(&rows);
+        stroker.setRenderHint(QPainter::Antialiasing);
+        stroker.setPen(pen);
+        stroker.drawPath(lines);
+        stroker.end();
+        strokes.push_back(std::move(rows));
     }
-    return picture;
+    // Where a column's group's picture rows start, its pixels; where they end, none.
+    std::vector<std::pair<int, size_t>> changes; // device row, picture column
+    for (size_t c = 0; c < columns; ++c) {
+        const int x = int(c) + origin;
+        if (depth[c] > 0 && x >= box.left() && x <= box.right()) {
+            const Edge &edge = *touches[c][0].edge; // its group's rows
+            changes.push_back({std::max(edge.middleTop, box.top()), c});
+            changes.push_back({edge.middleBottom + 1, c});
+        }
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    const int layers = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
+    // Strips of rows, each layer's picture of a strip laid before the next strip's: pictures
+    // small enough for the allocator to hand the same memory back (a fresh page costs more
+    // than the pixels), and each laid in fewer rows than the painter hands to its threads.
+    const int stripRows = std::clamp(int((128 * 1024 - 4096) / (4 * qsizetype(box.width()))), 1, 64);
+    std::vector<std::vector<QRgb>> rows(size_t(layers), std::vector<QRgb>(size_t(box.width()), 0));
+    std::vector<decltype(changes)::const_iterator> next(size_t(layers), changes.cbegin());
+    for (int top = box.top(); top <= box.bottom(); top += stripRows) {
+        const int height = std::min(stripRows, box.bottom() + 1 - top);
+        for (int layer = 0; layer < layers; ++layer) {
+            QImage picture(box.width(), height, QImage::Format_ARGB32_Premultiplied);
+            std::vector<QRgb> &row = rows[size_t(layer)];
+            auto &change = next[size_t(layer)];
+            for (int y = top; y < top + height; ++y) {
+                for (; change != changes.cend() && change->first <= y; ++change) {
+                    const size_t c = change->second;
+                    QRgb &pixel = row[size_t(int(c) + origin - box.left())];
+                    pixel = 0;
+                    if (layer < depth[c] && y <= touches[c][size_t(layer)].edge->middleBottom) {
+                        const size_t slot = touches[c][size_t(layer)].slot;
+                        pixel = reinterpret_cast<const QRgb *>(strokes[slot].constScanLine(Middle))[c];
+                    }
+                }
+                std::memcpy(picture.scanLine(y - top), row.data(), row.size() * sizeof(QRgb));
+            }
+            device.lay(painter, picture, QPoint(box.left(), top));
+        }
+    }
 }
 
 } // namespace
@@ -457,20 +547,17 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
         pen.color().alpha() != 255 || pen.brush().style() != Qt::SolidPattern || corners.size() < 4)
         return false;
     const std::vector<Bar> bars = device->bars(corners);
-    // No pixel column met by two upright edges, which would blend it twice.
-    int lastColumn = std::numeric_limits<int>::min();
-    for (const Bar &bar : bars) {
-        if (!usable(bar))
-            return false;
-        for (double x : {bar.left, bar.right}) {
-            const auto [first, last] = edgeColumns(x);
-            if (first <= lastColumn)
-                return false;
-            lastColumn = last;
-        }
-    }
+    if (!std::all_of(bars.begin(), bars.end(), usable))
+        return false;
+    const std::vector<Edge> edges = edgesOf(bars);
+    if (!fewEdgesOnEachColumn(edges))
+        return false;
     QRect middle;
-    const QPainterPath ends = outlineEnds(bars, device->window, middle);
+    for (const Edge &edge : edges) {
+        if (edge.hasMiddle())
+            middle |=
+                QRect(QPoint(edge.firstColumn, edge.middleTop), QPoint(edge.lastColumn, edge.middleBottom));
+    }
     if (!middle.isEmpty() && !device->rect.contains(middle))
         return false;
     QPen flat = pen;
@@ -479,11 +566,12 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
     painter.setWorldTransform(QTransform());
     painter.setPen(flat);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(ends);
+    painter.drawPath(outlineEnds(bars, edges, device->window));
     painter.restore();
     middle &= device->visible; // only what can show is worked out
-    if (!middle.isEmpty())
-        device->lay(painter, outlineMiddle(bars, middle, pen), middle.topLeft());
+    if (!middle.isEmpty()) {
+        outlineMiddles(edges, middle, pen, *device, painter);
+    }
     return true;
 }
 

@@ -219,14 +219,15 @@ private slots:
 
     // Bars outlined by rows over their fill show the pixels of the painter's own stroke of the
     // outline a bars series draws, to the bit: the ends, the base and bars within a few rows of
-    // it stroked as they are, the rows between copied.
+    // it stroked as they are, the rows between copied; where edges share pixel columns (close
+    // bars, narrow bars), their rows laid in the outline's order.
     void outlineAsThePainterStrokesIt_data() { asThePainterFillsThem_data(); }
 
     void outlineAsThePainterStrokesIt()
     {
         // Edges at least three pixels apart, so that no two meet a pixel column; close bars'
-        // edges do, and are left to the caller.
-        trials(1, Outlined, false,
+        // edges do.
+        trials(1, Outlined, true,
                [](QPainter &painter, const QPolygonF &corners, const QColor &colour, bool byRows) {
                    const QPen pen(colour.darker(125), 1);
                    // The fill under the outline is filled by rows, close bars' too.
@@ -293,9 +294,6 @@ private slots:
         auto bar = [](double left, double right) {
             return QPolygonF{{left, 300}, {left, 120.3}, {right, 120.3}, {right, 300}};
         };
-        QTest::newRow("a bar's edges sharing a pixel column") << bar(10.2, 11.0) << pen;
-        QTest::newRow("two bars' edges sharing a pixel column")
-            << QPolygonF(bar(10.2, 14.7) << bar(16.1, 20.4)) << pen;
         QTest::newRow("a wider pen") << bar(10.2, 18.7) << QPen(pen.color(), 1.5);
         QTest::newRow("a see-through pen") << bar(10.2, 18.7) << QPen(QColor(42, 74, 136, 150), 1);
     }
