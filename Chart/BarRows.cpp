@@ -65,6 +65,14 @@ struct Device : RasterDevice {
     }
 };
 
+// Rows of a picture `width` pixels wide laid at once: small enough for the allocator to hand
+// the same memory back each time (a fresh page costs more than its pixels), and fewer than the
+// painter hands to its thread pool.
+int stripRowsFor(int width)
+{
+    return std::clamp(int((128 * 1024 - 4096) / (4 * qsizetype(std::max(1, width)))), 1, 64);
+}
+
 bool usable(const Bar &bar)
 {
     return bar.left < bar.right && std::isfinite(bar.top()) && std::isfinite(bar.bottom());
@@ -212,56 +220,65 @@ public:
         return rows;
     }
 
-    // The picture: each pixel from the row that holds the bars reaching its column as they
-    // stand in its row.
-    QImage compose(const QImage &rows) const
+    // The picture laid over the device: each pixel from the row that holds the bars reaching its
+    // column as they stand in its row. A column is a bar's own, or the one it shares with the
+    // next; its pixels change only at the rows where its bars start or end, so each row is
+    // built from the one above. Laid in strips, as the outline's middle rows are.
+    void lay(QPainter &painter, const Device &device, const QImage &rows) const
     {
-        QImage picture(m_box.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        auto *to = reinterpret_cast<QRgb *>(picture.bits());
-        const qsizetype toLine = picture.bytesPerLine() / 4, fromLine = rows.bytesPerLine() / 4;
         const auto *from = reinterpret_cast<const QRgb *>(rows.constBits());
+        const qsizetype fromLine = rows.bytesPerLine() / 4;
+        std::vector<QRgb> row(size_t(m_box.width()), 0);
+        // A bar's own columns (`shared` false) or its shared one, from row `y` on.
+        auto set = [&](size_t b, bool shared, int y) {
+            const Bar &bar = m_bars[b];
+            std::optional<int> source;
+            int first = bar.endColumn() - 1, last = first;
+            if (shared) {
+                source = rowFor(b, y);
+            } else {
+                first = std::max(bar.firstColumn(), b > 0 ? m_bars[b - 1].endColumn() : INT_MIN);
+                last = bar.endColumn() - 1 - (sharesWith(b, b + 1) ? 1 : 0);
+                const int top = bar.firstRow(), bottom = bar.lastRow();
+                if (y >= top && y <= bottom)
+                    source = y == top ? endRow(b, 0) : y == bottom ? endRow(b, 1) : AllFull;
+            }
+            for (int x = std::max(first, m_box.left()); x <= std::min(last, m_box.right()); ++x)
+                row[size_t(x - m_box.left())] = source ? from[*source * fromLine + (x - m_origin)] : 0;
+        };
+        struct Change {
+            int y;
+            size_t bar;
+            bool shared;
+        };
+        std::vector<Change> changes;
         for (size_t b = 0; b < m_bars.size(); ++b) {
             if (!shows(b))
                 continue;
             const Bar &bar = m_bars[b];
-            // Its columns not shared with the bar before; the last one shared with the next, if so.
-            const int first =
-                std::max({bar.firstColumn(), b > 0 ? m_bars[b - 1].endColumn() : INT_MIN, m_box.left()});
-            const bool shared = sharesWith(b, b + 1);
-            const int last = std::min(bar.endColumn() - 1 - (shared ? 1 : 0), m_box.right());
-            if (first <= last) {
-                const size_t bytes = size_t(last - first + 1) * 4;
-                const QRgb *rowsAt = from + (first - m_origin);
-                QRgb *at = to + (first - m_box.left());
-                const int top = bar.firstRow(), bottom = bar.lastRow();
-                for (int y = std::max(top, m_box.top()); y <= std::min(bottom, m_box.bottom()); ++y) {
-                    const int row = y == top ? endRow(b, 0) : y == bottom ? endRow(b, 1) : AllFull;
-                    std::memcpy(at + (y - m_box.top()) * toLine, rowsAt + row * fromLine, bytes);
-                }
-            }
-            const int x = bar.endColumn() - 1;
-            if (!shared || x < m_box.left() || x > m_box.right())
+            for (int y : {bar.firstRow(), bar.firstRow() + 1, bar.lastRow(), bar.lastRow() + 1})
+                changes.push_back({y, b, false});
+            if (!sharesWith(b, b + 1))
                 continue;
             const Bar &next = m_bars[b + 1];
-            // The column in runs of rows where neither bar's part changes, each one pixel's value.
-            int cuts[] = {bar.firstRow(),  bar.firstRow() + 1,  bar.lastRow(),  bar.lastRow() + 1,
-                          next.firstRow(), next.firstRow() + 1, next.lastRow(), next.lastRow() + 1};
-            std::sort(std::begin(cuts), std::end(cuts));
-            for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
-                const int top = std::max(cuts[c], m_box.top()),
-                          end = std::min(cuts[c + 1], m_box.bottom() + 1);
-                const std::optional<int> row = top < end ? rowFor(b, cuts[c]) : std::nullopt;
-                if (!row)
-                    continue;
-                const QRgb value = from[*row * fromLine + (x - m_origin)];
-                for (QRgb *at = to + (top - m_box.top()) * toLine + (x - m_box.left()),
-                          *stop = at + (end - top) * toLine;
-                     at != stop; at += toLine)
-                    *at = value;
-            }
+            for (int y : {bar.firstRow(), bar.firstRow() + 1, bar.lastRow(), bar.lastRow() + 1,
+                          next.firstRow(), next.firstRow() + 1, next.lastRow(), next.lastRow() + 1})
+                changes.push_back({y, b, true});
         }
-        return picture;
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const Change &a, const Change &b) { return a.y < b.y; });
+        auto change = changes.cbegin();
+        const int stripRows = stripRowsFor(m_box.width());
+        for (int top = m_box.top(); top <= m_box.bottom(); top += stripRows) {
+            QImage picture(m_box.width(), std::min(stripRows, m_box.bottom() + 1 - top),
+                           QImage::Format_ARGB32_Premultiplied);
+            for (int y = top; y < top + picture.height(); ++y) {
+                for (; change != changes.cend() && change->y <= y; ++change)
+                    set(change->bar, change->shared, std::max(change->y, m_box.top()));
+                std::memcpy(picture.scanLine(y - top), row.data(), row.size() * sizeof(QRgb));
+            }
+            device.lay(painter, picture, QPoint(m_box.left(), top));
+        }
     }
 
 private:
@@ -330,7 +347,7 @@ bool fill(QPainter &painter, const QPolygonF &corners, const QColor &colour)
         return true;
     const RowFill rows(std::move(bars), box);
     if (!rows.empty())
-        device->lay(painter, rows.compose(rows.rasterize(colour)), box.topLeft());
+        rows.lay(painter, *device, rows.rasterize(colour));
     return true;
 }
 
@@ -400,7 +417,8 @@ std::vector<Edge> edgesOf(const std::vector<Bar> &bars)
 // The outline in the window's pixels, in the outline's order, each upright edge leaving out
 // its group's picture rows: pieces that end on row boundaries, stroked without caps, give every
 // pixel of their rows the lines it meets in the whole outline, in the same order.
-QPainterPath outlineEnds(const std::vector<Bar> &bars, const std::vector<Edge> &edges, QPointF window)
+QPainterPath outlineEnds(const std::vector<Bar> &bars, const std::vector<Edge> &edges, QPointF window,
+                         const QRect &visible)
 {
     auto at = [&](double x, double y) { return QPointF(x, y) - window; };
     QPainterPath ends;
@@ -412,13 +430,24 @@ QPainterPath outlineEnds(const std::vector<Bar> &bars, const std::vector<Edge> &
         }
         ends.lineTo(at(edge.x, edge.to));
     };
-    ends.moveTo(at(bars.front().left, bars.front().base));
-    for (size_t b = 0; b < bars.size(); ++b) {
+    // Only the bars that can show, from the last whose left edge is wholly left of what shows
+    // to the first whose right edge is wholly right of it, with a few pixels to spare: where
+    // the outline is cut, the pixels within a pixel of the cut change.
+    constexpr int Margin = 4;
+    size_t first = 0, last = bars.size() - 1;
+    while (first < last && edges[2 * (first + 1)].lastColumn < visible.left() - Margin)
+        ++first;
+    while (last > first && edges[2 * (last - 1) + 1].firstColumn > visible.right() + Margin)
+        --last;
+    ends.moveTo(at(bars[first].left, bars[first].base));
+    for (size_t b = first; b <= last; ++b) {
         ends.lineTo(at(bars[b].left, bars[b].base));
         stroke(edges[2 * b]); // up to the value
         ends.lineTo(at(bars[b].right, bars[b].value));
         stroke(edges[2 * b + 1]); // down to the base
     }
+    if (last + 1 < bars.size())
+        ends.moveTo(at(bars.back().right, bars.back().base));
     ends.lineTo(at(bars.front().left, bars.front().base)); // back along the base
     return ends;
 }
@@ -509,10 +538,8 @@ void outlineMiddles(const std::vector<Edge> &edges, const QRect &box, const QPen
     std::stable_sort(changes.begin(), changes.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     const int layers = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
-    // Strips of rows, each layer's picture of a strip laid before the next strip's: pictures
-    // small enough for the allocator to hand the same memory back (a fresh page costs more
-    // than the pixels), and each laid in fewer rows than the painter hands to its threads.
-    const int stripRows = std::clamp(int((128 * 1024 - 4096) / (4 * qsizetype(box.width()))), 1, 64);
+    // Strips of rows (stripRowsFor), each layer's picture of a strip laid before the next strip's.
+    const int stripRows = stripRowsFor(box.width());
     std::vector<std::vector<QRgb>> rows(size_t(layers), std::vector<QRgb>(size_t(box.width()), 0));
     std::vector<decltype(changes)::const_iterator> next(size_t(layers), changes.cbegin());
     for (int top = box.top(); top <= box.bottom(); top += stripRows) {
@@ -566,7 +593,7 @@ bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen)
     painter.setWorldTransform(QTransform());
     painter.setPen(flat);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outlineEnds(bars, edges, device->window));
+    painter.drawPath(outlineEnds(bars, edges, device->window, device->visible));
     painter.restore();
     middle &= device->visible; // only what can show is worked out
     if (!middle.isEmpty()) {
