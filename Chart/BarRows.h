@@ -33,11 +33,14 @@ QPainterPath outlineOf(const QPolygonF &corners);
 // Strokes that outline with a one-pixel `pen` as the painter would, at a fraction of the
 // stroker's work. Between a bar's value end and the base only its two upright edges meet a
 // pixel row, each the same way in every row; those rows are stroked once into a picture of
-// their own and copied down. The ends are stroked as they are, in pieces that stop on row
-// boundaries without caps, so that each pixel there meets the same lines in the same order.
+// their own and copied down. Where edges share a pixel column (close or narrow bars), the
+// rows that all of them pass through are copied so, a picture for each edge in a column's
+// turn, laid in the outline's order; their other rows are stroked as the ends are. The ends
+// are stroked as they are, in pieces that stop on row boundaries without caps, so that each
+// pixel there meets the same lines in the same order.
 //
 // Returns false, painting nothing, where that does not hold: as for fill(), or another pen,
-// or upright edges near enough to share a pixel column.
+// or more than four upright edges on one pixel column.
 bool outline(QPainter &painter, const QPolygonF &corners, const QPen &pen);
 
 } // namespace BarRows
