@@ -26,7 +26,12 @@ desktop=$home/Desktop
 cd -P "$home"
 sum=$(printf %s "$PWD/Varnholt" | sha256sum)
 hash=${sum%"${sum#????????????????????????????????}"}
-mkdir -p "$store/installs" "$store/Windows/system32"
+# The wizard's own folders, each recorded if it makes it (the record itself lies in one).
+made=
+for folder in "$store" "$store/installs"; do
+    [ -d "$folder" ] || made="$made $folder"
+done
+mkdir -p "$store/installs"
 mask=$(umask)
 umask 077
 exec 3>>"$store/installs/$hash.record"
@@ -36,12 +41,31 @@ umask "$mask"
 # Entries of the record go in before what they stand for; lines of the log after it.
 record() { printf '%s %s\n' "$1" "$2" >&3; }
 logLine() { printf '%s%s\r\n' "$1" "$2" >>"$log"; }
+for folder in $made; do
+    record +D "$folder"
+done
 
-# The program folder: the help folder and the programs with their list and icons.
+# The program folder: the help folder, file by file in byte order (a folder before what is in
+# it), the system folder, and the programs with their list and icons.
 record +D "$dest"
 mkdir "$dest"
 logLine DIR= "$dest/"
 record +D "$dest/help"
+recordTree() {
+    for entry in "$1"/*; do
+        if [ -d "$entry" ]; then
+            record +D "$2/${entry##*/}"
+            recordTree "$entry" "$2/${entry##*/}"
+        elif [ -e "$entry" ]; then
+            record +F "$2/${entry##*/}"
+        fi
+    done
+}
+recordTree "$package/help" "$dest/help"
+for folder in "$store/Windows" "$store/Windows/system32"; do
+    [ -d "$folder" ] || record +D "$folder"
+done
+mkdir -p "$store/Windows/system32"
 for file in "$package"/Suite/*; do
     record +F "$dest/${file##*/}"
 done
@@ -115,6 +139,14 @@ done
 rmdir "$entries"
 logLine SHORTCUT: '..\Programs-'"$name"
 logLine SHORTCUT: '..\..\Desktop-'"$name"
+# The files the programs write beside themselves, as the setup script lists them, each recorded
+# first.
+sed -n '/<WRITTEN FILES>/,/<\/WRITTEN FILES>/p' "$package/InstallLog.dat" | tr -d '\r' | sed '1d;$d' |
+    tr '\\' / | while IFS= read -r written; do
+    [ -n "$written" ] || continue
+    record +W "$dest/$written"
+    logLine WRITTEN= "$dest/$written"
+done
 logLine PROGRAMNAME= "$name"
 exec 3>&-
 
