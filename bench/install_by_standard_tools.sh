@@ -141,6 +141,7 @@ logLine SHORTCUT: '..\Programs-'"$name"
 logLine SHORTCUT: '..\..\Desktop-'"$name"
 # The files the programs write beside themselves, as the setup script lists them, each recorded
 # first.
+# shellcheck disable=SC1003 # a backslash, the script's folder separator
 sed -n '/<WRITTEN FILES>/,/<\/WRITTEN FILES>/p' "$package/InstallLog.dat" | tr -d '\r' | sed '1d;$d' |
     tr '\\' / | while IFS= read -r written; do
     [ -n "$written" ] || continue
