@@ -95,6 +95,29 @@ const char *const BarCorners = "barCorners";
 // edges on a pixel row of one fill.
 constexpr qsizetype BarsPerFill = 3;
 
+// An item of ours over the chart's plot, which it takes as its bounds as the plot moves, stacked
+// `below` the legend by that much.
+class PlotItem : public QGraphicsObject {
+public:
+    PlotItem(QChart *chart, double below)
+        : QGraphicsObject(chart), m_chart(chart), m_bounds(chart->plotArea())
+    {
+        setZValue(chart->legend()->zValue() - below);
+        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+            prepareGeometryChange();
+            m_bounds = plot;
+        });
+    }
+
+    QRectF boundingRect() const override { return m_bounds; }
+
+protected:
+    QChart *m_chart;
+
+private:
+    QRectF m_bounds;
+};
+
 // A series of bars as the series would draw them, fill and outline, in its place (the series
 // itself draws nothing). Bars pixels apart are drawn by rows (BarRows); otherwise the fill is
 // drawn a few bars at a time: bars pixels apart in fills of BarsPerFill (no pixel has two
@@ -102,20 +125,14 @@ constexpr qsizetype BarsPerFill = 3;
 // and with only the bars that reach into it. A pixel's coverage depends only on the path inside
 // it, so the picture is that of one fill of all the bars. An item of the chart among the
 // series, in the order they are added (the series' items stand one above the legend).
-class BarsFill : public QGraphicsObject {
+class BarsFill : public PlotItem {
 public:
     static constexpr int BandWidth = 16; // device pixels
 
     BarsFill(QChart *chart, QAbstractSeries *series, const QColor &colour, const QPen &outline)
-        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_colour(colour), m_outline(outline),
-          m_bounds(chart->plotArea())
+        : PlotItem(chart, 1), m_series(series), m_colour(colour), m_outline(outline)
     {
         setObjectName(QStringLiteral("barsFill"));
-        setZValue(chart->legend()->zValue() - 1);
-        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
-            prepareGeometryChange();
-            m_bounds = plot;
-        });
     }
 
     // The series' points (four corners a bar, left to right); `banded` for bars closer than
@@ -127,8 +144,6 @@ public:
         m_series->setProperty(BarCorners, QVariant::fromValue(points));
         update();
     }
-
-    QRectF boundingRect() const override { return m_bounds; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
@@ -209,11 +224,9 @@ private:
         }
     }
 
-    QChart *m_chart;
     QAbstractSeries *m_series;
     QColor m_colour;
     QPen m_outline;
-    QRectF m_bounds;
     QList<QPointF> m_points;
     bool m_banded = false;
 };
@@ -222,19 +235,13 @@ private:
 // are hidden (the series itself then draws nothing, its pen kept in OutlinePen): the fill a
 // strip of rows at a time (AreaStrips), the outline whole. With markers shown the series draws
 // itself. An item of the chart among the series, as a BarsFill.
-class AreaDrawing : public QGraphicsObject {
+class AreaDrawing : public PlotItem {
 public:
     AreaDrawing(QChart *chart, QAreaSeries *series)
-        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_brush(series->brush()),
-          m_pen(series->pen()), m_bounds(chart->plotArea())
+        : PlotItem(chart, 1), m_series(series), m_brush(series->brush()), m_pen(series->pen())
     {
         setObjectName(QStringLiteral("areaFill"));
-        setZValue(chart->legend()->zValue() - 1);
         series->setProperty(OutlinePen, m_pen);
-        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
-            prepareGeometryChange();
-            m_bounds = plot;
-        });
     }
 
     // Drawn here, or by the series (only what differs is set: each setting redraws the chart).
@@ -249,8 +256,6 @@ public:
         setVisible(here);
         update();
     }
-
-    QRectF boundingRect() const override { return m_bounds; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
@@ -282,11 +287,9 @@ public:
     }
 
 private:
-    QChart *m_chart;
     QAreaSeries *m_series;
     QBrush m_brush;
     QPen m_pen;
-    QRectF m_bounds;
 };
 
 // A scatter series' marker outline. While its own markers are hidden the series has no pen, as
@@ -303,20 +306,10 @@ QPen markerPen(const QScatterSeries *scatter)
 // series' own markers are hidden; each marker's picture is drawn here once per look and 16th of
 // a device pixel it falls on, and copied to its whole-pixel place: the markers move by at most
 // a 32nd of a pixel, which shows only in the shading of their edges.
-class StampedMarkers : public QGraphicsObject {
+class StampedMarkers : public PlotItem {
 public:
-    explicit StampedMarkers(QChart *chart)
-        : QGraphicsObject(chart), m_chart(chart), m_bounds(chart->plotArea())
-    {
-        // With the series: above the grid and axes, under the legend.
-        setZValue(chart->legend()->zValue() - 0.5);
-        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
-            prepareGeometryChange();
-            m_bounds = plot;
-        });
-    }
-
-    QRectF boundingRect() const override { return m_bounds; }
+    // With the series: above the grid and axes, under the legend.
+    explicit StampedMarkers(QChart *chart) : PlotItem(chart, 0.5) {}
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
@@ -400,8 +393,6 @@ private:
         return m_stamps.emplace(key, std::move(picture)).first->second;
     }
 
-    QChart *m_chart;
-    QRectF m_bounds;
     std::map<std::tuple<QRgb, qreal, QRgb, qreal, int, int>, QImage> m_stamps;
     std::map<std::pair<qreal, qreal>, QPointF> m_centres;
 };
